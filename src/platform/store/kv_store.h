@@ -1,0 +1,63 @@
+// The persistent key-value store: text and integer values under text keys, kept
+// in SQLite. Writes go to memory; Flush() makes every change since the last flush
+// durable in one transaction (WAL, synchronous FULL). A file that cannot be opened
+// or is damaged is renamed aside (never deleted) and a fresh store is used, with
+// one line on stderr saying so.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace zv {
+
+class KeyValueStore {
+ public:
+  KeyValueStore() = default;
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Opens (or creates) the store file. Returns false only when not even a fresh
+  // store could be made; the store then works in memory for this run.
+  bool Open(const std::string& path);
+  void Close();
+  const std::string& path() const { return path_; }
+  // Where a damaged file was moved, if that happened at Open.
+  const std::string& movedAsidePath() const { return movedAside_; }
+
+  void SetString(const std::string& key, const std::string& value);
+  void SetInt(const std::string& key, int value);
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // One durable commit of everything changed since the last flush.
+  bool Flush();
+  size_t size() const { return values_.size(); }
+
+  // The process-wide store the game uses (opened by the app at start-up).
+  static KeyValueStore& Main();
+
+ private:
+  struct Value {
+    bool isInt = false;
+    int i = 0;
+    std::string s;
+    bool operator==(const Value&) const = default;
+  };
+  bool OpenFile(const std::string& path);
+  bool LoadAll();
+  void MoveAside(const std::string& why);
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::string movedAside_;
+  std::map<std::string, Value> values_;
+  std::map<std::string, std::optional<Value>> dirty_;  // nullopt = deleted
+  bool clearAll_ = false;
+};
+
+}  // namespace zv

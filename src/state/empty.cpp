@@ -1,0 +1,1 @@
+// Keeps zv_game a valid library while it has no other sources.
