@@ -1,0 +1,24 @@
+// A picture for the UI: straight (not premultiplied) RGBA8 pixels, row 0 at the top.
+// Sprites are assets that live for the whole process; components hold `const Sprite*`.
+// The renderer uploads the pixels to a texture the first time it draws them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+struct Sprite {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;   // width * height * 4 bytes
+  mutable unsigned texture = 0;  // set by the renderer
+  mutable int version = 0;       // bump after changing pixels so the renderer re-uploads
+};
+
+// Icons drawn by code (coin, key, power-ups, flags, avatar placeholder...), by name.
+// Returns nullptr for an unknown name.
+const Sprite* GetIcon(const std::string& name);
+
+}  // namespace zv

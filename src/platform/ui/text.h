@@ -1,0 +1,61 @@
+// Shaped text. Every string is shaped with HarfBuzz through SDL2_ttf, split into
+// bidirectional runs with FriBiDi and into script runs so each run uses a font
+// that has its glyphs. The result is an RGBA image the UI draws as a texture.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace zv {
+
+enum class TextAlign { Left, Center, Right };
+
+// Font families: "sans" (Latin, Cyrillic, Vietnamese), "arabic", "cjk-jp",
+// "cjk-kr", "cjk-sc", "cjk-tc"; a missing font falls back to the nearest installed
+// one with one warning.
+struct TextStyle {
+  std::string font = "sans";
+  int pixelSize = 24;
+  bool bold = false;
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Left;
+  int wrapWidth = 0;        // pixels; 0 = no wrapping (line breaks still apply)
+  float lineSpacing = 1.0f;
+  bool richText = true;     // <color=name> and <color=#RRGGBB> ... </color>
+  bool gradient = false;    // vertical two-colour gradient, top to bottom
+  Color gradientTop{1, 1, 1, 1};
+  Color gradientBottom{1, 1, 1, 1};
+  int outlinePixels = 0;
+  Color outlineColor{0, 0, 0, 1};
+};
+
+struct TextImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // straight RGBA8, row 0 at the top
+};
+
+// One coloured stretch of a rich text.
+struct RichRun {
+  std::string text;
+  Color color;
+};
+// Splits rich text into runs. Nested tags are honoured; a tag that is not a
+// well-formed <color=...> or a stray </color> is kept as visible text.
+std::vector<RichRun> ParseRichText(std::string_view text, Color base);
+
+class TextRenderer {
+ public:
+  static TextRenderer& Get();
+  // Renders the text; returns false (and an empty image) only if no font at all
+  // could be opened.
+  bool Render(std::string_view utf8, const TextStyle& style, TextImage& out);
+  // True when every character of the text has a glyph in one of the fonts the
+  // renderer would use for it (so nothing shows as an empty box).
+  bool CoversAllGlyphs(std::string_view utf8, const TextStyle& style);
+};
+
+}  // namespace zv
