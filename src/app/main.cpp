@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/demo.h"
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
 
@@ -10,6 +11,11 @@ int main(int argc, char** argv) {
   double seconds = 3.0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--demo") {
+      zv::DemoOptions demo;
+      zv::ParseDemoArgs(argc, argv, demo);
+      return zv::RunDemo(demo);
+    }
     if (a == "--help") {
       std::puts("usage: zorvane [--headless] [--seconds N]");
       return 0;
