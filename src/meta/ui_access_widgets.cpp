@@ -1,30 +1,83 @@
 // The widget half of ui_access.h, kept apart from the language helpers because
-// it is the only game file that knows the widget and animation classes.
+// it is the only game file that knows the widget, input and effect classes.
+#include <cmath>
+
 #include "meta/ui_access.h"
+#include "platform/anim/particles.h"
+#include "platform/input/input.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
 
 namespace ui {
 
-void SetText(const LabelRef&, const std::string&) {}
-void SetText(const LabelRef&, const std::string&, const std::string&) {}
-std::string GetText(const LabelRef&) { return {}; }
-void SetTextColor(const LabelRef&, zv::Color) {}
-void SetGradientEnd(const LabelRef&, zv::Color) {}
-int FontSize(const LabelRef&) { return 0; }
-void SetFontSize(const LabelRef&, int) {}
-zv::Color TextColor(const LabelRef&) { return {}; }
-bool HasLabel(const LabelRef&) { return false; }
-LabelRef LabelOf(const zv::GameObject*) { return {}; }
-void SetLabelShown(const LabelRef&, bool) {}
-ButtonRef ButtonOf(const zv::GameObject*) { return {}; }
-void SetFill(const ImageRef&, float) {}
-void SetSprite(const ImageRef&, const zv::Sprite*) {}
-const zv::Sprite* ImageSprite(const ImageRef&) { return nullptr; }
-void SetImageEnabled(const ImageRef&, bool) {}
-void SetImageColor(const ImageRef&, zv::Color) {}
-zv::Color ImageColor(const ImageRef&) { return {}; }
-ImageRef ImageOf(const zv::GameObject*) { return {}; }
-void SetInteractable(const ButtonRef&, bool) {}
-bool Interactable(const ButtonRef&) { return false; }
+bool HasLabel(const LabelRef& label) { return static_cast<bool>(label); }
+
+void SetText(const LabelRef& label, const std::string& text) {
+  if (label) label->text = text;
+}
+
+void SetText(const LabelRef& label, const std::string& text, const std::string& font) {
+  if (!label) return;
+  label->text = text;
+  if (!font.empty()) label->font = font;
+}
+
+std::string GetText(const LabelRef& label) { return label ? label->text : std::string(); }
+
+void SetTextColor(const LabelRef& label, zv::Color color) {
+  if (label) label->color = color;
+}
+
+void SetGradientEnd(const LabelRef& label, zv::Color color) {
+  if (!label) return;
+  label->gradient = true;
+  label->gradientBottom = color;
+}
+
+int FontSize(const LabelRef& label) { return label ? label->fontSize : 0; }
+
+void SetFontSize(const LabelRef& label, int size) {
+  if (label) label->fontSize = size;
+}
+
+zv::Color TextColor(const LabelRef& label) { return label ? label->color : zv::Color{}; }
+
+LabelRef LabelOf(const zv::GameObject* object) { return object ? object->GetComponent<zv::Label>() : nullptr; }
+ButtonRef ButtonOf(const zv::GameObject* object) { return object ? object->GetComponent<zv::Button>() : nullptr; }
+
+void SetLabelShown(const LabelRef& label, bool on) {
+  if (label) label->gameObject()->SetActive(on);
+}
+
+void SetFill(const ImageRef& image, float amount) {
+  if (image) image->fillAmount = amount;
+}
+
+void SetSprite(const ImageRef& image, const zv::Sprite* sprite) {
+  if (image) image->sprite = sprite;
+}
+
+const zv::Sprite* ImageSprite(const ImageRef& image) { return image ? image->sprite : nullptr; }
+
+void SetImageEnabled(const ImageRef& image, bool on) {
+  if (image) image->SetEnabled(on);
+}
+
+void SetImageColor(const ImageRef& image, zv::Color color) {
+  if (image) image->color = color;
+}
+
+zv::Color ImageColor(const ImageRef& image) { return image ? image->color : zv::Color{}; }
+ImageRef ImageOf(const zv::GameObject* object) { return object ? object->GetComponent<zv::Image>() : nullptr; }
+
+void SetInteractable(const ButtonRef& button, bool on) {
+  if (button) button->interactable = on;
+}
+
+bool Interactable(const ButtonRef& button) { return button && button->interactable; }
+
+// Animation controllers come with the animation runtime; until an object has
+// one, triggers have nothing to drive and dialogs open and close at once.
 void SetTrigger(zv::GameObject*, const std::string&) {}
 void ResetTrigger(zv::GameObject*, const std::string&) {}
 void PlayState(zv::GameObject*, const std::string&) {}
@@ -33,11 +86,29 @@ bool HasAnimator(const zv::GameObject*) { return false; }
 bool HasClip(const zv::GameObject*, const std::string&) { return false; }
 void PlayClip(zv::GameObject*, const std::string&, float, bool) {}
 bool IsPlayingClip(const zv::GameObject*) { return false; }
-void PlayParticles(zv::GameObject*) {}
-void StopParticles(zv::GameObject*) {}
-bool BackKeyDown() { return false; }
+
+void PlayParticles(zv::GameObject* object) {
+  if (!object) return;
+  if (auto* particles = object->GetComponent<zv::ParticleSystem>()) particles->Play();
+}
+
+void StopParticles(zv::GameObject* object) {
+  if (!object) return;
+  if (auto* particles = object->GetComponent<zv::ParticleSystem>()) particles->Stop();
+}
+
+bool BackKeyDown() { return zv::Input::backKeyDown(); }
+
+// The 2D panel bodies come with the panel physics; without one the push has no body to act on.
 void AddPanelForce(zv::GameObject*, zv::Vec2) {}
-zv::Vec2 RectSize(const zv::GameObject*) { return {}; }
-void SetRectSize(zv::GameObject*, zv::Vec2) {}
+
+zv::Vec2 RectSize(const zv::GameObject* object) {
+  auto* rect = object ? object->GetComponent<zv::RectTransform>() : nullptr;
+  return rect ? rect->sizeDelta : zv::Vec2{};
+}
+
+void SetRectSize(zv::GameObject* object, zv::Vec2 size) {
+  if (auto* rect = object ? object->GetComponent<zv::RectTransform>() : nullptr) rect->sizeDelta = size;
+}
 
 }  // namespace ui
