@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
+#include "app/game_host.h"
 #include "app/options.h"
 
 namespace {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     if (options.headless && options.screenshot.empty()) demo.frames = static_cast<int>(options.seconds * 60);
     return zv::RunDemo(demo);
   }
+  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;

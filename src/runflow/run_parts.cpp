@@ -35,11 +35,15 @@ const zv::GameObject* HeroStunModel(const zv::GameObject*) { return nullptr; }
 void HeroShowIdleMenu(zv::GameObject*) {}
 void HeroRemoveShadow(zv::GameObject*) {}
 
+float LaneClearance(float) { return 1e9f; }
+
 bool TrackPosition(float[4], std::string&) { return false; }
 void TrackResetTerrain() {}
 void CollidersAround(zv::Vec3, float, std::vector<zv::Ref<zv::GameObject>>& out) { out.clear(); }
 bool ClearForRevive(zv::GameObject*) { return false; }
 void ResetSkyItems() {}
+void PoolCallStart() {}
+float PoolPercent() { return 1.0f; }
 void ResetMissions() {}
 void ResetChallenge() {}
 

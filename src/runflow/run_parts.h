@@ -39,6 +39,10 @@ void MissionsStartShowMessage(bool show);
 void MissionsUpdateLanguage();
 void ChallengeUpdateLanguage();
 
+// How far ahead (world units) the lane at x is free of obstacles, looking from
+// the runner; a very large number when nothing is seen.
+float LaneClearance(float laneX);
+
 // Character templates of Modules::listHeroUse.
 const zv::GameObject* FindHeroTemplate(const std::string& idHero);
 // Its exhausted idle model (shown after a run), or nullptr.
@@ -59,6 +63,9 @@ void CollidersAround(zv::Vec3 centre, float radius, std::vector<zv::Ref<zv::Game
 bool ClearForRevive(zv::GameObject* object);
 
 void ResetSkyItems();
+// The segment pool, built one segment per fixed step; an absent pool counts as built.
+void PoolCallStart();
+float PoolPercent();
 void ResetMissions();
 void ResetChallenge();
 
