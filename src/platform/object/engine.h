@@ -45,6 +45,9 @@ class Engine {
   static Engine& Get();
   // Destroys every scene and pending call and gives Time its initial values.
   static void ResetForTests();
+  // Counts ResetForTests calls. Runtime services that register systems lazily
+  // compare it with the count they registered under, since a reset drops every system.
+  static int resetCount() { return resetCount_; }
 
   // Runs one frame of realDelta seconds (before the time scale).
   void Tick(double realDelta);
@@ -147,6 +150,7 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<GameObject>> destroyQueue_;
   double fixedAccumulator_ = 0;
+  static inline int resetCount_ = 0;
 };
 
 // Short forms used by game code.
