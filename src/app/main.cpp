@@ -1,24 +1,69 @@
-// Entry point: parses the command line and starts windowed play or a headless run.
+// Entry point: parses the command line, opens the saved data and starts windowed
+// play or a headless run.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/object/engine.h"
+#include "platform/store/kv_store.h"
+#include "app/options.h"
+
+namespace {
+
+// Counts what the loop did, so a headless run can report it.
+class FrameCounter : public zv::ComponentT<FrameCounter> {
+ public:
+  int frames = 0, fixedSteps = 0;
+  void Update() override { ++frames; }
+  void FixedUpdate() override { ++fixedSteps; }
+};
+
+void OpenSavedData(const AppOptions& o) {
+  if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
+  std::string file = zv::Device::dataFolder() + "/" +
+                     zv::Device::config().value("storeFileName", std::string("profile.sqlite"));
+  if (o.fresh && std::filesystem::exists(file)) {
+    std::error_code ec;
+    std::filesystem::rename(file, file + ".old", ec);
+    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(file + s, ec);
+  }
+  zv::KeyValueStore::Main().Open(file);
+}
+
+int RunHeadless(const AppOptions& o) {
+  zv::Engine& engine = zv::Engine::Get();
+  auto* counter = engine.CreateGameObject("FrameCounter")->AddComponent<FrameCounter>();
+  int frames = 0;
+  for (double t = 0; t + 1e-9 < o.seconds; t += o.dt, ++frames) engine.Tick(o.dt);
+  std::printf("headless run: %d frames of %.4f s, %d fixed steps, %.2f s of game time, %zu components\n", frames,
+              o.dt, counter->fixedSteps, zv::Time::time, engine.componentCount());
+  std::printf("saved data: %s\n", zv::KeyValueStore::Main().path().c_str());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 3.0;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--help") {
-      std::puts("usage: zorvane [--headless] [--seconds N]");
-      return 0;
-    }
-    if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+  AppOptions options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
   }
-  zv::Engine& e = zv::Engine::Get();
-  int frames = 0;
-  for (double t = 0; t < seconds; t += 1.0 / 60.0, ++frames) e.Tick(1.0 / 60.0);
-  std::printf("headless run: %d frames, %.2f s of game time\n", frames, zv::Time::time);
-  return 0;
+  if (options.help) {
+    PrintHelp();
+    return 0;
+  }
+  zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
+                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  OpenSavedData(options);
+  if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
+    std::fprintf(stderr, "zorvane: scripts, demos and screenshots are not in this build yet\n");
+    return 2;
+  }
+  return RunHeadless(options);
 }

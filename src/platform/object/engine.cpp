@@ -34,6 +34,7 @@ void Engine::ResetForTests() {
     if (r.handle) r.handle.destroy();
   e.routines_.clear();
   e.calls_.clear();
+  e.parkedCalls_.clear();
   e.systems_.clear();
   e.loads_.clear();
   e.delayedDestroys_.clear();
@@ -269,50 +270,61 @@ void Engine::RunSystems(Phase phase) {
 
 // ---------------------------------------------------------------- delayed calls
 
+// Pending calls form a min-heap on (due, order): the earliest call, and among
+// equal times the first scheduled, is on top.
+static bool LaterCall(const Engine::DelayedCall& a, const Engine::DelayedCall& b) {
+  return a.due > b.due || (a.due == b.due && a.order > b.order);
+}
+
 void Engine::Schedule(Component* c, int method, double delay, double repeat) {
-  DelayedCall call{Ref<Component>(c), method, gTime + std::max(0.0, delay), repeat, callOrder_++};
-  auto pos = std::upper_bound(calls_.begin(), calls_.end(), call, [](const DelayedCall& a, const DelayedCall& b) {
-    return a.due < b.due || (a.due == b.due && a.order < b.order);
-  });
-  calls_.insert(pos, std::move(call));
+  calls_.push_back({Ref<Component>(c), method, gTime + std::max(0.0, delay), repeat, callOrder_++});
+  std::push_heap(calls_.begin(), calls_.end(), LaterCall);
 }
 
 void Engine::Cancel(const Component* c, int method) {
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                              [&](const DelayedCall& d) {
-                                return d.target.get() == c && (method < 0 || d.method == method);
-                              }),
-               calls_.end());
+  auto match = [&](const DelayedCall& d) { return d.target.get() == c && (method < 0 || d.method == method); };
+  parkedCalls_.erase(std::remove_if(parkedCalls_.begin(), parkedCalls_.end(), match), parkedCalls_.end());
+  auto gone = std::remove_if(calls_.begin(), calls_.end(), match);
+  if (gone == calls_.end()) return;
+  calls_.erase(gone, calls_.end());
+  std::make_heap(calls_.begin(), calls_.end(), LaterCall);
 }
 
 bool Engine::IsScheduled(const Component* c, int method) const {
-  for (const DelayedCall& d : calls_)
-    if (d.target.get() == c && (method < 0 || d.method == method)) return true;
+  for (const auto* list : {&calls_, &parkedCalls_})
+    for (const DelayedCall& d : *list)
+      if (d.target.get() == c && (method < 0 || d.method == method)) return true;
   return false;
 }
 
 void Engine::RunDelayedCalls() {
-  // Calls scheduled while this runs wait for the next frame, even with no delay.
+  // Calls scheduled while this runs wait for the next frame, even with no delay:
+  // they are parked outside the heap until the loop ends.
   const uint64_t limit = callOrder_;
-  for (;;) {
-    size_t i = 0;
-    while (i < calls_.size() && calls_[i].due <= gTime && calls_[i].order >= limit) ++i;
-    if (i >= calls_.size() || calls_[i].due > gTime) break;
-    DelayedCall call = calls_[i];
-    calls_.erase(calls_.begin() + static_cast<long>(i));
+  while (!calls_.empty() && calls_.front().due <= gTime) {
+    std::pop_heap(calls_.begin(), calls_.end(), LaterCall);
+    DelayedCall call = std::move(calls_.back());
+    calls_.pop_back();
+    if (call.order >= limit) {
+      parkedCalls_.push_back(std::move(call));
+      continue;
+    }
     Component* target = call.target.get();
     if (!target) continue;  // its component is gone
     if (call.repeat > 0) {
       DelayedCall again = call;
       again.due = call.due + call.repeat;
       again.order = callOrder_++;
-      auto pos = std::upper_bound(calls_.begin(), calls_.end(), again, [](const DelayedCall& a, const DelayedCall& b) {
-        return a.due < b.due || (a.due == b.due && a.order < b.order);
-      });
-      calls_.insert(pos, again);
+      calls_.push_back(std::move(again));
+      std::push_heap(calls_.begin(), calls_.end(), LaterCall);
     }
     target->CallMethod(call.method, 0);
   }
+  for (DelayedCall& d : parkedCalls_) {
+    calls_.push_back(std::move(d));
+    std::push_heap(calls_.begin(), calls_.end(), LaterCall);
+  }
+  parkedCalls_.clear();
 }
 
 // ---------------------------------------------------------------- routines

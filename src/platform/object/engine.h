@@ -79,7 +79,7 @@ class Engine {
   void Schedule(Component* c, int method, double delay, double repeat);
   void Cancel(const Component* c, int method);  // method < 0: every call of c
   bool IsScheduled(const Component* c, int method) const;
-  size_t pendingCallCount() const { return calls_.size(); }
+  size_t pendingCallCount() const { return calls_.size() + parkedCalls_.size(); }
 
   // Routines
   void StartRoutine(Component* owner, Routine routine);
@@ -105,6 +105,7 @@ class Engine {
   void SwitchScene(std::unique_ptr<Scene> next);
   void StepSceneLoads();
 
+ public:
   struct DelayedCall {
     Ref<Component> target;
     int method = -1;
@@ -112,6 +113,8 @@ class Engine {
     double repeat = -1;
     uint64_t order = 0;
   };
+
+ private:
   struct RunningRoutine {
     Routine::Handle handle;
     Ref<Component> owner;
@@ -135,7 +138,8 @@ class Engine {
   std::vector<Component*> components_;  // every live component; nulls compacted at frame end
   bool componentsDirty_ = false;
   size_t frameComponentCount_ = 0;
-  std::vector<DelayedCall> calls_;
+  std::vector<DelayedCall> calls_;        // a min-heap on (due, order)
+  std::vector<DelayedCall> parkedCalls_;  // made while calls run; join the heap after
   uint64_t callOrder_ = 0;
   std::vector<RunningRoutine> routines_;
   std::vector<System> systems_;

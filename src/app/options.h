@@ -1,0 +1,32 @@
+// The command line of zorvane. Every flag is listed once, in kFlags, which is
+// also what --help prints.
+#pragma once
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool help = false;
+  bool headless = false;
+  double seconds = 3.0;      // length of a headless run without a script
+  double dt = 1.0 / 60.0;    // frame length of a headless run
+  long long seed = -1;       // -1: seed from the clock
+  std::string dataDir;       // overrides the data folder
+  bool fresh = false;        // start from an empty profile in the data folder
+  std::string script;        // headless script file, "-" for standard input
+  std::string demo;          // "" none, "scene", "track", "run"
+  std::string screenshot;    // write a PNG of this frame and exit
+  int screenshotFrame = 30;
+  bool fullscreen = false;
+  int width = 540, height = 960;
+};
+
+struct FlagInfo {
+  const char* name;
+  const char* argument;  // nullptr when the flag takes none
+  const char* help;
+};
+extern const std::vector<FlagInfo> kFlags;
+
+// Returns false (with a message) for an unknown flag or a bad argument.
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+void PrintHelp();

@@ -1,0 +1,141 @@
+#include "platform/device/device.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/core/log.h"
+
+namespace zv {
+
+namespace fs = std::filesystem;
+
+int Device::screenWidth = 540;
+int Device::screenHeight = 960;
+int Device::sleepTimeout = -2;
+int Device::targetFrameRate = -1;
+int Device::vSyncCount = 1;
+
+namespace {
+std::string gDataFolder;
+std::string gDeviceId;
+std::function<LocalDateTime()> gClock;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+}  // namespace
+
+void Device::ResetForTests() {
+  gDeviceId.clear();
+  gClock = nullptr;
+  sleepTimeout = -2;
+  targetFrameRate = -1;
+  vSyncCount = 1;
+}
+
+void Device::SetDataFolder(const std::string& folder) {
+  gDataFolder = folder;
+  gDeviceId.clear();
+}
+
+std::string Device::dataFolder() {
+  if (!gDataFolder.empty()) return gDataFolder;
+  if (std::string d = Env("ZORVANE_DATA_DIR"); !d.empty()) return d;
+  if (std::string x = Env("XDG_DATA_HOME"); !x.empty()) return x + "/zorvane";
+  std::string home = Env("HOME");
+  return (home.empty() ? std::string(".") : home) + "/.local/share/zorvane";
+}
+
+std::string Device::deviceUniqueIdentifier() {
+  if (!gDeviceId.empty()) return gDeviceId;
+  fs::path file = fs::path(dataFolder()) / "device-id";
+  std::ifstream in(file);
+  std::string id;
+  if (in && std::getline(in, id) && id.size() >= 16) return gDeviceId = id;
+  // A fresh random identifier of 32 lowercase hex digits.
+  std::random_device rd;
+  std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd() ^
+                      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  static const char* hex = "0123456789abcdef";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::trunc);
+  out << id << "\n";
+  if (!out) LogWarning("could not keep the device identifier in " + file.string());
+  return gDeviceId = id;
+}
+
+std::string Device::LanguageNameForLocale(const std::string& locale) {
+  // "fr_FR.UTF-8" -> "fr"; "zh_TW" keeps the region for the two Chinese scripts.
+  std::string lang = locale.substr(0, locale.find_first_of("_.@"));
+  std::string region;
+  if (size_t u = locale.find('_'); u != std::string::npos) region = locale.substr(u + 1, 2);
+  static const std::pair<const char*, const char*> names[] = {
+      {"af", "Afrikaans"}, {"ar", "Arabic"}, {"eu", "Basque"}, {"be", "Belarusian"}, {"bg", "Bulgarian"},
+      {"ca", "Catalan"}, {"cs", "Czech"}, {"da", "Danish"}, {"nl", "Dutch"}, {"en", "English"},
+      {"et", "Estonian"}, {"fo", "Faroese"}, {"fi", "Finnish"}, {"fr", "French"}, {"de", "German"},
+      {"el", "Greek"}, {"he", "Hebrew"}, {"hu", "Hungarian"}, {"is", "Icelandic"}, {"id", "Indonesian"},
+      {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"lv", "Latvian"}, {"lt", "Lithuanian"},
+      {"nb", "Norwegian"}, {"nn", "Norwegian"}, {"no", "Norwegian"}, {"pl", "Polish"}, {"pt", "Portuguese"},
+      {"ro", "Romanian"}, {"ru", "Russian"}, {"sh", "SerboCroatian"}, {"hr", "SerboCroatian"},
+      {"sr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"}, {"sv", "Swedish"},
+      {"th", "Thai"}, {"tr", "Turkish"}, {"uk", "Ukrainian"}, {"vi", "Vietnamese"}};
+  if (lang == "zh") return (region == "TW" || region == "HK" || region == "MO") ? "ChineseTraditional" : "ChineseSimplified";
+  for (auto& [code, name] : names)
+    if (lang == code) return name;
+  return "Unknown";
+}
+
+std::string Device::systemLanguage() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string v = Env(var);
+    if (!v.empty() && v != "C" && v != "POSIX" && v.rfind("C.", 0) != 0) return LanguageNameForLocale(v);
+  }
+  return "Unknown";
+}
+
+void Device::SetClock(std::function<LocalDateTime()> clock) { gClock = std::move(clock); }
+
+LocalDateTime Device::Now() {
+  if (gClock) return gClock();
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string Device::contentFolder() {
+  if (std::string c = Env("ZORVANE_CONTENT_DIR"); !c.empty()) return c;
+  return ZV_CONTENT_DIR;
+}
+
+const nlohmann::json& Device::config() {
+  static nlohmann::json cfg = [] {
+    std::string path = contentFolder() + "/config.json";
+    std::ifstream in(path);
+    if (!in) {
+      LogWarning("no configuration at " + path + "; using built-in defaults");
+      return nlohmann::json::object();
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      LogWarning(path + " is not a JSON object; using built-in defaults");
+      return nlohmann::json::object();
+    }
+    return j;
+  }();
+  return cfg;
+}
+
+std::string Device::applicationIdentifier() {
+  return config().value("applicationIdentifier", std::string("com.zorvane.runner"));
+}
+
+}  // namespace zv

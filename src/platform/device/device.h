@@ -1,0 +1,49 @@
+// Device queries: identifier, system language, local date and time, application
+// identifier and configuration, data folder, screen size, sleep timeout, frame rate.
+// The clock is injectable so tests and scripted runs get exact dates.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zv {
+
+struct LocalDateTime {
+  int year = 2026, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+class Device {
+ public:
+  // Where saved data lives: the --data-dir flag, else $ZORVANE_DATA_DIR, else
+  // $XDG_DATA_HOME/zorvane, else ~/.local/share/zorvane.
+  static std::string dataFolder();
+  static void SetDataFolder(const std::string& folder);  // from the command line
+
+  // Generated once (random) and kept in the data folder as "device-id".
+  static std::string deviceUniqueIdentifier();
+
+  // The system language as an English name ("French", "English", "Chinese
+  // Simplified"...), read from LC_ALL / LC_MESSAGES / LANG; "Unknown" otherwise.
+  static std::string systemLanguage();
+  static std::string LanguageNameForLocale(const std::string& locale);
+
+  static LocalDateTime Now();
+  // Tests and scripted runs replace the clock; an empty function restores it.
+  static void SetClock(std::function<LocalDateTime()> clock);
+
+  // content/config.json, loaded once (a missing file gives an empty object).
+  static const nlohmann::json& config();
+  static std::string applicationIdentifier();
+  static std::string contentFolder();
+
+  static int screenWidth, screenHeight;
+  static int sleepTimeout;      // -1 never sleep, -2 system setting
+  static int targetFrameRate;
+  static int vSyncCount;
+
+  static void ResetForTests();
+};
+
+}  // namespace zv
