@@ -49,6 +49,7 @@ void Engine::ResetForTests() {
   e.fixedAccumulator_ = 0;
   gTime = gUnscaledTime = gFixedTime = 0;
   Time::Reset();
+  ++resetCount_;
 }
 
 Scene& Engine::activeScene() { return *active_; }
