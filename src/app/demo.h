@@ -13,6 +13,7 @@ namespace zv {
 
 struct DemoOptions {
   bool headless = false;
+  bool fullscreen = false;
   int width = 540;
   int height = 960;
   int frames = -1;            // stop after this many frames (-1: until closed)
@@ -31,9 +32,6 @@ struct DemoScene {
   int buttonClicks = 0;
 };
 
-// Fills `--demo` options from the command line (--headless, --screenshot PATH,
-// --frames N, --size WxH); unknown arguments are left to the caller.
-void ParseDemoArgs(int argc, char** argv, DemoOptions& out);
 // Builds the demo into the active scene (a window must be open to see it).
 void BuildDemoScene(DemoScene& out);
 int RunDemo(const DemoOptions& options);
