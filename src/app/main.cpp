@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/demo.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
