@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/animator.h"
 #include "platform/anim/particles.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -54,4 +55,18 @@ float RotateParticleSpeed::AngleFor(int screenWidth, int screenHeight, float num
 
 void RotateParticleSpeed::Update() {
   transform()->SetEulerAngles({0, AngleFor(zv::Device::screenWidth, zv::Device::screenHeight, numChange), 0});
+}
+
+CallAniRandom::CallAniRandom() { Method("CallAni", &CallAniRandom::CallAni); }
+
+void CallAniRandom::Start() { Invoke("CallAni", zv::Random::Range(timeRandom.x, timeRandom.y)); }
+
+void CallAniRandom::CallAni() {
+  zv::Animator* animator = myAnimator.get();
+  const zv::GameObject* self = gameObject();
+  const zv::Transform* parent = self->transform.parent();
+  const zv::GameObject* page = Modules::containMainGame.get();
+  if (animator && self->activeSelf() && (!parent || parent->gameObject()->activeSelf()) && page && page->activeSelf())
+    animator->SetTrigger(nameTrigger);
+  Invoke("CallAni", zv::Random::Range(timeRandom.x, timeRandom.y));
 }

@@ -1,6 +1,7 @@
 // Small effect and animation components: pooled pickup effects (PlayParticle),
 // self-destroying effects (DestroyParticle), spinning models (RotateQuads,
-// RotateZModels), the flight speed lines' angle (RotateParticleSpeed).
+// RotateZModels), the flight speed lines' angle (RotateParticleSpeed) and a trigger
+// fired at random intervals (CallAniRandom).
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "platform/core/math.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
+
+namespace zv {
+class Animator;
+}
 
 class PlayParticle : public zv::ComponentT<PlayParticle> {
  public:
@@ -52,4 +57,15 @@ class RotateParticleSpeed : public zv::ComponentT<RotateParticleSpeed> {
   void Update() override;
   // The yaw for a screen of that size: wide screens turn the lines less.
   static float AngleFor(int screenWidth, int screenHeight, float numChange);
+};
+
+class CallAniRandom : public zv::ComponentT<CallAniRandom> {
+ public:
+  zv::Ref<zv::Animator> myAnimator;
+  std::string nameTrigger = "TriPlay";
+  zv::Vec2 timeRandom{1, 5};
+
+  CallAniRandom();
+  void Start() override;
+  void CallAni();
 };
