@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/demo.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -61,8 +62,18 @@ int main(int argc, char** argv) {
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
+  if (options.demo == "scene") {
+    zv::DemoOptions demo;
+    demo.headless = options.headless;
+    demo.width = options.width;
+    demo.height = options.height;
+    demo.screenshotPath = options.screenshot;
+    demo.screenshotFrame = options.screenshotFrame;
+    if (options.headless && options.screenshot.empty()) demo.frames = static_cast<int>(options.seconds * 60);
+    return zv::RunDemo(demo);
+  }
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
-    std::fprintf(stderr, "zorvane: scripts, demos and screenshots are not in this build yet\n");
+    std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;
   }
   return RunHeadless(options);

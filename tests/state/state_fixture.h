@@ -58,6 +58,9 @@ class StateTest : public EngineTest {
     zv::Device::ResetForTests();
     zv::Device::SetDataFolder(dir_.string());
     SetToday(2024, 5, 17);
+    // Only LC_ALL decides the device language in these tests.
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANG");
     SetDeviceLanguage("en_US.UTF-8");
     Modules::ResetForTests();
     SaveLoadData::ResetForTests();

@@ -10,7 +10,10 @@ namespace {
 double gTime = 0;          // scaled seconds, kept in double so long runs stay exact
 double gUnscaledTime = 0;
 double gFixedTime = 0;
+int gResetCount = 0;
 }  // namespace
+
+int Engine::resetCount() { return gResetCount; }
 
 Engine& Engine::Get() {
   static Engine engine;
@@ -24,6 +27,7 @@ Engine::Engine() : active_(std::make_unique<Scene>("Untitled")), persistent_(std
 
 void Engine::ResetForTests() {
   Engine& e = Get();
+  ++gResetCount;
   for (Scene* s : {e.active_.get(), e.persistent_.get()}) {
     std::vector<GameObject*> roots;
     s->GetRootObjects(roots);

@@ -45,6 +45,9 @@ class Engine {
   static Engine& Get();
   // Destroys every scene and pending call and gives Time its initial values.
   static void ResetForTests();
+  // How many times ResetForTests ran: a module that registered a system keeps the
+  // count it saw and registers again when it changes.
+  static int resetCount();
 
   // Runs one frame of realDelta seconds (before the time scale).
   void Tick(double realDelta);

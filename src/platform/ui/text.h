@@ -32,6 +32,9 @@ struct TextStyle {
   Color outlineColor{0, 0, 0, 1};
 };
 
+// The image is as wide as the longest line, or as the wrap width when there is
+// one, plus the outline on every side; lines are aligned within it, so the label
+// places the image in its rectangle by the same alignment.
 struct TextImage {
   int width = 0;
   int height = 0;
@@ -56,6 +59,11 @@ class TextRenderer {
   // True when every character of the text has a glyph in one of the fonts the
   // renderer would use for it (so nothing shows as an empty box).
   bool CoversAllGlyphs(std::string_view utf8, const TextStyle& style);
+  // The installed fonts the text would be drawn with, in order of first use
+  // (for diagnostics and tests), e.g. {"Noto Sans Arabic"}.
+  std::vector<std::string> FontsFor(std::string_view utf8, const TextStyle& style);
+  // Closes every cached font; the next Render opens them again.
+  void CloseFonts();
 };
 
 }  // namespace zv

@@ -1,0 +1,135 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream ss(line);
+  std::string w;
+  while (ss >> w) out.push_back(w);
+  return out;
+}
+
+bool ToNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && !s.empty();
+}
+
+const nlohmann::json* Field(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json* at = &dump;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t dot = path.find('.', start);
+    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!at->is_object() || !at->contains(part)) return nullptr;
+    at = &(*at)[part];
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return at;
+}
+
+std::string Text(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+bool Compare(const nlohmann::json& actual, const std::string& op, const std::string& expected, bool& ok) {
+  double a = 0, e = 0;
+  bool numeric = (actual.is_number() || actual.is_boolean()) && ToNumber(expected, e);
+  if (actual.is_boolean()) a = actual.get<bool>() ? 1 : 0;
+  else if (actual.is_number()) a = actual.get<double>();
+  if (numeric) {
+    const double eps = 1e-6 * std::max(1.0, std::fabs(e));
+    if (op == "==") ok = std::fabs(a - e) <= eps;
+    else if (op == "!=") ok = std::fabs(a - e) > eps;
+    else if (op == "<") ok = a < e;
+    else if (op == "<=") ok = a <= e + eps;
+    else if (op == ">") ok = a > e;
+    else if (op == ">=") ok = a >= e - eps;
+    else return false;
+    return true;
+  }
+  std::string t = Text(actual);
+  if (op == "==") ok = t == expected;
+  else if (op == "!=") ok = t != expected;
+  else if (op == "<") ok = t < expected;
+  else if (op == "<=") ok = t <= expected;
+  else if (op == ">") ok = t > expected;
+  else if (op == ">=") ok = t >= expected;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+int RunScript(std::istream& in, const std::string& scriptName, ScriptHost& host) {
+  std::string line;
+  int number = 0;
+  auto bad = [&](const std::string& why) {
+    std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), number, why.c_str());
+    return 2;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;
+    const std::string& cmd = w[0];
+    auto argc = [&](size_t n) { return w.size() == n + 1; };
+    std::string error;
+    double n = 0;
+    if (cmd == "wait") {
+      if (!argc(1) || !ToNumber(w[1], n) || n < 0) return bad("usage: wait SECONDS");
+      host.Frames(static_cast<int>(std::lround(n / host.frameSeconds())));
+    } else if (cmd == "frames") {
+      if (!argc(1) || !ToNumber(w[1], n) || n < 0 || n != std::floor(n)) return bad("usage: frames N");
+      host.Frames(static_cast<int>(n));
+    } else if (cmd == "swipe") {
+      if (!argc(1) || (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down"))
+        return bad("usage: swipe left|right|up|down");
+      error = host.Swipe(w[1]);
+    } else if (cmd == "doubletap") {
+      if (!argc(0)) return bad("usage: doubletap");
+      error = host.DoubleTap();
+    } else if (cmd == "tap") {
+      double x = 0, y = 0;
+      if (!argc(2) || !ToNumber(w[1], x) || !ToNumber(w[2], y) || x < 0 || y < 0 || x > 480 || y > 800)
+        return bad("usage: tap X Y (reference pixels, 0-480 and 0-800)");
+      error = host.Tap(static_cast<float>(x), static_cast<float>(y));
+    } else if (cmd == "key") {
+      static const char* keys[] = {"escape", "left", "right", "up", "down", "space"};
+      bool known = false;
+      for (const char* k : keys) known |= argc(1) && w[1] == k;
+      if (!known) return bad("usage: key escape|left|right|up|down|space");
+      error = host.Key(w[1]);
+    } else if (cmd == "click") {
+      if (!argc(1)) return bad("usage: click NAME");
+      error = host.Click(w[1]);
+    } else if (cmd == "dump") {
+      if (!argc(0)) return bad("usage: dump");
+      std::printf("%s\n", host.Dump().dump().c_str());
+      std::fflush(stdout);
+    } else if (cmd == "expect") {
+      if (!argc(3)) return bad("usage: expect KEY OP VALUE");
+      nlohmann::json dump = host.Dump();
+      const nlohmann::json* actual = Field(dump, w[1]);
+      if (!actual) return bad("expect: the dump has no field '" + w[1] + "'");
+      bool ok = false;
+      if (!Compare(*actual, w[2], w[3], ok)) return bad("expect: unknown operator '" + w[2] + "' (== != < <= > >=)");
+      if (!ok) {
+        std::fprintf(stderr, "%s:%d: expectation failed: %s is %s, expected %s %s\n", scriptName.c_str(), number,
+                     w[1].c_str(), Text(*actual).c_str(), w[2].c_str(), w[3].c_str());
+        return 1;
+      }
+    } else {
+      return bad("unknown command '" + cmd + "'");
+    }
+    if (!error.empty()) return bad(cmd + ": " + error);
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+// Device input as the game sees it: pointer events (mouse and touch) in screen
+// pixels with the origin at the bottom-left and y up, the device back key, and
+// keyboard and gamepad state for the game to map.
+//
+// Everything arrives through a queue (the window pushes what SDL reports, tests
+// and the headless driver push scripted input) and is applied at the start of a
+// frame, in Phase::Input, so a frame sees one consistent state. Call
+// Input::EnsureSystem() once a frame loop exists (the window and the UI do).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace zv {
+
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F11, F12, Count };
+enum class PadButton { DPadLeft, DPadRight, DPadUp, DPadDown, A, B, Count };
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+  int id = 0;  // 0 for the mouse, touch fingers from 1
+  PointerPhase phase = PointerPhase::Down;
+  Vec2 position;  // screen pixels, origin bottom-left, y up
+};
+
+class Input {
+ public:
+  // Queued input, applied at the next Phase::Input.
+  static void PushPointerDown(Vec2 position, int id = 0);
+  static void PushPointerMove(Vec2 position, int id = 0);
+  static void PushPointerUp(Vec2 position, int id = 0);
+  static void PushKey(Key key, bool down);
+  // Down on the next frame, up on the frame after.
+  static void PressKey(Key key);
+  static void PushPadButton(PadButton button, bool down);
+
+  // This frame's state.
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+  // The device back key (Escape on desktop, back on Android) went down this frame.
+  static bool backKeyDown() { return GetKeyDown(Key::Escape); }
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
+  // Pointer events of this frame, in the order they happened.
+  static const std::vector<PointerEvent>& pointerEvents();
+  // The primary pointer (the first one down): held and its last position.
+  static bool pointerHeld();
+  static Vec2 pointerPosition();
+
+  // Applies the queue; the registered Phase::Input system calls it.
+  static void Update();
+  // Registers the Phase::Input system (again after Engine::ResetForTests).
+  static void EnsureSystem();
+  // Forgets all state and queued input.
+  static void Clear();
+};
+
+}  // namespace zv

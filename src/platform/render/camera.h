@@ -1,0 +1,60 @@
+// The components that make a scene visible: Camera and MeshRenderer. Both keep
+// themselves in a list while enabled, so the renderer never walks the scene.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/object/component.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace zv {
+
+enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
+
+// Looks along its object's forward (+z); cameras draw in order of `depth`.
+class Camera : public ComponentT<Camera> {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  CameraClear clearFlags = CameraClear::Skybox;
+  Color backgroundColor = Color::Hex(0x8FD3FF);
+  float depth = 0;
+  uint32_t cullingMask = ~0u;  // bit per layer
+  RenderTexture* targetTexture = nullptr;  // draws there instead of the screen
+
+  // The enabled camera tagged "MainCamera", else the first enabled one.
+  static Camera* main();
+  static const std::vector<Camera*>& all();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  Camera() = default;
+  Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView), nearClipPlane(o.nearClipPlane),
+      farClipPlane(o.farClipPlane), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor), depth(o.depth),
+      cullingMask(o.cullingMask), targetTexture(o.targetTexture) {}
+
+ private:
+  int listIndex_ = -1;
+};
+
+class MeshRenderer : public ComponentT<MeshRenderer> {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> mat) : mesh(std::move(m)), material(std::move(mat)) {}
+  MeshRenderer(const MeshRenderer& o) : ComponentT<MeshRenderer>(o), mesh(o.mesh), material(o.material) {}
+
+  static const std::vector<MeshRenderer*>& all();
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int listIndex_ = -1;
+};
+
+}  // namespace zv

@@ -1,0 +1,690 @@
+// The 3D renderer. Per frame: gather the enabled mesh renderers each camera sees
+// into reused lists, sort, and issue one draw per renderer with only the
+// uniforms that changed. Nothing here allocates once the lists have grown.
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/anim/particles.h"
+#include "platform/core/log.h"
+#include "platform/object/engine.h"
+#include "platform/object/game_object.h"
+#include "platform/object/layers.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/ui_renderer.h"
+#include "platform/window/screen.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace zv {
+
+namespace gl {
+
+static GLuint Compile(GLenum type, const char* body) {
+#ifdef ZV_GLES
+  const char* header = "#version 300 es\nprecision highp float;\n";
+#else
+  const char* header = "#version 330 core\n";
+#endif
+  const char* parts[2] = {header, body};
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    LogWarning(std::string("renderer: shader did not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+  if (!vs || !fs) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    LogWarning(std::string("renderer: program did not link: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace gl
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec4 uCurve;      // x bend, y bend, x bias, y bias
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uBrightness;
+uniform int uMode;        // 0 lit, 1 unlit, 2 sky
+uniform vec2 uFog;        // start, end (end <= start: no fog)
+out vec4 vColor;
+out vec2 vUV;
+out float vFog;
+out vec3 vDir;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 view = uView * world;
+  float depth = -view.z;
+  vDir = aPos;
+  vUV = aUV;
+  if (uMode == 2) {
+    gl_Position = uProj * view;
+    vColor = vec4(1.0);
+    vFog = 0.0;
+    return;
+  }
+  float dx = max(0.0, depth - uCurve.z);
+  float dy = max(0.0, depth - uCurve.w);
+  view.x += uCurve.x * dx * dx * 0.001;
+  view.y += uCurve.y * dy * dy * 0.001;
+  gl_Position = uProj * view;
+  vec4 c = aColor * uColor;
+  if (uMode == 0) {
+    vec3 n = normalize(uNormalMat * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    c.rgb = c.rgb * (uAmbient + uLightColor * diffuse);
+  }
+  c.rgb = (c.rgb + uEmission) * uBrightness;
+  vColor = c;
+  vFog = uFog.y > uFog.x ? clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+}
+)";
+
+const char* kFragment = R"(
+in vec4 vColor;
+in vec2 vUV;
+in float vFog;
+in vec3 vDir;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uMode;
+uniform vec3 uFogColor;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+  if (uMode == 2) {
+    vec3 d = normalize(vDir);
+    vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
+    // Soft cloud bands above the horizon; they turn with the sky's rotation.
+    float az = atan(d.z, d.x);
+    float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
+    float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
+    cloud = smoothstep(0.55, 0.95, cloud) * band;
+    col = mix(col, vec3(1.0), cloud * 0.65);
+    fragColor = vec4(col, 1.0);
+    return;
+  }
+  vec4 c = vColor;
+  if (uUseTex == 1) c *= texture(uTex, vUV);
+  c.rgb = mix(c.rgb, uFogColor, vFog);
+  fragColor = c;
+}
+)";
+
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  glm::mat4 model{1.0f};
+  float depth = 0;
+  float brightness = 1;
+};
+
+glm::mat4 ModelMatrix(const Transform& t) {
+  Vec3 p = t.position();
+  Quat q = t.rotation();
+  Vec3 s = t.lossyScale();
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, p.y, p.z));
+  m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+  return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint program = 0;
+  struct {
+    GLint model, normalMat, view, proj, curve, toLight, lightColor, ambient, color, emission, brightness, mode, fog,
+        tex, useTex, fogColor, skyTop, skyHorizon;
+  } u{};
+  GLuint whiteTexture = 0;
+  GLuint particleTexture = 0;
+  std::shared_ptr<Mesh> skyMesh;
+  GLuint particleVao = 0, particleVbo = 0;
+  size_t particleCapacity = 0;  // vertices
+  std::vector<Vertex> particleVerts;
+  std::vector<DrawItem> opaque, transparent;
+  std::vector<Camera*> cameras;
+  std::vector<unsigned> deadBuffers, deadArrays, deadFramebuffers, deadTextures, deadRenderbuffers;
+  std::unordered_map<const Sprite*, int> spriteVersions;
+  UIRenderer ui;
+  // Uniform state, to skip redundant calls.
+  const Material* boundMaterial = nullptr;
+  float boundBrightness = -1;
+  int boundMode = -1;
+};
+
+Renderer& Renderer::Get() {
+  static Renderer r;
+  return r;
+}
+
+bool Renderer::Init() {
+  if (ready_) return true;
+  ++context_;
+  impl_ = new Impl();
+  Impl& m = *impl_;
+  m.program = gl::BuildProgram(kVertex, kFragment);
+  if (!m.program) {
+    Shutdown();
+    return false;
+  }
+  GLuint p = m.program;
+  m.u = {glGetUniformLocation(p, "uModel"),     glGetUniformLocation(p, "uNormalMat"),
+         glGetUniformLocation(p, "uView"),      glGetUniformLocation(p, "uProj"),
+         glGetUniformLocation(p, "uCurve"),     glGetUniformLocation(p, "uToLight"),
+         glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
+         glGetUniformLocation(p, "uColor"),     glGetUniformLocation(p, "uEmission"),
+         glGetUniformLocation(p, "uBrightness"), glGetUniformLocation(p, "uMode"),
+         glGetUniformLocation(p, "uFog"),       glGetUniformLocation(p, "uTex"),
+         glGetUniformLocation(p, "uUseTex"),    glGetUniformLocation(p, "uFogColor"),
+         glGetUniformLocation(p, "uSkyTop"),    glGetUniformLocation(p, "uSkyHorizon")};
+
+  // A white pixel for untextured draws, and a soft round dot for particles.
+  uint32_t white = 0xffffffffu;
+  glGenTextures(1, &m.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const int kDot = 32;
+  std::vector<uint8_t> dot(kDot * kDot * 4);
+  for (int y = 0; y < kDot; ++y)
+    for (int x = 0; x < kDot; ++x) {
+      float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+      float a = mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      uint8_t* px = &dot[static_cast<size_t>((y * kDot + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(std::min(1.0f, a * 1.6f) * 255);
+    }
+  glGenTextures(1, &m.particleTexture);
+  glBindTexture(GL_TEXTURE_2D, m.particleTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+  m.skyMesh = MeshBuilder().Sphere({}, 1.0f, {}, 24, 12).Build();
+
+  glGenVertexArrays(1, &m.particleVao);
+  glGenBuffers(1, &m.particleVbo);
+  m.particleCapacity = 6 * 4096;
+  m.particleVerts.reserve(m.particleCapacity);
+  glBindVertexArray(m.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  for (GLuint vao : {m.particleVao}) {
+    (void)vao;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  }
+  glBindVertexArray(0);
+  m.opaque.reserve(4096);
+  m.transparent.reserve(1024);
+  m.cameras.reserve(16);
+  if (!m.ui.Init()) {
+    Shutdown();
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!impl_) return;
+  Impl& m = *impl_;
+  m.ui.Shutdown();
+  if (m.program) glDeleteProgram(m.program);
+  // Every GL object dies with the context: forget the sprites' textures.
+  for (auto& entry : m.spriteVersions) entry.first->texture = 0;
+  Impl* dead = impl_;
+  impl_ = nullptr;  // the meshes freed below must not queue into it
+  delete dead;
+  ready_ = false;
+}
+
+void Renderer::EnsureSystem() {
+  if (systemResetCount_ == Engine::resetCount()) return;
+  systemResetCount_ = Engine::resetCount();
+  Engine::Get().AddSystem(Phase::Draw, [this] {
+    if (ready_ && drawEnabled) DrawFrame(Screen::width, Screen::height);
+  });
+}
+
+void Renderer::ReleaseMesh(unsigned vao, unsigned vbo, int context) {
+  if (!impl_ || context != context_) return;
+  if (vao) impl_->deadArrays.push_back(vao);
+  if (vbo) impl_->deadBuffers.push_back(vbo);
+}
+
+void Renderer::ReleaseTarget(unsigned fb, unsigned color, unsigned depth, int context) {
+  if (!impl_ || context != context_) return;
+  if (fb) impl_->deadFramebuffers.push_back(fb);
+  if (color) impl_->deadTextures.push_back(color);
+  if (depth) impl_->deadRenderbuffers.push_back(depth);
+}
+
+unsigned Renderer::TextureFor(const Sprite* sprite) {
+  if (!impl_ || !sprite || sprite->width <= 0 || sprite->height <= 0 ||
+      sprite->rgba.size() < static_cast<size_t>(sprite->width * sprite->height * 4))
+    return impl_ ? impl_->whiteTexture : 0;
+  auto it = impl_->spriteVersions.find(sprite);
+  if (sprite->texture && it != impl_->spriteVersions.end() && it->second == sprite->version) return sprite->texture;
+  if (!sprite->texture) glGenTextures(1, &sprite->texture);
+  glBindTexture(GL_TEXTURE_2D, sprite->texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sprite->rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  impl_->spriteVersions[sprite] = sprite->version;
+  return sprite->texture;
+}
+
+// Uploads a mesh once; after that only a changed version re-uploads.
+static void UploadMesh(const Mesh& mesh) {
+  const int ctx = Renderer::Get().context();
+  if (mesh.vao && mesh.context == ctx && mesh.uploadedVersion == mesh.version) return;
+  if (!mesh.vao || mesh.context != ctx) {
+    mesh.context = ctx;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+  }
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  mesh.uploadedVersion = mesh.version;
+}
+
+static void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+void Renderer::DrawFrame(int width, int height) {
+  if (!ready_) return;
+  Impl& m = *impl_;
+  width_ = width;
+  height_ = height;
+  stats_ = {};
+  // Free what was destroyed since the last frame.
+  if (!m.deadBuffers.empty()) glDeleteBuffers(static_cast<GLsizei>(m.deadBuffers.size()), m.deadBuffers.data());
+  if (!m.deadArrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(m.deadArrays.size()), m.deadArrays.data());
+  if (!m.deadFramebuffers.empty())
+    glDeleteFramebuffers(static_cast<GLsizei>(m.deadFramebuffers.size()), m.deadFramebuffers.data());
+  if (!m.deadTextures.empty()) glDeleteTextures(static_cast<GLsizei>(m.deadTextures.size()), m.deadTextures.data());
+  if (!m.deadRenderbuffers.empty())
+    glDeleteRenderbuffers(static_cast<GLsizei>(m.deadRenderbuffers.size()), m.deadRenderbuffers.data());
+  m.deadBuffers.clear();
+  m.deadArrays.clear();
+  m.deadFramebuffers.clear();
+  m.deadTextures.clear();
+  m.deadRenderbuffers.clear();
+
+  m.cameras.assign(Camera::all().begin(), Camera::all().end());
+  std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  if (m.cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* c : m.cameras) RenderCamera(*c, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  m.ui.Draw(width, height, stats_);
+}
+
+void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
+  if (!ready_) return;
+  Impl& m = *impl_;
+  int w = screenWidth, h = screenHeight;
+  if (RenderTexture* rt = camera.targetTexture) {
+    if (!rt->framebuffer || rt->context != context_) {
+      rt->context = context_;
+      glGenFramebuffers(1, &rt->framebuffer);
+      glGenTextures(1, &rt->colorTexture);
+      glBindTexture(GL_TEXTURE_2D, rt->colorTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width, rt->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glGenRenderbuffers(1, &rt->depthBuffer);
+      glBindRenderbuffer(GL_RENDERBUFFER, rt->depthBuffer);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width, rt->height);
+      glBindFramebuffer(GL_FRAMEBUFFER, rt->framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt->colorTexture, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt->depthBuffer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, rt->framebuffer);
+    w = rt->width;
+    h = rt->height;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  GLbitfield clear = 0;
+  if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor) {
+    Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  } else if (camera.clearFlags == CameraClear::Depth) {
+    clear |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (clear) glClear(clear);
+
+  // View: the camera's inverse pose, then the one z mirror into GL's frame.
+  const Transform& ct = camera.gameObject()->transform;
+  Vec3 cp = ct.position();
+  Quat cq = ct.rotation();
+  glm::quat inv = glm::conjugate(glm::quat(cq.w, cq.x, cq.y, cq.z));
+  glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+  glm::mat4 rotOnly = mirror * glm::mat4_cast(inv);
+  glm::mat4 view = rotOnly * glm::translate(glm::mat4(1.0f), glm::vec3(-cp.x, -cp.y, -cp.z));
+  float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  glm::mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+
+  glUseProgram(m.program);
+  glUniformMatrix4fv(m.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  const CurvedWorld& cw = RenderSettings::curvedWorld;
+  if (cw.enabled) glUniform4f(m.u.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
+  else glUniform4f(m.u.curve, 0, 0, 0, 0);
+  Vec3 toLight = (-RenderSettings::light.direction).Normalized();
+  glUniform3f(m.u.toLight, toLight.x, toLight.y, toLight.z);
+  Color lc = RenderSettings::light.color;
+  float li = RenderSettings::light.intensity;
+  glUniform3f(m.u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+  Color amb = RenderSettings::ambientLight;
+  glUniform3f(m.u.ambient, amb.r, amb.g, amb.b);
+  if (RenderSettings::fog) glUniform2f(m.u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+  else glUniform2f(m.u.fog, 0, 0);
+  Color fc = RenderSettings::fogColor;
+  glUniform3f(m.u.fogColor, fc.r, fc.g, fc.b);
+  glUniform1i(m.u.tex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  m.boundMaterial = nullptr;
+  m.boundBrightness = -1;
+  m.boundMode = -1;
+
+  // Sky: a unit sphere around the eye, turned by the material, behind everything.
+  const Material* sky = RenderSettings::skybox.get();
+  if (camera.clearFlags == CameraClear::Skybox && sky) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(-sky->rotation), glm::vec3(0, 1, 0));
+    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(rotOnly));
+    glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform1i(m.u.mode, 2);
+    SetColor4(m.u.skyTop, sky->skyTop);
+    SetColor4(m.u.skyHorizon, sky->skyHorizon);
+    UploadMesh(*m.skyMesh);
+    glBindVertexArray(m.skyMesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.skyMesh->vertices.size()));
+    ++stats_.drawCalls;
+  }
+  glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
+
+  // Gather what this camera sees.
+  m.opaque.clear();
+  m.transparent.clear();
+  const int night = Layers::kNight;
+  for (MeshRenderer* r : MeshRenderer::all()) {
+    const Mesh* mesh = r->mesh.get();
+    const Material* mat = r->material.get();
+    if (!mesh || !mat || mesh->vertices.empty()) continue;
+    const GameObject* g = r->gameObject();
+    if (!(camera.cullingMask & (1u << (g->layer & 31)))) continue;
+    DrawItem item;
+    item.mesh = mesh;
+    item.material = mat;
+    item.model = ModelMatrix(g->transform);
+    item.brightness = g->layer == night ? RenderSettings::nightLayerBrightness : 1.0f;
+    // Skip what lies wholly behind the camera or past the far plane.
+    Vec3 c = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+    glm::vec4 wc = item.model * glm::vec4(c.x, c.y, c.z, 1.0f);
+    float radius = (mesh->boundsMax - mesh->boundsMin).Length() * 0.5f;
+    Vec3 s = g->transform.lossyScale();
+    radius *= std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+    item.depth = -(view * wc).z;
+    if (item.depth + radius < camera.nearClipPlane || item.depth - radius > camera.farClipPlane) continue;
+    (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
+  }
+  std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+  });
+  std::sort(m.transparent.begin(), m.transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the z mirror turns the meshes' winding around
+  auto drawList = [&](std::vector<DrawItem>& list) {
+    for (const DrawItem& d : list) {
+      const Material* mat = d.material;
+      if (mat != m.boundMaterial) {
+        m.boundMaterial = mat;
+        int mode = mat->kind == MaterialKind::Lit ? 0 : 1;
+        if (mode != m.boundMode) {
+          glUniform1i(m.u.mode, mode);
+          m.boundMode = mode;
+        }
+        SetColor4(m.u.color, mat->color);
+        glUniform3f(m.u.emission, mat->emission.r, mat->emission.g, mat->emission.b);
+        glUniform1i(m.u.useTex, mat->texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, mat->texture ? TextureFor(mat->texture) : m.whiteTexture);
+      }
+      if (d.brightness != m.boundBrightness) {
+        glUniform1f(m.u.brightness, d.brightness);
+        m.boundBrightness = d.brightness;
+      }
+      glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
+      glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+      UploadMesh(*d.mesh);
+      glBindVertexArray(d.mesh->vao);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.mesh->vertices.size()));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(d.mesh->triangleCount());
+    }
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawList(m.opaque);
+
+  // Particles: camera-facing quads, alpha-blended ones first, then additive.
+  glm::mat4 camRot = glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));
+  Vec3 right{camRot[0][0], camRot[0][1], camRot[0][2]}, up{camRot[1][0], camRot[1][1], camRot[1][2]};
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glm::mat4 identity(1.0f);
+  glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  glm::mat3 identity3(1.0f);
+  glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniform1i(m.u.mode, 1);
+  glUniform4f(m.u.color, 1, 1, 1, 1);
+  glUniform3f(m.u.emission, 0, 0, 0);
+  glUniform1f(m.u.brightness, 1);
+  glUniform1i(m.u.useTex, 1);
+  glBindTexture(GL_TEXTURE_2D, m.particleTexture);
+  m.boundMaterial = nullptr;
+  m.boundMode = 1;
+  m.boundBrightness = 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    bool additive = pass == 1;
+    m.particleVerts.clear();
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+      if (ps->additive != additive || ps->particleCount() == 0) continue;
+      const GameObject* g = ps->gameObject();
+      if (!(camera.cullingMask & (1u << (g->layer & 31)))) continue;
+      bool local = ps->simulationSpace == SimulationSpace::Local;
+      const Particle* parts = ps->particles();
+      for (int i = 0; i < ps->particleCount(); ++i) {
+        if (m.particleVerts.size() + 6 > m.particleCapacity) break;
+        const Particle& p = parts[i];
+        Vec3 pos = local ? g->transform.TransformPoint(p.position) : p.position;
+        Vec3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
+        uint32_t col = PackColor(p.color);
+        Vertex a{pos - rx - uy, {0, 0, 1}, {0, 0}, col}, b{pos + rx - uy, {0, 0, 1}, {1, 0}, col};
+        Vertex c{pos + rx + uy, {0, 0, 1}, {1, 1}, col}, d{pos - rx + uy, {0, 0, 1}, {0, 1}, col};
+        m.particleVerts.push_back(a);
+        m.particleVerts.push_back(b);
+        m.particleVerts.push_back(c);
+        m.particleVerts.push_back(a);
+        m.particleVerts.push_back(c);
+        m.particleVerts.push_back(d);
+      }
+    }
+    if (m.particleVerts.empty()) continue;
+    if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+    // Orphan the buffer so the driver never waits for the previous frame's draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
+                    m.particleVerts.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(m.particleVerts.size() / 6);
+  }
+
+  // Transparent meshes, far to near, blended, not writing depth.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+  drawList(m.transparent);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+bool Renderer::ReadTexture(const RenderTexture& texture, Sprite& out) {
+  if (!ready_ || !texture.framebuffer) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer);
+  out.width = texture.width;
+  out.height = texture.height;
+  out.rgba.resize(static_cast<size_t>(texture.width * texture.height * 4));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL's rows start at the bottom; sprites start at the top.
+  const size_t row = static_cast<size_t>(texture.width * 4);
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < texture.height / 2; ++y) {
+    uint8_t* a = &out.rgba[static_cast<size_t>(y) * row];
+    uint8_t* b = &out.rgba[static_cast<size_t>(texture.height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  ++out.version;
+  return true;
+}
+
+bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!ready_ || width_ <= 0 || height_ <= 0) return false;
+  width = width_;
+  height = height_;
+  rgba.resize(static_cast<size_t>(width * height * 4));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const size_t row = static_cast<size_t>(width * 4);
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &rgba[static_cast<size_t>(y) * row];
+    uint8_t* b = &rgba[static_cast<size_t>(height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  return true;
+}
+
+bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width * height * 4)) return false;
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  if (!ReadPixels(w, h, px)) return false;
+  bool ok = WritePng(path, w, h, px);
+  if (ok) LogInfo("screenshot saved to " + path);
+  return ok;
+}
+
+}  // namespace zv

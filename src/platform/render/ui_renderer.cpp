@@ -1,0 +1,208 @@
+// UI drawing. Positions go out in screen pixels (origin bottom-left, y up, the
+// same as GL's window space), so the shader only maps them to clip space.
+#include "platform/render/ui_renderer.h"
+
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/object/game_object.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event.h"
+
+namespace zv {
+
+namespace {
+const char* kUIVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUIFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+}  // namespace
+
+bool UIRenderer::Init() {
+  program_ = gl::BuildProgram(kUIVertex, kUIFragment);
+  if (!program_) return false;
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uTex_ = glGetUniformLocation(program_, "uTex");
+  capacity_ = 6 * 4096;
+  batch_.reserve(capacity_);
+  scratch_.reserve(1024);
+  canvases_.reserve(32);
+  graphics_.reserve(1024);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                        reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UIRenderer::Shutdown() {
+  if (program_) glDeleteProgram(program_);
+  program_ = 0;
+}
+
+void UIRenderer::Flush() {
+  if (batch_.empty()) return;
+  if (batchClipped_) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(std::floor(batchClip_.min.x)), static_cast<GLint>(std::floor(batchClip_.min.y)),
+              static_cast<GLsizei>(std::ceil(batchClip_.size().x)), static_cast<GLsizei>(std::ceil(batchClip_.size().y)));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch_.size() * sizeof(GpuVertex)), batch_.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  if (stats_) ++stats_->drawCalls;
+  batch_.clear();
+}
+
+void UIRenderer::Append(const std::vector<UIVertex>& verts, GLuint texture, const Graphic& g, float scale) {
+  if (verts.empty()) return;
+  Rect clip{g.clipRect.min * scale, g.clipRect.max * scale};
+  bool sameClip = batchClipped_ == g.clipped && (!g.clipped || (clip.min == batchClip_.min && clip.max == batchClip_.max));
+  if (texture != batchTexture_ || !sameClip || batch_.size() + verts.size() > capacity_) {
+    Flush();
+    batchTexture_ = texture;
+    batchClipped_ = g.clipped;
+    batchClip_ = clip;
+  }
+  for (const UIVertex& v : verts)
+    batch_.push_back({v.position.x * scale, v.position.y * scale, v.uv.x, v.uv.y, PackColor(v.color)});
+}
+
+void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
+#ifdef ZV_TEXT_READY
+  if (label.text.empty()) return;
+  float wrapUnits = frame.rect.size().x;
+  if (label.NeedsRebuild(scale, wrapUnits)) {
+    TextStyle style = label.Style(scale, wrapUnits);
+    TextRenderer::Get().Render(label.text, style, label.image);
+    label.MarkBuilt(scale, wrapUnits);
+    const TextImage& im = label.image;
+    if (im.width > 0 && im.height > 0) {
+      if (!label.texture || label.textureContext != Renderer::Get().context()) {
+        glGenTextures(1, &label.texture);
+        label.textureContext = Renderer::Get().context();
+      }
+      glBindTexture(GL_TEXTURE_2D, label.texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    }
+  }
+  const TextImage& im = label.image;
+  if (!label.texture || im.width <= 0 || im.height <= 0) return;
+  // The image is in pixels at the canvas scale; place it by the alignment.
+  Rect r = frame.world();
+  Vec2 size{im.width / label.imagePixelsPerUnit * frame.scale.x, im.height / label.imagePixelsPerUnit * frame.scale.y};
+  float x = label.alignment == TextAlign::Left    ? r.min.x
+            : label.alignment == TextAlign::Right ? r.max.x - size.x
+                                                  : r.center().x - size.x * 0.5f;
+  float y = label.verticalAlignment == VerticalAlign::Top      ? r.max.y - size.y
+            : label.verticalAlignment == VerticalAlign::Bottom ? r.min.y
+                                                               : r.center().y - size.y * 0.5f;
+  // Snap to whole screen pixels so glyphs stay crisp.
+  x = std::round(x * scale) / scale;
+  y = std::round(y * scale) / scale;
+  Color c = label.tint;
+  c.a *= label.color.a;
+  scratch_.clear();
+  UIVertex bl{{x, y}, {0, 1}, c}, br{{x + size.x, y}, {1, 1}, c};
+  UIVertex tr{{x + size.x, y + size.y}, {1, 0}, c}, tl{{x, y + size.y}, {0, 0}, c};
+  scratch_.push_back(bl);
+  scratch_.push_back(br);
+  scratch_.push_back(tr);
+  scratch_.push_back(bl);
+  scratch_.push_back(tr);
+  scratch_.push_back(tl);
+  Append(scratch_, label.texture, label, scale);
+#else
+  (void)label;
+  (void)frame;
+  (void)scale;
+#endif
+}
+
+void UIRenderer::Draw(int width, int height, RenderStats& stats) {
+  if (!program_) return;
+  width_ = width;
+  height_ = height;
+  stats_ = &stats;
+  auto& dead = DeadLabelTextures();
+  for (auto& t : dead)
+    if (t.second == Renderer::Get().context()) glDeleteTextures(1, &t.first);
+  dead.clear();
+  UISystem::SortedCanvases(canvases_);
+  if (canvases_.empty()) return;
+  glUseProgram(program_);
+  glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  batch_.clear();
+  batchTexture_ = 0;
+  batchClipped_ = false;
+  Renderer& renderer = Renderer::Get();
+  for (Canvas* canvas : canvases_) {
+    float scale = canvas->scaleFactor();
+    UISystem::CollectGraphics(*canvas, graphics_);
+    for (Graphic* g : graphics_) {
+      Color c = g->drawColor();
+      if (c.a <= 0.0f) continue;
+      UIFrame frame;
+      if (!ComputeUIFrame(g->gameObject(), frame)) continue;
+      if (auto* image = dynamic_cast<Image*>(g)) {
+        scratch_.clear();
+        BuildImageGeometry(*image, frame.world(), c, scratch_);
+        Append(scratch_, renderer.TextureFor(image->sprite), *g, scale);
+      } else if (auto* label = dynamic_cast<Label*>(g)) {
+        DrawLabel(*label, frame, scale);
+      }
+    }
+  }
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+// Draws the UI canvases over the 3D scene: images as textured triangles and
+// labels as text images, batched while the texture and clip stay the same.
+// Internal to the renderer.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/gl.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
+namespace zv {
+
+struct RenderStats;
+
+class UIRenderer {
+ public:
+  bool Init();
+  void Shutdown();
+  void Draw(int width, int height, RenderStats& stats);
+
+ private:
+  struct GpuVertex {
+    float x, y, u, v;
+    uint32_t color;
+  };
+  void DrawLabel(Label& label, const UIFrame& frame, float scale);
+  void Append(const std::vector<UIVertex>& verts, GLuint texture, const Graphic& g, float scale);
+  void Flush();
+  GLuint program_ = 0;
+  GLuint vao_ = 0, vbo_ = 0;
+  GLint uScreen_ = -1, uTex_ = -1;
+  size_t capacity_ = 0;  // vertices
+  std::vector<GpuVertex> batch_;
+  std::vector<UIVertex> scratch_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Graphic*> graphics_;
+  GLuint batchTexture_ = 0;
+  bool batchClipped_ = false;
+  Rect batchClip_;
+  int width_ = 0, height_ = 0;
+  RenderStats* stats_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,102 @@
+// Canvas scaling and anchored layout. Frames are computed on demand by walking up
+// to the canvas; UI trees are shallow, so this stays cheap without caching.
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/object/game_object.h"
+#include "platform/ui/ui_event.h"
+#include "platform/window/screen.h"
+
+namespace zv {
+
+namespace {
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
+  float lw = std::log2(w / std::max(1.0f, referenceResolution.x));
+  float lh = std::log2(h / std::max(1.0f, referenceResolution.y));
+  float m = mathf::Clamp01(matchWidthOrHeight);
+  return std::exp2(lw + (lh - lw) * m);
+}
+
+Vec2 Canvas::size() const {
+  float s = scaleFactor();
+  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+}
+
+const std::vector<Canvas*>& Canvas::all() { return Canvases(); }
+
+void Canvas::Awake() { UISystem::EnsureSystem(); }
+
+void Canvas::OnEnable() {
+  if (listIndex_ >= 0) return;
+  listIndex_ = static_cast<int>(Canvases().size());
+  Canvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+  auto& list = Canvases();
+  if (listIndex_ < 0) return;
+  list.erase(list.begin() + listIndex_);
+  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i) list[i]->listIndex_ = static_cast<int>(i);
+  listIndex_ = -1;
+}
+
+Rect UIFrame::world() const { return {offset + Vec2{rect.min.x * scale.x, rect.min.y * scale.y},
+                                      offset + Vec2{rect.max.x * scale.x, rect.max.y * scale.y}}; }
+
+Vec2 UIFrame::ToLayout(Vec2 p) const {
+  return {scale.x != 0 ? (p.x - offset.x) / scale.x : 0, scale.y != 0 ? (p.y - offset.y) / scale.y : 0};
+}
+
+bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
+  if (!g) return false;
+  if (Canvas* c = g->GetComponent<Canvas>()) {
+    out.canvas = c;
+    out.rect = {{0, 0}, c->size()};
+    out.offset = {0, 0};
+    out.scale = {1, 1};
+    return true;
+  }
+  Transform* parent = g->transform.parent();
+  if (!parent) return false;
+  UIFrame pf;
+  if (!ComputeUIFrame(parent->gameObject(), pf)) return false;
+  out.canvas = pf.canvas;
+  const RectTransform* rt = g->GetComponent<RectTransform>();
+  Vec2 pivotPoint = pf.rect.center();
+  if (rt) {
+    Vec2 ps = pf.rect.size();
+    Vec2 aMin{pf.rect.min.x + rt->anchorMin.x * ps.x, pf.rect.min.y + rt->anchorMin.y * ps.y};
+    Vec2 aMax{pf.rect.min.x + rt->anchorMax.x * ps.x, pf.rect.min.y + rt->anchorMax.y * ps.y};
+    Vec2 size = aMax - aMin + rt->sizeDelta;
+    Vec2 extra{g->transform.localPosition.x, g->transform.localPosition.y};
+    pivotPoint = Vec2{aMin.x + (aMax.x - aMin.x) * rt->pivot.x, aMin.y + (aMax.y - aMin.y) * rt->pivot.y} +
+                 rt->anchoredPosition + extra;
+    out.rect.min = {pivotPoint.x - size.x * rt->pivot.x, pivotPoint.y - size.y * rt->pivot.y};
+    out.rect.max = out.rect.min + size;
+  } else {
+    out.rect = pf.rect;
+  }
+  // Scale about the pivot: p -> pv + (p - pv) * s, composed with the parent's map.
+  Vec2 s{g->transform.localScale.x, g->transform.localScale.y};
+  Vec2 local{pivotPoint.x * (1 - s.x), pivotPoint.y * (1 - s.y)};
+  out.offset = pf.offset + Vec2{pf.scale.x * local.x, pf.scale.y * local.y};
+  out.scale = {pf.scale.x * s.x, pf.scale.y * s.y};
+  return true;
+}
+
+bool RectTransform::WorldRect(Rect& out) const {
+  UIFrame f;
+  if (!ComputeUIFrame(gameObject(), f)) return false;
+  out = f.world();
+  return true;
+}
+
+}  // namespace zv

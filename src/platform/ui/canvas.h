@@ -1,0 +1,105 @@
+// The UI canvas and anchored rectangles.
+//
+// A Canvas (on the root of a UI tree) has a reference size of 480 x 800 units and
+// is scaled to the window: the scale is a blend, in log space, of the width ratio
+// and the height ratio chosen by matchWidthOrHeight (0 = match the width, the
+// default, so a tall phone gets more height and never cuts the sides; 1 = match
+// the height). UI coordinates are reference units with the origin at the
+// bottom-left and y up, like pointer positions.
+//
+// A RectTransform places its object inside its parent's rectangle: anchors
+// (fractions of the parent), a pivot (fraction of itself), the anchored position
+// (pivot offset from the anchor point) and the size delta (size beyond the
+// anchors' span). The Transform's localScale scales the rectangle and its
+// children about the pivot; localPosition x/y is added to the anchored position
+// (so position animations move UI too). Rotation is not applied to UI.
+#pragma once
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/object/component.h"
+
+namespace zv {
+
+struct Rect {
+  Vec2 min;
+  Vec2 max;
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  static Rect Intersect(const Rect& a, const Rect& b) {
+    Rect r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    if (r.max.x < r.min.x) r.max.x = r.min.x;
+    if (r.max.y < r.min.y) r.max.y = r.min.y;
+    return r;
+  }
+};
+
+class Canvas : public ComponentT<Canvas> {
+ public:
+  Vec2 referenceResolution{480, 800};
+  float matchWidthOrHeight = 0;
+  int sortingOrder = 0;  // higher canvases draw over and get pointer events first
+
+  // Screen pixels per canvas unit.
+  float scaleFactor() const;
+  // The canvas size in its own units (screen size / scale).
+  Vec2 size() const;
+  Vec2 ScreenToCanvas(Vec2 screen) const { return screen / scaleFactor(); }
+  Vec2 CanvasToScreen(Vec2 canvas) const { return canvas * scaleFactor(); }
+
+  static const std::vector<Canvas*>& all();
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  Canvas() = default;
+  Canvas(const Canvas& o)
+      : ComponentT<Canvas>(o), referenceResolution(o.referenceResolution), matchWidthOrHeight(o.matchWidthOrHeight),
+        sortingOrder(o.sortingOrder) {}
+
+ private:
+  int listIndex_ = -1;
+};
+
+class RectTransform : public ComponentT<RectTransform> {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+
+  // Anchors at one point of the parent with a fixed size.
+  void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
+    anchorMin = anchorMax = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+    pivot = pivotAt;
+  }
+  // Stretches over the parent, inset by the given margins (left, bottom, right, top).
+  void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    anchoredPosition = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+  }
+  // The rectangle in canvas units (scale applied); false when no canvas is above.
+  bool WorldRect(Rect& out) const;
+};
+
+// Where a UI object lies: its rectangle in its parent's layout space, and the map
+// (canvas = offset + scale * p) from its own layout space to the canvas.
+struct UIFrame {
+  Rect rect;
+  Vec2 offset{0, 0};
+  Vec2 scale{1, 1};
+  Canvas* canvas = nullptr;
+  Rect world() const;  // rect mapped to canvas units (scale about the pivot applied)
+  Vec2 ToLayout(Vec2 canvasPoint) const;  // canvas units -> this object's layout space
+};
+// Computes the frame of any object under a canvas (an object without a
+// RectTransform fills its parent). False when there is no canvas above.
+bool ComputeUIFrame(const GameObject* object, UIFrame& out);
+
+}  // namespace zv

@@ -1,0 +1,112 @@
+// Things the UI draws: Image (a sprite or a plain colour, optionally filled
+// horizontally, vertically or radially) and Label (shaped text). Both are
+// Graphics: a colour, a tint set by buttons, and whether they catch pointers.
+//
+// The geometry of an image is built here, without GL, so fill amounts can be
+// checked headless; the renderer only uploads and draws it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event.h"
+
+namespace zv {
+
+class Graphic : public UIBehaviour {
+ public:
+  Color color{1, 1, 1, 1};
+  bool raycastTarget = true;
+  Color tint{1, 1, 1, 1};  // multiplied with color; buttons set it
+
+  Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+  // Inside its rectangle and inside the clip of any scroll list above it.
+  bool Raycast(Vec2 canvasPoint) const;
+
+  // Set by the UI walk each time graphics are collected.
+  bool clipped = false;
+  Rect clipRect;
+};
+
+struct UIVertex {
+  Vec2 position;  // canvas units
+  Vec2 uv;        // 0-1, v = 0 at the top of the sprite
+  Color color;
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+// Fill origins. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+// Radial 360: 0 bottom, 1 right, 2 top, 3 left.
+class Image : public ComponentT<Image, Graphic> {
+ public:
+  const Sprite* sprite = nullptr;  // none: a plain rectangle of `color`
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  int fillOrigin = 0;
+  float fillAmount = 1;
+  bool fillClockwise = true;
+  float sliceBorder = 0;  // Sliced: sprite pixels kept unstretched at each edge (drawn 1:1 in canvas units)
+  bool preserveAspect = false;
+};
+
+// Appends the triangles of an image drawn into `rect` (canvas units).
+void BuildImageGeometry(const Image& image, const Rect& rect, Color color, std::vector<UIVertex>& out);
+// The filled part of a rectangle as triangles, for amount 0-1 (clamped).
+void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise, Color color,
+                       std::vector<UIVertex>& out);
+
+enum class VerticalAlign { Top, Middle, Bottom };
+
+class Label : public ComponentT<Label, Graphic> {
+ public:
+  std::string text;
+  std::string font = "sans";  // a family of text.h
+  int fontSize = 24;          // canvas units
+  bool bold = false;
+  TextAlign alignment = TextAlign::Left;
+  VerticalAlign verticalAlignment = VerticalAlign::Middle;
+  bool wrap = true;  // wrap at the rectangle's width; line breaks always apply
+  float lineSpacing = 1;
+  bool richText = true;
+  bool gradient = false;  // vertical two-colour gradient, top to bottom
+  Color gradientTop{1, 1, 1, 1};
+  Color gradientBottom{1, 1, 1, 1};
+  int outline = 0;  // canvas units
+  Color outlineColor = Color::Hex(0x14213D);
+
+  Label() { raycastTarget = false; }
+
+  // The text style for drawing at `pixelsPerUnit` with wrapping at `wrapUnits`.
+  TextStyle Style(float pixelsPerUnit, float wrapUnits) const;
+  // True when the text image must be made again (text, font, size, colour or
+  // another style setting, or the canvas scale, changed since the last one).
+  bool NeedsRebuild(float pixelsPerUnit, float wrapUnits) const;
+  // The renderer keeps the built image and texture here.
+  void MarkBuilt(float pixelsPerUnit, float wrapUnits);
+  int rebuildCount() const { return rebuildCount_; }
+  TextImage image;
+  float imagePixelsPerUnit = 1;
+  unsigned texture = 0;
+  int textureContext = 0;
+
+  Label(const Label& o);
+  ~Label() override;
+
+ private:
+  struct Built {
+    std::string text;
+    TextStyle style;
+    bool valid = false;
+  } built_;
+  int rebuildCount_ = 0;
+};
+
+// GL textures of destroyed labels, with the context they belong to; the UI
+// renderer frees them at its next frame.
+std::vector<std::pair<unsigned, int>>& DeadLabelTextures();
+
+}  // namespace zv

@@ -1,0 +1,188 @@
+// Scroll list physics and stacking layout.
+#include "platform/ui/scroll.h"
+
+#include <cmath>
+
+#include "platform/object/game_object.h"
+#include "platform/time/time.h"
+
+namespace zv {
+
+bool ScrollRect::Frames(Rect& view, Rect& contentRect) const {
+  RectTransform* c = content.get();
+  UIFrame vf, cf;
+  if (!c || !ComputeUIFrame(gameObject(), vf) || !ComputeUIFrame(c->gameObject(), cf)) return false;
+  view = vf.world();
+  contentRect = cf.world();
+  return true;
+}
+
+Vec2 ScrollRect::OutOfBounds(Vec2 move) const {
+  Rect view, cr;
+  if (!Frames(view, cr)) return {};
+  cr.min = cr.min + move;
+  cr.max = cr.max + move;
+  Vec2 off;
+  // A content smaller than the view keeps its start (top / left) at the view's.
+  auto axis = [](float vmin, float vmax, float cmin, float cmax, bool startAtMax) {
+    float vs = vmax - vmin, cs = cmax - cmin;
+    if (cs <= vs) return startAtMax ? vmax - cmax : vmin - cmin;
+    if (cmin > vmin) return vmin - cmin;
+    if (cmax < vmax) return vmax - cmax;
+    return 0.0f;
+  };
+  if (horizontal) off.x = axis(view.min.x, view.max.x, cr.min.x, cr.max.x, false);
+  if (vertical) off.y = axis(view.min.y, view.max.y, cr.min.y, cr.max.y, true);
+  return off;
+}
+
+void ScrollRect::OnBeginDrag(const PointerData& p) {
+  RectTransform* c = content.get();
+  if (!c) return;
+  dragging_ = true;
+  pointerStart_ = p.position;
+  contentStart_ = c->anchoredPosition;
+  previousPosition_ = c->anchoredPosition;
+  velocity_ = {};
+}
+
+// Pulling past an end gives less and less: the usual rubber band.
+static float RubberDelta(float overStretch, float viewSize) {
+  if (viewSize <= 0) return 0;
+  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+}
+
+void ScrollRect::OnDrag(const PointerData& p) {
+  RectTransform* c = content.get();
+  if (!c || !dragging_) return;
+  Vec2 delta = p.position - pointerStart_;
+  if (!horizontal) delta.x = 0;
+  if (!vertical) delta.y = 0;
+  Vec2 target = contentStart_ + delta;
+  Vec2 move = target - c->anchoredPosition;
+  Vec2 off = OutOfBounds(move);
+  if (movementType == ScrollMovement::Elastic && (off.x != 0 || off.y != 0)) {
+    Rect view, cr;
+    Frames(view, cr);
+    // Allowed past the end by a rubber-band share of the pull.
+    if (off.x != 0) target.x += off.x - RubberDelta(off.x, view.size().x);
+    if (off.y != 0) target.y += off.y - RubberDelta(off.y, view.size().y);
+  } else if (movementType == ScrollMovement::Clamped) {
+    target = target + off;
+  }
+  c->anchoredPosition = target;
+}
+
+void ScrollRect::OnEndDrag(const PointerData&) { dragging_ = false; }
+
+void ScrollRect::LateUpdate() {
+  RectTransform* c = content.get();
+  if (!c) return;
+  float dt = Time::unscaledDeltaTime;
+  if (dt <= 0) return;
+  Vec2 pos = c->anchoredPosition;
+  if (dragging_) {
+    // Track the drag speed, smoothed, for the throw.
+    Vec2 v = (pos - previousPosition_) / dt;
+    float k = mathf::Clamp01(dt * 10);
+    velocity_ = velocity_ + (v - velocity_) * k;
+  } else {
+    Vec2 off = OutOfBounds({});
+    for (int axis = 0; axis < 2; ++axis) {
+      float& p = axis == 0 ? pos.x : pos.y;
+      float& vel = axis == 0 ? velocity_.x : velocity_.y;
+      float o = axis == 0 ? off.x : off.y;
+      if (movementType == ScrollMovement::Elastic && o != 0) {
+        float speed = vel;
+        p = mathf::SmoothDamp(p, p + o, speed, elasticity, 1e9f, dt);
+        vel = std::fabs(speed) < 1 ? 0 : speed;
+      } else if (inertia) {
+        vel *= std::pow(decelerationRate, dt);
+        if (std::fabs(vel) < 1) vel = 0;
+        p += vel * dt;
+      } else {
+        vel = 0;
+      }
+    }
+    if (movementType == ScrollMovement::Clamped) {
+      c->anchoredPosition = pos;
+      pos = pos + OutOfBounds({});
+    }
+    if (!horizontal) pos.x = c->anchoredPosition.x;
+    if (!vertical) pos.y = c->anchoredPosition.y;
+    c->anchoredPosition = pos;
+  }
+  previousPosition_ = c->anchoredPosition;
+}
+
+float ScrollRect::normalizedPosition() const {
+  Rect view, cr;
+  if (!Frames(view, cr)) return 0;
+  if (vertical) {
+    float range = cr.size().y - view.size().y;
+    return range > 0 ? mathf::Clamp01((view.max.y - cr.max.y) / -range) : 0.0f;
+  }
+  float range = cr.size().x - view.size().x;
+  return range > 0 ? mathf::Clamp01((view.min.x - cr.min.x) / range) : 0.0f;
+}
+
+void ScrollRect::SetNormalizedPosition(float t) {
+  RectTransform* c = content.get();
+  Rect view, cr;
+  if (!c || !Frames(view, cr)) return;
+  t = mathf::Clamp01(t);
+  if (vertical) {
+    float range = std::max(0.0f, cr.size().y - view.size().y);
+    c->anchoredPosition.y += (view.max.y + range * t) - cr.max.y;
+  } else {
+    float range = std::max(0.0f, cr.size().x - view.size().x);
+    c->anchoredPosition.x += (view.min.x - range * t) - cr.min.x;
+  }
+  velocity_ = {};
+}
+
+void LayoutGroup::Arrange() {
+  UIFrame self;
+  if (!ComputeUIFrame(gameObject(), self)) return;
+  float cursor = vertical ? paddingTop : paddingLeft;
+  int placed = 0;
+  for (Transform* t : gameObject()->transform.children()) {
+    GameObject* child = t->gameObject();
+    if (!child->activeSelf()) continue;
+    RectTransform* rt = child->GetComponent<RectTransform>();
+    if (!rt) continue;
+    LayoutElement* le = child->GetComponent<LayoutElement>();
+    if (le && le->ignoreLayout) continue;
+    if (placed++ > 0) cursor += spacing;
+    if (vertical) {
+      float h = le && le->preferredHeight >= 0 ? le->preferredHeight : rt->sizeDelta.y;
+      rt->anchorMin = {stretchChildren ? 0.0f : 0.5f, 1};
+      rt->anchorMax = {stretchChildren ? 1.0f : 0.5f, 1};
+      rt->pivot = {0.5f, 1};
+      rt->anchoredPosition = {(paddingLeft - paddingRight) * 0.5f, -cursor};
+      rt->sizeDelta = {stretchChildren ? -(paddingLeft + paddingRight) : rt->sizeDelta.x, h};
+      cursor += h;
+    } else {
+      float w = le && le->preferredWidth >= 0 ? le->preferredWidth : rt->sizeDelta.x;
+      rt->anchorMin = {0, stretchChildren ? 0.0f : 0.5f};
+      rt->anchorMax = {0, stretchChildren ? 1.0f : 0.5f};
+      rt->pivot = {0, 0.5f};
+      rt->anchoredPosition = {cursor, (paddingBottom - paddingTop) * 0.5f};
+      rt->sizeDelta = {w, stretchChildren ? -(paddingTop + paddingBottom) : rt->sizeDelta.y};
+      cursor += w;
+    }
+  }
+  if (!fitContent) return;
+  RectTransform* own = GetComponent<RectTransform>();
+  if (!own) return;
+  float total = cursor + (vertical ? paddingBottom : paddingRight);
+  // Only the part of the size the anchors do not give.
+  UIFrame parent;
+  Transform* p = gameObject()->transform.parent();
+  if (!p || !ComputeUIFrame(p->gameObject(), parent)) return;
+  Vec2 ps = parent.rect.size();
+  if (vertical) own->sizeDelta.y = total - (own->anchorMax.y - own->anchorMin.y) * ps.y;
+  else own->sizeDelta.x = total - (own->anchorMax.x - own->anchorMin.x) * ps.x;
+}
+
+}  // namespace zv

@@ -1,0 +1,179 @@
+// Font lookup for the text renderer: our family names ("sans", "arabic",
+// "cjk-jp"...) map to Noto families, fontconfig finds their files (FcFontMatch),
+// and SDL2_ttf opens each (family, size, bold) once. TTF_Init needs no video.
+#include "platform/ui/text_fonts_sdl.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+
+namespace zv::text {
+
+namespace {
+
+struct Alias {
+  const char* name;
+  const char* family;
+};
+// Our family names and the installed families behind them. The CJK collection
+// holds one face per region: 0 = JP, 1 = KR, 2 = SC, 3 = TC.
+constexpr Alias kAliases[] = {
+    {"sans", "Noto Sans"},
+    {"arabic", "Noto Sans Arabic"},
+    {"cjk-jp", "Noto Sans CJK JP"},
+    {"cjk-kr", "Noto Sans CJK KR"},
+    {"cjk-sc", "Noto Sans CJK SC"},
+    {"cjk-tc", "Noto Sans CJK TC"},
+};
+
+// Used when fontconfig itself finds nothing that opens.
+struct KnownFile {
+  const char* file;
+  int index;
+  const char* name;
+};
+constexpr KnownFile kKnownFiles[] = {
+    {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0, "Noto Sans"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "DejaVu Sans"},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0, "Noto Sans Arabic"},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, "Noto Sans CJK JP"},
+};
+
+std::string_view FamilyFor(std::string_view name) {
+  for (const Alias& a : kAliases)
+    if (name == a.name) return a.family;
+  return name;
+}
+
+bool SameFamily(FcPattern* match, std::string_view wanted) {
+  FcChar8* family = nullptr;
+  for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+    const char* f = reinterpret_cast<const char*>(family);
+    if (wanted.size() == std::strlen(f) && strncasecmp(f, wanted.data(), wanted.size()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::Get() {
+  static FontLibrary library;
+  return library;
+}
+
+bool FontLibrary::Start() {
+  if (started_) return !ttfFailed_;
+  started_ = true;
+  if (TTF_Init() != 0) {  // counted: pairs with the TTF_Quit of CloseAll
+    LogWarning(std::string("text: SDL2_ttf failed to start: ") + TTF_GetError());
+    ttfFailed_ = true;
+  }
+  return !ttfFailed_;
+}
+
+const FontLibrary::Face& FontLibrary::Resolve(std::string_view name, bool bold) {
+  std::string key(name);
+  key += bold ? "|b" : "|r";
+  auto found = faces_.find(key);
+  if (found != faces_.end()) return found->second;
+  Face& face = faces_[key];
+
+  std::string family(FamilyFor(name));
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    FcChar8* matched = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      face.file = reinterpret_cast<const char*>(file);
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+      face.index = index;
+      face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+      face.name = FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch
+                      ? reinterpret_cast<const char*>(matched)
+                      : face.file;
+      face.ok = true;
+      if (!SameFamily(match, family))
+        WarnOnce(name, "text: font family '" + family + "' is not installed; using '" + face.name + "' instead");
+    }
+    FcPatternDestroy(match);
+  }
+  return face;
+}
+
+void FontLibrary::WarnOnce(std::string_view family, const std::string& message) {
+  if (std::find(warned_.begin(), warned_.end(), family) != warned_.end()) return;
+  warned_.emplace_back(family);
+  LogWarning(message);
+}
+
+const Font* FontLibrary::Open(std::string_view family, int pixelSize, bool bold) {
+  if (!Start()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 1024);
+  Key key{std::string(family), pixelSize, bold};
+  auto found = fonts_.find(key);
+  if (found != fonts_.end()) return found->second.ttf ? &found->second : nullptr;
+
+  Font& font = fonts_[key];
+  const Face& face = Resolve(family, bold);
+  if (face.ok) {
+    // 72 dpi: the point size is the pixel size of the em.
+    font.ttf = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    font.name = face.name;
+    if (font.ttf && face.syntheticBold) TTF_SetFontStyle(font.ttf, TTF_STYLE_BOLD);
+  }
+  if (!font.ttf) {
+    for (const KnownFile& k : kKnownFiles) {
+      font.ttf = TTF_OpenFontIndex(k.file, pixelSize, k.index);
+      if (font.ttf) {
+        font.name = k.name;
+        if (bold) TTF_SetFontStyle(font.ttf, TTF_STYLE_BOLD);
+        break;
+      }
+    }
+    std::string what = "text: font '" + std::string(family) + "' could not be opened; ";
+    what += font.ttf ? "using '" + font.name + "' instead" : "no font at all is available";
+    WarnOnce(family, what);
+  }
+  if (font.ttf) TTF_SetFontHinting(font.ttf, TTF_HINTING_LIGHT);
+  return font.ttf ? &font : nullptr;
+}
+
+const std::vector<std::string>& FontLibrary::FallbackFamilies(std::string_view primary) const {
+  // A CJK label keeps its own regional face for any other CJK character.
+  static const std::vector<std::string> kDefault{"sans", "arabic", "cjk-jp"};
+  static const std::vector<std::string> kKr{"sans", "arabic", "cjk-kr"};
+  static const std::vector<std::string> kSc{"sans", "arabic", "cjk-sc"};
+  static const std::vector<std::string> kTc{"sans", "arabic", "cjk-tc"};
+  if (primary == "cjk-kr") return kKr;
+  if (primary == "cjk-sc") return kSc;
+  if (primary == "cjk-tc") return kTc;
+  return kDefault;
+}
+
+void FontLibrary::CloseAll() {
+  for (auto& entry : fonts_)
+    if (entry.second.ttf) TTF_CloseFont(entry.second.ttf);
+  fonts_.clear();
+  faces_.clear();
+  if (started_ && !ttfFailed_) TTF_Quit();
+  started_ = false;
+  ttfFailed_ = false;
+}
+
+}  // namespace zv::text

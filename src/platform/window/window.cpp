@@ -1,0 +1,241 @@
+// SDL2 window and GL context, event translation and the frame loop.
+#include "platform/window/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/object/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/window/screen.h"
+
+namespace zv {
+
+namespace {
+
+bool MapKey(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_LEFT: key = Key::Left; return true;
+    case SDLK_RIGHT: key = Key::Right; return true;
+    case SDLK_UP: key = Key::Up; return true;
+    case SDLK_DOWN: key = Key::Down; return true;
+    case SDLK_w: key = Key::W; return true;
+    case SDLK_a: key = Key::A; return true;
+    case SDLK_s: key = Key::S; return true;
+    case SDLK_d: key = Key::D; return true;
+    case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: key = Key::Shift; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: key = Key::Escape; return true;  // Android's back key arrives as AC_BACK
+    case SDLK_F11: key = Key::F11; return true;
+    case SDLK_F12: key = Key::F12; return true;
+    default: return false;
+  }
+}
+
+bool MapPad(Uint8 button, PadButton& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(int width, int height, const std::string& title, bool headless) {
+  if (window_) return true;
+  headless_ = headless;
+  // The offscreen driver gives a GL context through EGL without any display.
+  if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogWarning(std::string("window: SDL video did not start: ") + SDL_GetError());
+    return false;
+  }
+  if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no pad is fine
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (headless) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!w) {
+    LogWarning(std::string("window: could not be created: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    LogWarning(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_DestroyWindow(w);
+    return false;
+  }
+  window_ = w;
+  context_ = ctx;
+  SDL_GL_SetSwapInterval(headless ? 0 : 1);
+  UpdateSize();
+  current_ = this;
+  if (!Renderer::Get().Init()) {
+    Close();
+    return false;
+  }
+  Input::EnsureSystem();
+  return true;
+}
+
+void Window::Close() {
+  if (!window_) return;
+  Renderer::Get().Shutdown();
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  window_ = nullptr;
+  context_ = nullptr;
+  if (current_ == this) current_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+void Window::UpdateSize() {
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
+  Screen::width = width_;
+  Screen::height = height_;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_ || headless_) return;
+  SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  fullscreen_ = on;
+  UpdateSize();
+}
+
+bool Window::PollEvents() {
+  if (!window_) return false;
+  Input::EnsureSystem();
+  bool keepRunning = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        keepRunning = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) minimised_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        Key key = Key::Count;
+        if (!MapKey(e.key.keysym.sym, key)) break;
+        Input::PushKey(key, e.type == SDL_KEYDOWN);
+        if (e.type == SDL_KEYDOWN && key == Key::F11) SetFullscreen(!fullscreen_);
+        break;
+      }
+      // SDL reports y downwards; the runtime's pointer y grows upwards from the bottom.
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(height_) / wh : 1.0f;
+        Vec2 p{e.button.x * sx, height_ - e.button.y * sy};
+        if (e.type == SDL_MOUSEBUTTONDOWN) Input::PushPointerDown(p, 0);
+        else Input::PushPointerUp(p, 0);
+        break;
+      }
+      case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(height_) / wh : 1.0f;
+        Input::PushPointerMove({e.motion.x * sx, height_ - e.motion.y * sy}, 0);
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        Vec2 p{e.tfinger.x * width_, (1.0f - e.tfinger.y) * height_};
+        int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+        if (e.type == SDL_FINGERDOWN) Input::PushPointerDown(p, id);
+        else if (e.type == SDL_FINGERUP) Input::PushPointerUp(p, id);
+        else Input::PushPointerMove(p, id);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        PadButton b = PadButton::Count;
+        if (MapPad(e.cbutton.button, b)) Input::PushPadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return keepRunning;
+}
+
+void Window::SwapBuffers() {
+  if (window_) SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
+
+// ---------------------------------------------------------------- the frame loop
+
+bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
+  if (!window.PollEvents()) return false;
+  Renderer& renderer = Renderer::Get();
+  renderer.EnsureSystem();
+  double dt = options.fixedDelta;
+  if (options.useRealTime) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (state.lastCounter != 0)
+      dt = static_cast<double>(now - state.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    state.lastCounter = now;
+  }
+  // Minimised: the game keeps its clock but nothing is drawn.
+  renderer.drawEnabled = !window.minimised();
+  if (options.beforeTick) options.beforeTick();
+  Engine::Get().Tick(dt);
+  ++state.frames;
+  bool wantShot = Input::GetKeyDown(Key::F12);
+  if (!options.screenshotPath.empty() && !state.screenshotTaken && state.frames >= options.screenshotFrame) {
+    state.screenshotTaken = renderer.SaveScreenshot(options.screenshotPath);
+    if (!state.screenshotTaken) LogWarning("screenshot: could not write " + options.screenshotPath);
+    if (options.maxFrames < 0) return false;
+  }
+  if (wantShot) renderer.SaveScreenshot("zorvane-" + std::to_string(state.frames) + ".png");
+  if (renderer.drawEnabled) window.SwapBuffers();
+  if (options.maxFrames >= 0 && state.frames >= options.maxFrames) return false;
+  return !state.quit;
+}
+
+int RunMainLoop(Window& window, const LoopOptions& options) {
+  LoopState state;
+  const double target = 1.0 / 60.0;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (;;) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!RunFrame(window, options, state)) break;
+    // Vertical sync normally paces us; without it (or minimised) sleep to 60 fps.
+    if (!window.headless()) {
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+      if (spent < target - 0.002) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+    }
+  }
+  return state.frames;
+}
+
+}  // namespace zv

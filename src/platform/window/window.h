@@ -1,0 +1,80 @@
+// The window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default,
+// resizable, F11 toggles fullscreen, vertical sync on. A headless window uses
+// SDL's offscreen driver (EGL, no display) and never shows anything.
+//
+// The frame loop is a function the platform calls once per frame (RunFrame), so
+// a browser can drive it; RunMainLoop is the desktop driver that calls it until
+// the window closes, at a target of 60 frames per second.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace zv {
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Opens the window and its GL context and starts the renderer. Returns false
+  // (with a message in the log) when SDL or GL could not start.
+  bool Open(int width, int height, const std::string& title, bool headless);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Feeds pending SDL events to the input module; returns false once the user
+  // asked to close the window.
+  bool PollEvents();
+  void SwapBuffers();
+
+  int width() const { return width_; }    // drawable pixels
+  int height() const { return height_; }
+  bool headless() const { return headless_; }
+  bool minimised() const { return minimised_; }
+  bool fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on);
+
+  static Window* Current() { return current_; }
+
+ private:
+  void UpdateSize();
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  int width_ = 0;
+  int height_ = 0;
+  bool headless_ = false;
+  bool minimised_ = false;
+  bool fullscreen_ = false;
+  static inline Window* current_ = nullptr;
+};
+
+struct LoopOptions {
+  // Headless runs step the engine by this fixed delta; windowed runs use real time.
+  double fixedDelta = 1.0 / 60.0;
+  bool useRealTime = true;
+  int maxFrames = -1;  // stop after this many frames (-1: until closed)
+  // Saves a screenshot after this many frames, then stops if maxFrames < 0.
+  std::string screenshotPath;
+  int screenshotFrame = 30;
+  // Called before each engine tick (the demo animates its scene here).
+  std::function<void()> beforeTick;
+};
+
+// State kept between calls of RunFrame.
+struct LoopState {
+  unsigned long long lastCounter = 0;
+  int frames = 0;
+  bool quit = false;
+  bool screenshotTaken = false;
+};
+
+// One frame: events, engine tick (which draws), swap, screenshot keys. Returns
+// false when the loop should end.
+bool RunFrame(Window& window, const LoopOptions& options, LoopState& state);
+// Calls RunFrame until it returns false, pacing to 60 frames per second when
+// vertical sync does not. Returns the number of frames run.
+int RunMainLoop(Window& window, const LoopOptions& options);
+
+}  // namespace zv
