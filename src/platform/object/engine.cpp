@@ -49,7 +49,6 @@ void Engine::ResetForTests() {
   e.fixedAccumulator_ = 0;
   gTime = gUnscaledTime = gFixedTime = 0;
   Time::Reset();
-  ++resetCount_;
 }
 
 Scene& Engine::activeScene() { return *active_; }

@@ -154,7 +154,6 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<GameObject>> destroyQueue_;
   double fixedAccumulator_ = 0;
-  static inline int resetCount_ = 0;
 };
 
 // Short forms used by game code.
