@@ -76,9 +76,15 @@ bool Animation::IsPlaying(std::string_view name) const {
   return false;
 }
 
+// The default clip starts at Start (so code that sets `clip` right after adding the
+// component is in time) and again whenever the component is re-enabled.
+void Animation::Start() {
+  if (playAutomatically && clip && !isPlaying()) Play();
+}
+
 void Animation::OnEnable() {
   AnimationSystem::Add(this);
-  if (playAutomatically && clip && !isPlaying()) Play();
+  if (started()) Start();
 }
 
 void Animation::OnDisable() { AnimationSystem::Remove(this); }

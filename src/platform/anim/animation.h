@@ -37,7 +37,7 @@ class AnimationState {
 class Animation : public ComponentT<Animation> {
  public:
   std::shared_ptr<const AnimationClip> clip;  // the default clip, played by Play()
-  bool playAutomatically = true;              // play the default clip when enabled
+  bool playAutomatically = true;              // play the default clip from Start and when re-enabled
 
   // Adds a state for the clip under a name (the clip's own name when empty). A name
   // added again replaces that state's clip.
@@ -57,6 +57,7 @@ class Animation : public ComponentT<Animation> {
   // Applies the playing clips at their current times now, without advancing.
   void Sample();
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
