@@ -7,6 +7,7 @@
 #include "meta/page_achievement.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
+#include "pursuer/enemy_controller.h"
 #include "platform/time/time.h"
 #include "runflow/ads_link.h"
 #include "runflow/message_pause_game.h"
@@ -192,6 +193,7 @@ void PageMainGame::BeginPlay() {
     if (auto* status = buttonPause->GetComponent<ButtonStatus>()) status->Enable();
   CreateButtonItemBuys();
   SetupCharacterPlay();
+  if (RunScene::enemy) RunScene::enemy->ReStart(false);
   if (panelMissions) panelMissions->SetActive(false);
   if (panelChallenge) panelChallenge->SetActive(false);
   if (Modules::gameGuide == "YES") {

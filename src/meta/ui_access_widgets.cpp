@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "meta/ui_access.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/particles.h"
+#include "platform/panels2d/body2d.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
@@ -76,16 +79,50 @@ void SetInteractable(const ButtonRef& button, bool on) {
 
 bool Interactable(const ButtonRef& button) { return button && button->interactable; }
 
-// Animation controllers come with the animation runtime; until an object has
-// one, triggers have nothing to drive and dialogs open and close at once.
-void SetTrigger(zv::GameObject*, const std::string&) {}
-void ResetTrigger(zv::GameObject*, const std::string&) {}
-void PlayState(zv::GameObject*, const std::string&) {}
-void EnableAnimator(zv::GameObject*) {}
-bool HasAnimator(const zv::GameObject*) { return false; }
-bool HasClip(const zv::GameObject*, const std::string&) { return false; }
-void PlayClip(zv::GameObject*, const std::string&, float, bool) {}
-bool IsPlayingClip(const zv::GameObject*) { return false; }
+namespace {
+zv::Animator* AnimatorOf(const zv::GameObject* object) {
+  auto* a = object ? object->GetComponent<zv::Animator>() : nullptr;
+  return a && a->controller ? a : nullptr;
+}
+}  // namespace
+
+void SetTrigger(zv::GameObject* object, const std::string& trigger) {
+  if (zv::Animator* a = AnimatorOf(object)) a->SetTrigger(trigger);
+}
+
+void ResetTrigger(zv::GameObject* object, const std::string& trigger) {
+  if (zv::Animator* a = AnimatorOf(object)) a->ResetTrigger(trigger);
+}
+
+void PlayState(zv::GameObject* object, const std::string& state) {
+  if (zv::Animator* a = AnimatorOf(object)) a->Play(state);
+}
+
+void EnableAnimator(zv::GameObject* object) {
+  if (zv::Animator* a = AnimatorOf(object)) a->SetEnabled(true);
+}
+
+bool HasAnimator(const zv::GameObject* object) { return AnimatorOf(object) != nullptr; }
+
+bool HasClip(const zv::GameObject* object, const std::string& clip) {
+  auto* animation = object ? object->GetComponent<zv::Animation>() : nullptr;
+  return animation && animation->GetState(clip) != nullptr;
+}
+
+void PlayClip(zv::GameObject* object, const std::string& clip, float speed, bool loop) {
+  auto* animation = object ? object->GetComponent<zv::Animation>() : nullptr;
+  zv::AnimationState* state = animation ? animation->GetState(clip) : nullptr;
+  if (!state) return;
+  state->speed = speed;
+  state->time = 0;
+  state->wrapMode = loop ? zv::WrapMode::Loop : zv::WrapMode::Once;
+  animation->Play(clip);
+}
+
+bool IsPlayingClip(const zv::GameObject* object) {
+  auto* animation = object ? object->GetComponent<zv::Animation>() : nullptr;
+  return animation && animation->isPlaying();
+}
 
 void PlayParticles(zv::GameObject* object) {
   if (!object) return;
@@ -99,8 +136,9 @@ void StopParticles(zv::GameObject* object) {
 
 bool BackKeyDown() { return zv::Input::backKeyDown(); }
 
-// The 2D panel bodies come with the panel physics; without one the push has no body to act on.
-void AddPanelForce(zv::GameObject*, zv::Vec2) {}
+void AddPanelForce(zv::GameObject* object, zv::Vec2 force) {
+  if (auto* body = object ? object->GetComponent<zv::Body2D>() : nullptr) body->AddForce(force);
+}
 
 zv::Vec2 RectSize(const zv::GameObject* object) {
   auto* rect = object ? object->GetComponent<zv::RectTransform>() : nullptr;

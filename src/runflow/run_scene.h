@@ -5,12 +5,14 @@
 #include "platform/object/game_object.h"
 
 class PageMainGame;
+class EnemyController;
 
 struct RunScene {
   static inline zv::Ref<zv::GameObject> myCamera;
   static inline zv::Ref<zv::GameObject> mainPage;  // carries PageMainGame
   static inline zv::Ref<zv::GameObject> mesPauseGame;
   static inline zv::Ref<zv::GameObject> mesCountTime;
+  static inline zv::Ref<EnemyController> enemy;  // the pursuer, started with each run
 
   static PageMainGame* Page();
   static void ResetForTests() {
@@ -18,6 +20,7 @@ struct RunScene {
     mainPage.reset();
     mesPauseGame.reset();
     mesCountTime.reset();
+    enemy.reset();
   }
 };
 

@@ -11,7 +11,6 @@ void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* root = nullptr;
   zv::GameObject* panel = DialogRoot("BonusFirstBox", ui, {400, 420}, &root);
   MessageBonusFirst* bonus = root->AddComponent<MessageBonusFirst>();
-  root->AddComponent<DeactiveMessageBox>();
   zv::Transform* p = &panel->transform;
   page.textTitleBonusFirst = AddLabel(UIObject("TextTitle", p, {0.5f, 1}, {0, -44}, {360, 56}), "GIFT", 38);
   AddIcon(UIObject("IconCoin", p, {0.5f, 1}, {-60, -130}, {80, 80}), "coin");

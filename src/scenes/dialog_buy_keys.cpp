@@ -12,7 +12,6 @@ void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* root = nullptr;
   zv::GameObject* panel = DialogRoot("MesNotEnoughKey", ui, {380, 340}, &root);
   MessageBuyKeys* keys = root->AddComponent<MessageBuyKeys>();
-  root->AddComponent<DeactiveMessageBox>();
   zv::Transform* p = &panel->transform;
   AddIcon(UIObject("IconKey", p, {0.5f, 1}, {0, -60}, {72, 72}), "key");
   page.textNeedKeys = AddLabel(UIObject("TextNeedKeys", p, {0.5f, 1}, {0, -130}, {340, 50}), "", 30);

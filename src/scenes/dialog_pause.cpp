@@ -11,7 +11,6 @@ void BuildDialogPause(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* root = nullptr;
   zv::GameObject* panel = DialogRoot("MesPauseGame", ui, {380, 360}, &root);
   MessagePauseGame* pause = root->AddComponent<MessagePauseGame>();
-  root->AddComponent<DeactiveMessageBox>();
   zv::Transform* p = &panel->transform;
   AddLabel(UIObject("TextPause", p, {0.5f, 1}, {0, -44}, {340, 56}), "PAUSED", 40);
   zv::Label* caption = nullptr;

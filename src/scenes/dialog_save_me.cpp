@@ -14,7 +14,6 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui) {
   // The backdrop's handler is bound below, once the component exists.
   zv::GameObject* panel = DialogRoot("MesSaveMeBox", ui, {380, 400}, &root);
   MessageSaveMe* prompt = root->AddComponent<MessageSaveMe>();
-  root->AddComponent<DeactiveMessageBox>();
   zv::Transform* backdrop = root->transform.Find("Backdrop");
   backdrop->gameObject()->name = "PanelOutside";
   backdrop->gameObject()->AddComponent<zv::Button>()->AddListener(Bind(prompt, &MessageSaveMe::PanelOutsideClick));

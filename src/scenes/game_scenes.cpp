@@ -6,6 +6,12 @@
 #include "platform/ui/canvas.h"
 #include "pursuer/enemy_controller.h"
 #include "runflow/ads_link.h"
+#include "platform/anim/animator.h"
+#include "runflow/message_save_me.h"
+#include "runflow/modules_run.h"
+#include "runflow/run_scene.h"
+#include "runner/hero_world.h"
+#include "runner/swipe_recogniser.h"
 #include "scenes/ui_build.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
@@ -62,6 +68,7 @@ void BuildMainScene(zv::Scene& scene) {
   pursuer->pointZNear = -6;
   pursuer->pointZFar = -30;
   scene.CreateGameObject("EnemyBody", &enemy->transform);
+  RunScene::enemy = pursuer;
 
   // The main page's container: its canvas holds the menu, the run screen and the dialogs.
   // Every page container sits under one root, one of them active at a time.
@@ -94,7 +101,33 @@ void BuildMainScene(zv::Scene& scene) {
   BuildPageOpenBox(*page, &pages->transform);
   BuildPageAchievement(*page, &pages->transform);
   BuildLaterPages(*page, &pages->transform);
+  SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
+  for (auto [mine, theirs] : {std::pair{&page->mesSetting, &swipes->mesSetting},
+                              std::pair{&page->mesPauseGame, &swipes->mesPauseGame},
+                              std::pair{&page->mesSaveMeBox, &swipes->mesSaveMeBox},
+                              std::pair{&page->mesNotEnoughKey, &swipes->mesNotEnoughKey},
+                              std::pair{&page->mesCountTime, &swipes->mesCountTime},
+                              std::pair{&page->bonusFirstBox, &swipes->bonusFirstBox}})
+    *theirs = *mine;
+  WireRunner();
   content->SetActive(true);
+}
+
+void WireRunner() {
+  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
+  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  HeroWorld::showMissionsChallenge = [] {
+    if (PageMainGame* page = RunScene::Page()) page->ShowMissionsChallenge();
+  };
+  HeroWorld::startSaveMe = [](zv::GameObject* box) {
+    if (auto* prompt = box ? box->GetComponent<MessageSaveMe>() : nullptr) prompt->StartShowMessage();
+  };
+  HeroWorld::animatorInState = [](zv::GameObject* g, const char* state) {
+    auto* a = g->GetComponent<zv::Animator>();
+    return a && a->IsInState(state);
+  };
+  HeroWorld::playParticle = [](zv::GameObject* g) { ui::PlayParticles(g); };
+  HeroWorld::stopParticle = [](zv::GameObject* g) { ui::StopParticles(g); };
 }
 
 }  // namespace scenes

@@ -1,7 +1,9 @@
 // Building blocks of the code-built pages and dialogs.
 #include "scenes/ui_build.h"
 
+#include "platform/anim/animator.h"
 #include "platform/object/engine.h"
+#include "startup/generic_components.h"
 #include "platform/object/layers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
@@ -100,6 +102,11 @@ zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::V
   zv::GameObject* body = Stretched("Body", &panel->transform);
   body->GetComponent<zv::RectTransform>()->Stretch(3, 3, 3, 3);
   AddPanel(body, colors::kPanel);
+  // Pops in and shrinks out on the game clock's own time, so it animates while paused.
+  zv::Animator* animator = root->AddComponent<zv::Animator>();
+  animator->controller = zv::MakeDialogController("Panel");
+  animator->unscaledTime = true;
+  root->AddComponent<DeactiveMessageBox>();
   root->SetActive(false);
   if (rootOut) *rootOut = root;
   return panel;
