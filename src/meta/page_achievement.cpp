@@ -130,6 +130,8 @@ void PageAchievement::DoubleCoins() {
 
 void PageAchievement::CallReward(bool obj) {
   if (!obj || !Modules::containAchievement || !Modules::containAchievement->activeInHierarchy()) return;
+  // The offer pays once: a late second reward after it was taken pays nothing.
+  if (ui::HasButton(doubleCoin) && !ui::Interactable(doubleCoin)) return;
   Modules::totalCoin += Modules::coinPlayer;
   Modules::SaveCoin();
   ui::SetText(textCoin, std::to_string(Modules::totalCoin));

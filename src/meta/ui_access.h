@@ -49,6 +49,7 @@ void SetImageColor(const ImageRef& image, zv::Color color);
 zv::Color ImageColor(const ImageRef& image);
 ImageRef ImageOf(const zv::GameObject* object);
 
+bool HasButton(const ButtonRef& button);
 void SetInteractable(const ButtonRef& button, bool on);
 bool Interactable(const ButtonRef& button);
 

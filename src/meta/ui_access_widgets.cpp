@@ -73,6 +73,8 @@ void SetImageColor(const ImageRef& image, zv::Color color) {
 zv::Color ImageColor(const ImageRef& image) { return image ? image->color : zv::Color{}; }
 ImageRef ImageOf(const zv::GameObject* object) { return object ? object->GetComponent<zv::Image>() : nullptr; }
 
+bool HasButton(const ButtonRef& button) { return static_cast<bool>(button); }
+
 void SetInteractable(const ButtonRef& button, bool on) {
   if (button) button->interactable = on;
 }
