@@ -14,7 +14,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
+#include "platform/render/renderer.h"
 #include "platform/window/screen.h"
+#include "platform/window/window.h"
 #include "runflow/run_scene.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
@@ -237,3 +239,61 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
   return 0;
 }
 }  // namespace
+
+int ScreenshotGame(const AppOptions& options) {
+  zv::Window window;
+  if (!window.Open(options.width, options.height, "Zorvane", true)) {
+    std::fprintf(stderr, "zorvane: no window could be opened for the screenshot (try SDL_VIDEODRIVER=offscreen)\n");
+    return 2;
+  }
+  zv::Renderer::Get().EnsureSystem();
+  int status = 0;
+  {
+    GameHost host(options.dt);
+    std::string error;
+    if (!host.Boot(error)) {
+      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+      status = 2;
+    } else if (!options.script.empty()) {
+      std::ifstream in(options.script);
+      if (!in) {
+        std::fprintf(stderr, "zorvane: cannot read script '%s'\n", options.script.c_str());
+        status = 2;
+      } else {
+        status = RunScript(in, options.script, host);
+      }
+    }
+    if (status == 0) {
+      host.Frames(1);
+      if (!zv::Renderer::Get().SaveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "zorvane: could not write '%s'\n", options.screenshot.c_str());
+        status = 2;
+      }
+    }
+  }
+  std::fflush(stdout);
+  zv::Engine::ResetForTests();
+  return status;
+}
+
+int PlayGameWindowed(const AppOptions& options) {
+  zv::Window window;
+  if (!window.Open(options.width, options.height, "Zorvane", false)) {
+    std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
+    return 2;
+  }
+  if (options.fullscreen) window.SetFullscreen(true);
+  zv::Input::EnsureSystem();
+  zv::UISystem::EnsureSystem();
+  std::string error;
+  if (!AllLanguages::loaded() && !AllLanguages::Load(error)) {
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
+  }
+  scenes::RegisterGameScenes();
+  zv::Engine::Get().LoadScene(scenes::kLoadingScene);
+  zv::LoopOptions loop;
+  zv::RunMainLoop(window, loop);
+  zv::Engine::ResetForTests();
+  return 0;
+}

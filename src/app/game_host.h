@@ -33,3 +33,9 @@ class GameHost : public ScriptHost {
 
 // `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.
 int RunHeadlessGame(const AppOptions& options);
+// `zorvane --screenshot PATH [--script FILE]`: the game drawn in a window (use
+// SDL_VIDEODRIVER=offscreen without a display), the script run, then the frame
+// saved as a PNG.
+int ScreenshotGame(const AppOptions& options);
+// `zorvane`: the game in a window, played with mouse, touch and keys.
+int PlayGameWindowed(const AppOptions& options);

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   OpenSavedData(options);
   if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
   if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
+  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;

@@ -213,8 +213,11 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
   ui::SetTrigger(gameObject(), "TriPlay");
   if (rateBox) rateBox->SetActive(false);
-  // Without a play-transition animation to call it, the transition ends here.
-  if (!ui::HasAnimator(gameObject())) StartMainGame();
+  // Without a play-transition animation the transition ends here: the menu layer goes.
+  if (!ui::HasAnimator(gameObject())) {
+    if (containUIMenu) containUIMenu->SetActive(false);
+    StartMainGame();
+  }
 }
 
 void PageMainGame::StartMainGame() {

@@ -7,6 +7,7 @@
 #include "pursuer/enemy_controller.h"
 #include "runflow/ads_link.h"
 #include "platform/anim/animator.h"
+#include "platform/render/camera.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
@@ -59,7 +60,11 @@ void BuildLoadingScene(zv::Scene& scene) {
 
 void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* world = scene.CreateGameObject("World");
+  // The world camera behind and above the runner, looking down the track.
   zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
+  cam->AddComponent<zv::Camera>();
+  cam->transform.localPosition = {0, 9, -14};
+  cam->transform.SetLocalEulerAngles({18, 0, 0});
   zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
   // The pursuer stands behind the runner; its model is its direct children.

@@ -11,7 +11,7 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   page.containUIMenu = menu;
   zv::Transform* m = &menu->transform;
 
-  zv::GameObject* title = UIObject("Title", m, {0.5f, 1}, {0, -110}, {440, 90});
+  zv::GameObject* title = UIObject("Title", m, {0.5f, 1}, {0, -200}, {440, 90});
   AddLabel(title, "ZORVANE", 64)->color = colors::kCoin;
 
   // Counters top right: keys and hoverboards, each a pill with an icon.

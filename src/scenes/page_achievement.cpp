@@ -81,11 +81,11 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                   &ranks->textLoadingD};
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
-    TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -40}, {106, kTouch},
+    TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20}, {106, kTouch},
                tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
-    caption->fontSize = 18;
+    caption->fontSize = 16;
     *tabLabels[i] = caption;
-    zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -170}, {440, 180});
+    zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -130}, {440, 140});
     AddPanel(list, colors::kPanel);
     zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
     TextLoading* dots = loading->AddComponent<TextLoading>();
@@ -99,16 +99,16 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->panelFBLogin = ranks->panelLoadingA;
 
   zv::Label* caption = nullptr;
-  TextButton("ButtonPlayAgain", c, {0.5f, 0}, {0, 150}, {300, 88}, "PLAY", colors::kGo,
+  TextButton("ButtonPlayAgain", c, {0.5f, 0}, {0, 130}, {240, 88}, "PLAY", colors::kGo,
              Bind(ranks, &PageAchievement::ButtonPlayClick), &caption);
   caption->fontSize = 36;
   ranks->textPlay = caption;
-  IconButton("ButtonGoHome", c, {0, 0}, {70, 150}, {88, 88}, "home", colors::kSecondary,
+  IconButton("ButtonGoHome", c, {0, 0}, {60, 130}, {88, 88}, "home", colors::kSecondary,
              Bind(ranks, &PageAchievement::ButtonGoHomeClick));
-  TextButton("ButtonShopRank", c, {1, 0}, {-70, 150}, {88, 88}, "SHOP", colors::kBuy,
+  TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
              Bind(ranks, &PageAchievement::ButtonShopClick))
       ->SetActive(false);  // the shop page comes with its own part
-  ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 60}, {440, 40}), "", 20);
+  ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
   container->SetActive(false);
   page.containAchievement = container;

@@ -63,7 +63,16 @@ zv::Label* ChildLabel(const std::string& name, zv::Transform* parent, const std:
 }
 
 zv::Button* AddButton(zv::GameObject* object, zv::Color color, std::function<void()> onClick, const char* sprite) {
-  AddPanel(object, color, sprite);
+  // The three button colours have their own drawn sprites; others tint the panel.
+  const zv::Color white{1, 1, 1, 1};
+  if (color == colors::kGo)
+    AddPanel(object, white, "button_green");
+  else if (color == colors::kBuy)
+    AddPanel(object, white, "button_orange");
+  else if (color == colors::kSecondary)
+    AddPanel(object, white, "button_grey");
+  else
+    AddPanel(object, color, sprite);
   zv::Button* button = object->AddComponent<zv::Button>();
   if (onClick) button->AddListener(std::move(onClick));
   return button;
