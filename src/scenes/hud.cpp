@@ -53,7 +53,7 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   ButtonStatus* status = pause->AddComponent<ButtonStatus>();
   status->myButton = pause->GetComponent<zv::Button>();
   status->myBackground = pause->GetComponent<zv::Image>();
-  status->enableColorBackground = colors::kSecondary;
+  status->enableColorBackground = {1, 1, 1, 1};  // the grey sprite as drawn
   page.buttonPause = pause;
 
   zv::GameObject* score = UIObject("TextScorePlay", h, {1, 1}, {-16, -10}, {260, 60}, {1, 1});
@@ -61,7 +61,7 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-282, -16}, {64, 48}, {1, 1});
   AddPanel(badge, colors::kBoost, "button_orange");
   page.textXPointPlay = ChildLabel("TextXPointPlay", &badge->transform, "x1", 28);
-  zv::GameObject* coins = UIObject("PanelCoinPlay", h, {1, 1}, {-16, -76}, {200, 44}, {1, 1});
+  zv::GameObject* coins = UIObject("PanelCoinPlay", h, {1, 1}, {-16, -76}, {150, 44}, {1, 1});
   AddIcon(UIObject("Icon", &coins->transform, {0, 0.5f}, {22, 0}, {40, 40}), "coin");
   zv::Label* coinText = ChildLabel("TextCoinPlay", &coins->transform, "0", 34, zv::TextAlign::Right);
   coinText->color = colors::kCoin;
