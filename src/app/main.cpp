@@ -43,6 +43,7 @@ zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
   d.height = o.height;
   d.screenshotPath = o.screenshot;
   d.screenshotFrame = o.screenshotFrame;
+  if (o.headless && o.screenshot.empty()) d.frames = static_cast<int>(o.seconds / o.dt);
   return d;
 }
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   OpenSavedData(options);
   if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
-    std::fprintf(stderr, "zorvane: scripts, demos and screenshots are not in this build yet\n");
+    std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;
   }
   return RunHeadless(options);

@@ -18,8 +18,15 @@ struct AudioClip {
   float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
 };
 
+// isPlaying and time follow the source's own clock (unscaled seconds x pitch by
+// default), the same with or without a device, so game logic never depends on
+// the sound card. The device only makes it audible.
 class AudioSource : public ComponentT<AudioSource> {
  public:
+  AudioSource() = default;
+  AudioSource(const AudioSource& other);  // a copy gets its own device source
+  AudioSource& operator=(const AudioSource&) = delete;
+
   const AudioClip* clip = nullptr;
   float pitch = 1.0f;
   float volume = 1.0f;
@@ -38,10 +45,17 @@ class AudioSource : public ComponentT<AudioSource> {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // What the device itself reports (false with no device); tests use it with the
+  // loopback device.
+  bool playingOnDevice() const;
+
  private:
+  friend class AudioSystem;
   void Release();
+  void ApplySettings();
   unsigned source_ = 0;
   bool playing_ = false;
+  bool pausedOnDevice_ = false;
   float position_ = 0;
 };
 
@@ -56,7 +70,25 @@ class AudioSystem {
   // Every clip the game uses, synthesised once: the effects named in the game's
   // resource list and the two music loops. nullptr for an unknown name.
   const AudioClip* Clip(const std::string& name);
+  // Every name Clip knows.
+  const std::vector<std::string>& ClipNames() const;
   float listenerGain = 1.0f;
+
+  // Tests: an OpenAL loopback device that mixes only when asked, so results are
+  // the same run after run. Replaces any open device; false when unavailable.
+  bool InitLoopback(int sampleRate = 44100);
+  // Mixes `frames` stereo frames on the loopback device (into `out` when given).
+  void RenderLoopback(int frames, std::vector<int16_t>* out = nullptr);
+  int loopbackSampleRate() const;
+
+  // The device buffer of a clip (uploaded on first use); 0 with no device.
+  unsigned BufferFor(const AudioClip& clip);
+
+ private:
+  friend class AudioSource;
+  void Register(AudioSource* source);
+  void Unregister(AudioSource* source);
+  bool OpenContext(void* device);
 };
 
 }  // namespace zv

@@ -1,0 +1,25 @@
+// The system-language to country-code table (see country_codes.h).
+#include "pursuer/country_codes.h"
+
+const std::vector<std::pair<std::string_view, std::string_view>> CountryCodes::COUTRY_CODES = {
+    {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},        {"Belarusian", "BY"},
+    {"Bulgarian", "BJ"},  {"Catalan", "ES"},    {"Chinese", "CN"},       {"Czech", "HK"},
+    {"Danish", "DK"},     {"Dutch", "BE"},      {"English", "US"},       {"Estonian", "EE"},
+    {"Faroese", "FU"},    {"Finnish", "FI"},    {"French", "FR"},        {"German", "DE"},
+    {"Greek", "JR"},      {"Hebrew", "IL"},     {"Hungarian", "HU"},     {"Icelandic", "IS"},
+    {"Indonesian", "ID"}, {"Italian", "IT"},    {"Japanese", "JP"},      {"Korean", "KR"},
+    {"Latvian", "LV"},    {"Lithuanian", "LT"}, {"Norwegian", "NO"},     {"Polish", "PL"},
+    {"Portuguese", "PT"}, {"Romanian", "RO"},   {"Russian", "RU"},       {"SerboCroatian", "SP"},
+    {"Slovak", "SK"},     {"Slovenian", "SI"},  {"Spanish", "ES"},       {"Swedish", "SE"},
+    {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},     {"Vietnamese", "VN"},
+    {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"},           {"Unknown", "Null"},
+};
+
+std::string CountryCodes::ToCountryCode(std::string_view systemLanguage) {
+  std::string name;
+  for (char c : systemLanguage)
+    if (c != ' ' && c != '-') name.push_back(c);
+  for (const auto& [language, code] : COUTRY_CODES)
+    if (language == name) return std::string(code);
+  return "Null";
+}

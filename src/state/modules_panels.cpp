@@ -1,0 +1,70 @@
+// Modules' HUD helpers: the floating "+N" label and the stacked power-up timer
+// panels (two columns of slots under containMesItems).
+#include <algorithm>
+
+#include "platform/object/engine.h"
+#include "state/hud_widgets.h"
+#include "state/modules.h"
+#include "state/panel_show_use_item.h"
+
+void Modules::ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime) {
+  zv::GameObject* original = panelEffectAddPoint.get();
+  if (!original) return;
+  zv::GameObject* label = zv::Instantiate(original, location, zv::Quat::Identity());
+  if (!label) return;
+  // The location is the label's position inside its parent.
+  if (parent) label->transform.SetParent(&parent->transform, false);
+  hud_widgets::SetText(GetChildGameObject(label, "TextXPoint"), "+" + std::to_string(amount));
+  zv::Destroy(label, lifetime);
+}
+
+int Modules::FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld) {
+  // With boosts held their buttons fill the left column: panels use odd slots.
+  const int firstSlot = boostsHeld ? 1 : 0;
+  if (usedSlots.empty()) return firstSlot;
+  std::sort(usedSlots.begin(), usedSlots.end());
+  const int last = usedSlots.back() + 2;
+  for (int i = 0; i <= last; ++i) {
+    if (boostsHeld && i % 2 == 0) continue;
+    if (!std::binary_search(usedSlots.begin(), usedSlots.end(), i)) return i;
+  }
+  return firstSlot;
+}
+
+void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
+  zv::GameObject* holder = containMesItems.get();
+  if (!holder) return;
+  // The same power-up again restarts its panel.
+  std::vector<int> usedSlots;
+  for (zv::Transform* child : holder->transform.children()) {
+    PanelShowUseItem* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
+    if (!panel) continue;
+    if (panel->codeItemNow == item) {
+      hud_widgets::RestartOpenTrigger(child->gameObject());
+      panel->ResetTime(GetTimeItemUse(item));
+      return;
+    }
+    usedSlots.push_back(panel->numberSlot);
+  }
+
+  const int slot = FindFreePanelSlot(usedSlots, totalHeadStart != 0 || totalScoreBooster != 0);
+  const bool left = slot % 2 == 0;
+  zv::GameObject* original = left ? panelShowEatItemsLeft.get() : panelShowEatItemsRight.get();
+  if (!original) return;
+  const zv::Vec3 place{left ? -490.0f : 250.0f, 60.0f * static_cast<float>(slot / 2), 0.0f};
+  zv::GameObject* copy = zv::Instantiate(original, place, zv::Quat::Identity());
+  if (!copy) return;
+  copy->transform.SetParent(&holder->transform, false);
+
+  PanelShowUseItem* panel = copy->AddComponent<PanelShowUseItem>();
+  panel->numberSlot = slot;
+  panel->codeItemNow = item;
+  panel->timeUseItem = GetTimeItemUse(item);
+
+  hud_widgets::SetSprite(GetChildGameObject(copy, "Icon"), icon);
+  hud_widgets::SetFill(GetChildGameObject(copy, "RunTime"), 1.0f);
+  // The hoverboard panel shows the boards left after this one.
+  hud_widgets::SetText(GetChildGameObject(copy, "Number"),
+                       item == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : std::string());
+  hud_widgets::FireTrigger(copy, "TriOpen");
+}
