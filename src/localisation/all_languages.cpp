@@ -58,13 +58,19 @@ std::vector<std::string> ReadTexts(const json* value, const std::string& where, 
     problems.Add(where + " is not a list of " + std::to_string(AllLanguages::kLanguageCount) + " texts");
     return texts;
   }
-  if (value->size() != texts.size())
-    problems.Add(where + " has " + std::to_string(value->size()) + " entries, " +
-                 std::to_string(texts.size()) + " needed");
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i >= value->size()) {
-      problems.Add(where + ": the " + LanguageName(i) + " entry is missing");
-    } else if (!(*value)[i].is_string() || (*value)[i].get<std::string>().empty()) {
+  if (value->size() != texts.size()) {
+    // Which entry was dropped cannot be told; the first language without one is named.
+    std::string detail;
+    if (value->size() < texts.size()) {
+      detail = ": ";
+      for (size_t i = value->size(); i < texts.size(); ++i) detail += (i > value->size() ? ", " : "") + LanguageName(i);
+      detail += " (or an earlier entry) missing";
+    }
+    problems.Add(where + " has " + std::to_string(value->size()) + " entries, " + std::to_string(texts.size()) +
+                 " needed" + detail);
+  }
+  for (size_t i = 0; i < texts.size() && i < value->size(); ++i) {
+    if (!(*value)[i].is_string() || (*value)[i].get<std::string>().empty()) {
       problems.Add(where + ": the " + LanguageName(i) + " entry is empty or not a text");
     } else {
       texts[i] = (*value)[i].get<std::string>();

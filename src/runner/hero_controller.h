@@ -240,4 +240,29 @@ class HeroController : public zv::ComponentT<HeroController> {
   static bool Flying() { return Modules::useRocket || Modules::useJumper || Modules::useCable; }
   class CameraController* Camera() const;
   std::vector<zv::Collider*> overlapScratch_;
+
+  // ---- Pickups and power-up starts (hero_items_pickups.cpp) ----
+ public:
+  void OnTriggerEnter(zv::Collider& other) override;
+  void RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
+  void SetAniAddMagnet();
+  void SetAniAddRocket();
+  void SetAniAddJumper();
+  void SetAniAddCable();
+  void SetAniAddBalloon();
+  void SetAniAddBonus();
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveXPointItem();
+  void SetAniRemoveMagnet();
+  void RemoveProgress(TypeItems codeItem);
+  void CreateEffectItemFly(float speedMore);
+  void SetLaneFollowItem(float pointItems);
+  void UpdateXPoint();
+  void AudoHideChallenge();
+  void ResetItemUse();
+
+ private:
+  void EnsureItemMethods();
+  void HideBoardForFlight();
 };

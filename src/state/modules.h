@@ -128,13 +128,15 @@ class Modules {
   static void SetLayer(zv::GameObject* target, const std::string& layerName, bool includeChildren);
   static void PlayAudioClipFree(const zv::AudioClip* clip, bool isCoin);
   static void PlayAudioClipLoop(const zv::AudioClip* clip, zv::Transform* target);
-  // The coin-pitch rule of PlayAudioClipFree at game time `now`: false when the
-  // sound is dropped; otherwise updates pitchCoin/oldTime and gives the pitch.
-  static bool NextCoinPitch(float now, float& pitch);
 
   // HUD helpers (modules_panels.cpp)
   static void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime);
   static void SetPanelShowItem(TypeItems item, const zv::Sprite* icon);
   // The slot a new timer panel takes, given the slots in use and whether boosts are held.
   static int FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld);
+
+ private:
+  // The coin-pitch rule of PlayAudioClipFree at game time `now`: false when the
+  // sound is dropped; otherwise updates pitchCoin/oldTime and gives the pitch.
+  static bool NextCoinPitch(float now, float& pitch);
 };

@@ -2,6 +2,7 @@
 // attaching models, layers, the coin pitch and the timer-panel slots.
 #include "platform/object/layers.h"
 #include "platform/time/time.h"
+#include "platform/ui/graphic.h"
 #include "state/item_add_hero.h"
 #include "state/panel_show_use_item.h"
 #include "state/state_fixture.h"
@@ -112,32 +113,93 @@ TEST_F(HelpersTest, SetLayerWithAndWithoutChildren) {
   EXPECT_EQ(root->layer, 11);
 }
 
-TEST_F(HelpersTest, CoinPitchClimbsAndCloseSoundsAreDropped) {
-  // Mirrors PlayAudioClipFree: a played coin sound records its time.
-  auto coin = [](float now, float& pitch) {
-    if (!Modules::NextCoinPitch(now, pitch)) return false;
-    Modules::oldTimePlayCoin = now;
-    return true;
-  };
+// A silent clip of the given length.
+zv::AudioClip MakeClip(float seconds) {
+  zv::AudioClip clip;
+  clip.name = "test";
+  clip.samples.assign(static_cast<size_t>(seconds * clip.sampleRate), 0);
+  return clip;
+}
+
+TEST_F(HelpersTest, CoinSoundsOnThePoolClimbInPitchAndCloseOnesAreDropped) {
+  const zv::AudioClip coinClip = MakeClip(0.05f);
+  zv::AudioSource* player = Create("Sfx")->AddComponent<zv::AudioSource>();
+  Modules::audioSource = {player};
+  Run(1.0);
   struct Step {
-    float time;
+    double wait;
     bool played;
     float pitch;
   };
   const std::vector<Step> steps = {
-      {1.0f, true, 0.75f}, {1.2f, true, 0.79f}, {1.4f, true, 0.83f}, {1.6f, true, 0.87f},
-      {1.8f, true, 0.91f}, {1.85f, false, 0.0f},  // 0.05 s after the last: dropped
-      {2.0f, true, 0.95f}, {2.2f, true, 0.95f},   // stays at the top
-      {2.7f, true, 0.75f},                        // half a second later: starts again
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.time);
-    float pitch = 0;
-    EXPECT_EQ(coin(s.time, pitch), s.played);
-    if (s.played) {
-      EXPECT_NEAR(pitch, s.pitch, 1e-5f);
+      {0.0, true, 0.75f}, {0.2, true, 0.79f}, {0.2, true, 0.83f}, {0.2, true, 0.87f},
+      {0.2, true, 0.91f}, {0.05, false, 0.91f}, {0.2, true, 0.95f}, {0.2, true, 0.95f}, {0.6, true, 0.75f}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    Run(steps[i].wait);
+    const float positionBefore = player->time();
+    Modules::PlayAudioClipFree(&coinClip, true);
+    EXPECT_NEAR(player->pitch, steps[i].pitch, 1e-5f);
+    EXPECT_TRUE(player->isPlaying());
+    if (steps[i].played) {
+      EXPECT_EQ(player->time(), 0.0f);  // started again from the beginning
+    } else {
+      EXPECT_EQ(player->time(), positionBefore);  // the dropped sound left the player alone
     }
   }
+  // A plain effect plays at pitch 1 and does not touch the coin state.
+  Run(0.3);
+  const zv::AudioClip click = MakeClip(0.05f);
+  Modules::PlayAudioClipFree(&click, false);
+  EXPECT_EQ(player->clip, &click);
+  EXPECT_EQ(player->pitch, 1.0f);
+  EXPECT_NEAR(Modules::pitchCoin, 0.75f, 1e-5f);
+}
+
+TEST_F(HelpersTest, EffectSoundsTakeTheFirstIdlePlayerOrCutTheFirst) {
+  const zv::AudioClip longClip = MakeClip(5.0f);
+  zv::AudioSource* first = Create("A")->AddComponent<zv::AudioSource>();
+  zv::AudioSource* second = Create("B")->AddComponent<zv::AudioSource>();
+  Modules::audioSource = {first, second};
+  Modules::PlayAudioClipFree(&longClip, false);
+  EXPECT_TRUE(first->isPlaying());
+  EXPECT_FALSE(second->isPlaying());
+  Run(0.5);
+  Modules::PlayAudioClipFree(&longClip, false);
+  EXPECT_TRUE(second->isPlaying());
+  Run(0.5);
+  Modules::PlayAudioClipFree(&longClip, false);  // both busy: the first is cut off
+  EXPECT_EQ(first->time(), 0.0f);
+  EXPECT_GT(second->time(), 0.4f);
+
+  // Muted effects, an empty clip or an empty pool play nothing.
+  first->Stop();
+  Modules::volumeAction = 0;
+  Modules::PlayAudioClipFree(&longClip, false);
+  EXPECT_FALSE(first->isPlaying());
+  Modules::volumeAction = 1;
+  Modules::PlayAudioClipFree(nullptr, false);
+  EXPECT_FALSE(first->isPlaying());
+  Modules::audioSource.clear();
+  Modules::PlayAudioClipFree(&longClip, true);
+  EXPECT_FALSE(first->isPlaying());
+}
+
+TEST_F(HelpersTest, MusicLoopsOnTheObjectsOwnPlayer) {
+  const zv::AudioClip music = MakeClip(2.0f);
+  zv::GameObject* camera = Create("MainCamera");
+  Modules::volumeBackground = 0;
+  Modules::PlayAudioClipLoop(&music, &camera->transform);
+  zv::AudioSource* player = camera->GetComponent<zv::AudioSource>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->clip, &music);
+  EXPECT_TRUE(player->loop);
+  EXPECT_EQ(player->volume, 0.0f);
+  EXPECT_TRUE(player->isPlaying());
+  Modules::PlayAudioClipLoop(&music, &camera->transform);  // the same player again
+  std::vector<zv::AudioSource*> players;
+  camera->GetComponents(players);
+  EXPECT_EQ(players.size(), 1u);
 }
 
 TEST_F(HelpersTest, TimerPanelSlotsFillTheColumns) {
@@ -169,7 +231,9 @@ class TimerPanelTest : public HelpersTest {
   }
   zv::GameObject* MakeTemplate(const char* name) {
     zv::GameObject* t = Create(name);
-    for (const char* child : {"Icon", "RunTime", "Number"}) Create(child, &t->transform);
+    Create("Icon", &t->transform)->AddComponent<zv::Image>();
+    Create("RunTime", &t->transform)->AddComponent<zv::Image>()->fillAmount = 0.3f;
+    Create("Number", &t->transform)->AddComponent<zv::Label>()->text = "old";
     t->SetActive(false);
     return t;
   }
@@ -223,9 +287,27 @@ TEST_F(TimerPanelTest, PanelsStackInColumnsAndRestartInsteadOfDoubling) {
   EXPECT_EQ(Panels().size(), count);
 }
 
+TEST_F(TimerPanelTest, NewPanelShowsTheIconAFullBarAndTheBoardsLeft) {
+  const zv::Sprite icon;
+  struct Case {
+    TypeItems item;
+    const char* number;
+  };
+  Modules::totalSkis = 4;
+  for (const Case& c : {Case{TypeItems::hoverboard, "3"}, Case{TypeItems::magnet, ""}}) {
+    Modules::SetPanelShowItem(c.item, &icon);
+    zv::GameObject* panel = Panels().back()->gameObject();
+    EXPECT_EQ(Modules::GetChildGameObject(panel, "Icon")->GetComponent<zv::Image>()->sprite, &icon);
+    EXPECT_EQ(Modules::GetChildGameObject(panel, "RunTime")->GetComponent<zv::Image>()->fillAmount, 1.0f);
+    EXPECT_EQ(Modules::GetChildGameObject(panel, "Number")->GetComponent<zv::Label>()->text, c.number);
+  }
+  // The templates themselves are untouched.
+  EXPECT_EQ(Modules::GetChildGameObject(left, "Number")->GetComponent<zv::Label>()->text, "old");
+}
+
 TEST_F(HelpersTest, FloatingPointLabelSitsInItsParentAndGoesAway) {
   zv::GameObject* original = Create("EffectAddPoint");
-  Create("TextXPoint", &original->transform);
+  Create("TextXPoint", &original->transform)->AddComponent<zv::Label>();
   Modules::panelEffectAddPoint = original;
   zv::GameObject* parent = Create("Holder");
   parent->transform.localPosition = {100, 100, 0};
@@ -233,7 +315,7 @@ TEST_F(HelpersTest, FloatingPointLabelSitsInItsParentAndGoesAway) {
   ASSERT_EQ(parent->transform.childCount(), 1u);
   zv::Ref<zv::GameObject> label(parent->transform.GetChild(0)->gameObject());
   EXPECT_EQ(label->transform.localPosition, (zv::Vec3{10, 20, 0}));
-  EXPECT_NE(Modules::GetChildGameObject(label.get(), "TextXPoint"), nullptr);
+  EXPECT_EQ(Modules::GetChildGameObject(label.get(), "TextXPoint")->GetComponent<zv::Label>()->text, "+50");
   Run(0.4);
   EXPECT_TRUE(label);
   Run(0.2);
