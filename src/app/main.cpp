@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "runner/run_demo.h"
 #include "track/track_demo.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -86,6 +87,18 @@ int main(int argc, char** argv) {
     t.screenshotFrame = options.screenshotFrame;
     if (options.headless && options.screenshot.empty()) t.frames = static_cast<int>(options.seconds / options.dt);
     return RunTrackDemo(t);
+  }
+  if (options.demo == "run") {
+    RunDemoOptions r;
+    r.headless = options.headless;
+    r.width = options.width;
+    r.height = options.height;
+    r.seconds = options.seconds;
+    r.scripted = options.headless;
+    r.screenshotPath = options.screenshot;
+    r.screenshotFrame = options.screenshotFrame;
+    if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
+    return RunRunnerDemo(r);
   }
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
