@@ -296,14 +296,16 @@ void BuildUI(DemoScene& out) {
   scoreLabel->outlineColor = Color::Hex(kOutline);
   score->AddComponent<ScoreCounter>()->label = scoreLabel;
   out.scoreLabel = scoreLabel;
-  GameObject* coins = UIObject("Coins", ui, {1, 1}, {-16, -64}, {200, 40}, {1, 1});
+  GameObject* coins = UIObject("Coins", ui, {1, 1}, {-16, -64}, {96, 40}, {1, 1});
   Label* coinLabel = AddLabel(coins, "1250", "sans", 30, TextAlign::Right);
   coinLabel->outline = 2;
   coinLabel->gradient = true;
   coinLabel->gradientTop = Color::Hex(0xFFF1A8);
   coinLabel->gradientBottom = Color::Hex(kCoinGold);
-  Image* coinIcon = UIObject("CoinIcon", &coins->transform, {0, 0.5f}, {40, 0}, {34, 34})->AddComponent<Image>();
-  coinIcon->sprite = &art.disc;
+  const Sprite* coinSprite = GetIcon("coin");
+  if (!coinSprite) coinSprite = &art.disc;
+  Image* coinIcon = UIObject("CoinIcon", &coins->transform, {0, 0.5f}, {-22, 0}, {36, 36})->AddComponent<Image>();
+  coinIcon->sprite = coinSprite;
   coinIcon->raycastTarget = false;
 
   // The language panel: each name in its own font.
@@ -333,7 +335,7 @@ void BuildUI(DemoScene& out) {
   back->sprite = &art.dot;
   back->color = Color::Hex(kSecondary);
   Image* radial = UIObject("Radial", &radialBack->transform, {0.5f, 0.5f}, {0, 0}, {84, 84})->AddComponent<Image>();
-  radial->sprite = &art.disc;
+  radial->sprite = coinSprite;
   radial->type = ImageType::Filled;
   radial->fillMethod = FillMethod::Radial360;
   radial->fillOrigin = 2;
@@ -396,6 +398,7 @@ int RunDemo(const DemoOptions& options) {
     std::fprintf(stderr, "demo: no window could be opened (try SDL_VIDEODRIVER=offscreen)\n");
     return 1;
   }
+  if (options.fullscreen) window.SetFullscreen(true);
   DemoScene scene;
   BuildDemoScene(scene);
   LoopOptions loop;

@@ -13,6 +13,7 @@ namespace zv {
 
 struct DemoOptions {
   bool headless = false;
+  bool fullscreen = false;
   int width = 540;
   int height = 960;
   int frames = -1;            // stop after this many frames (-1: until closed)

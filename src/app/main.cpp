@@ -35,6 +35,18 @@ void OpenSavedData(const AppOptions& o) {
   zv::KeyValueStore::Main().Open(file);
 }
 
+zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
+  zv::DemoOptions d;
+  d.headless = o.headless;
+  d.fullscreen = o.fullscreen;
+  d.width = o.width;
+  d.height = o.height;
+  d.screenshotPath = o.screenshot;
+  d.screenshotFrame = o.screenshotFrame;
+  if (o.headless && o.screenshot.empty()) d.frames = static_cast<int>(o.seconds / o.dt);
+  return d;
+}
+
 int RunHeadless(const AppOptions& o) {
   zv::Engine& engine = zv::Engine::Get();
   auto* counter = engine.CreateGameObject("FrameCounter")->AddComponent<FrameCounter>();
@@ -62,16 +74,7 @@ int main(int argc, char** argv) {
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
-  if (options.demo == "scene") {
-    zv::DemoOptions demo;
-    demo.headless = options.headless;
-    demo.width = options.width;
-    demo.height = options.height;
-    demo.screenshotPath = options.screenshot;
-    demo.screenshotFrame = options.screenshotFrame;
-    if (options.headless && options.screenshot.empty()) demo.frames = static_cast<int>(options.seconds * 60);
-    return zv::RunDemo(demo);
-  }
+  if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;

@@ -99,7 +99,7 @@ void UIRenderer::Append(const std::vector<UIVertex>& verts, GLuint texture, cons
 }
 
 void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
-#ifdef ZV_TEXT_READY
+
   if (label.text.empty()) return;
   float wrapUnits = frame.rect.size().x;
   if (label.NeedsRebuild(scale, wrapUnits)) {
@@ -148,11 +148,6 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   scratch_.push_back(tr);
   scratch_.push_back(tl);
   Append(scratch_, label.texture, label, scale);
-#else
-  (void)label;
-  (void)frame;
-  (void)scale;
-#endif
 }
 
 void UIRenderer::Draw(int width, int height, RenderStats& stats) {

@@ -62,8 +62,9 @@ bool SameFamily(FcPattern* match, std::string_view wanted) {
 }  // namespace
 
 FontLibrary& FontLibrary::Get() {
-  static FontLibrary library;
-  return library;
+  // Never destroyed: fonts stay open until the process ends (or CloseAll).
+  static FontLibrary* library = new FontLibrary;
+  return *library;
 }
 
 bool FontLibrary::Start() {

@@ -196,6 +196,12 @@ class Renderer {
   std::vector<Line> lines_;
   std::vector<float> accum_;  // premultiplied RGBA
   std::vector<float> outline_;
+  std::vector<float> coverage_;
+  struct KernelTap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<KernelTap> kernel_;
   std::string utf8_;
   int paragraphBegin_ = 0;  // levels_ is indexed from here
 };
@@ -476,23 +482,26 @@ void Renderer::Composite(const TextStyle& style, int width, int height, int pad,
 
   // Outline: the text's coverage dilated by a disc of the outline's radius, under the text.
   if (pad > 0) {
-    outline_.assign(static_cast<size_t>(width) * height, 0.0f);
+    size_t count = static_cast<size_t>(width) * height;
+    coverage_.resize(count);
+    for (size_t p = 0; p < count; ++p) coverage_[p] = accum_[p * 4 + 3];
+    kernel_.clear();
     float radius = static_cast<float>(style.outlinePixels);
-    for (int oy = 0; oy < height; ++oy)
-      for (int ox = 0; ox < width; ++ox) {
-        float best = 0;
-        for (int ky = -pad; ky <= pad; ++ky) {
-          int sy = oy + ky;
-          if (sy < 0 || sy >= height) continue;
-          for (int kx = -pad; kx <= pad; ++kx) {
-            int sx = ox + kx;
-            if (sx < 0 || sx >= width) continue;
-            float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(kx * kx + ky * ky)), 0.0f, 1.0f);
-            best = std::max(best, accum_[(static_cast<size_t>(sy) * width + sx) * 4 + 3] * weight);
-          }
-        }
-        outline_[static_cast<size_t>(oy) * width + ox] = best;
+    for (int ky = -pad; ky <= pad; ++ky)
+      for (int kx = -pad; kx <= pad; ++kx) {
+        float weight = std::clamp(radius + 0.5f - std::sqrt(static_cast<float>(kx * kx + ky * ky)), 0.0f, 1.0f);
+        if (weight > 0) kernel_.push_back({kx, ky, weight});
       }
+    outline_.assign(count, 0.0f);
+    for (const KernelTap& k : kernel_) {
+      const float weight = k.weight;
+      const int x0 = std::max(0, -k.dx), x1 = std::min(width, width - k.dx);
+      for (int oy = std::max(0, -k.dy); oy < std::min(height, height - k.dy); ++oy) {
+        const float* __restrict src = &coverage_[static_cast<size_t>(oy + k.dy) * width];
+        float* __restrict dst = &outline_[static_cast<size_t>(oy) * width];
+        for (int ox = x0; ox < x1; ++ox) dst[ox] = std::max(dst[ox], src[ox + k.dx] * weight);
+      }
+    }
     const Color& oc = style.outlineColor;
     for (size_t p = 0; p < outline_.size(); ++p) {
       float* d = &accum_[p * 4];
@@ -511,11 +520,15 @@ void Renderer::Composite(const TextStyle& style, int width, int height, int pad,
     const float* s = &accum_[p * 4];
     uint8_t* d = &out.rgba[p * 4];
     float a = std::clamp(s[3], 0.0f, 1.0f);
-    float inv = a > 0 ? 1.0f / a : 0.0f;
-    d[0] = static_cast<uint8_t>(std::lround(std::clamp(s[0] * inv, 0.0f, 1.0f) * 255.0f));
-    d[1] = static_cast<uint8_t>(std::lround(std::clamp(s[1] * inv, 0.0f, 1.0f) * 255.0f));
-    d[2] = static_cast<uint8_t>(std::lround(std::clamp(s[2] * inv, 0.0f, 1.0f) * 255.0f));
-    d[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+    if (a <= 0.0f) {
+      d[0] = d[1] = d[2] = d[3] = 0;
+      continue;
+    }
+    float k = 255.0f / a;  // back to straight colour
+    d[0] = static_cast<uint8_t>(std::min(s[0] * k, 255.0f) + 0.5f);
+    d[1] = static_cast<uint8_t>(std::min(s[1] * k, 255.0f) + 0.5f);
+    d[2] = static_cast<uint8_t>(std::min(s[2] * k, 255.0f) + 0.5f);
+    d[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
   }
 }
 

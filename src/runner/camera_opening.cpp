@@ -1,0 +1,27 @@
+// The camera's opening animation (see camera_opening.h).
+#include "runner/camera_opening.h"
+
+#include "platform/object/game_object.h"
+#include "platform/time/time.h"
+
+void CameraOpening::OnEnable() {
+  stateName = "CameraMenu";
+  stateTime = 0;
+  transform()->SetPosition(menuPoint);
+  transform()->SetEulerAngles(menuAngle);
+}
+
+void CameraOpening::SetTrigger(const std::string& trigger) {
+  if (trigger != "TriPlay" || stateName != "CameraMenu") return;
+  stateName = "CameraMenuStart";
+  stateTime = 0;
+}
+
+void CameraOpening::Update() {
+  if (stateName != "CameraMenuStart") return;
+  stateTime += zv::Time::deltaTime;
+  float f = duration > 0 ? zv::mathf::SmoothStep(0, 1, stateTime / duration) : 1.0f;
+  transform()->SetPosition(zv::Vec3::Lerp(menuPoint, runPoint, f));
+  transform()->SetEulerAngles(zv::Vec3::Lerp(menuAngle, runAngle, f));
+  if (stateTime >= duration) stateName = "CameraMenuRun";
+}

@@ -1,0 +1,116 @@
+// The coin magnet and the pull of one coin (see magnet_controller.h).
+#include "runner/magnet_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/object/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/time/time.h"
+#include "platform/ui/graphic.h"
+#include "track/high_items_controller.h"
+#include "track/item_information.h"
+
+namespace {
+
+// A coin that the runner may still take: a pickup of kind coin, not pulled yet,
+// with its first child shown (ground coins stay hidden until they come in reach).
+bool IsFreeRevealedCoin(const zv::GameObject* object) {
+  const ItemInformation* item = object->GetComponent<ItemInformation>();
+  if (!item || item->typeItem != TypeItems::coin) return false;
+  if (object->GetComponent<MoveToMagnet>()) return false;
+  const zv::Transform* first = object->transform.GetChild(0);
+  return first && first->gameObject()->activeSelf();
+}
+
+// The rotation whose forward axis is the unit vector `facing` (no roll).
+zv::Quat FacingRotation(zv::Vec3 facing) {
+  const float yaw = std::atan2(facing.x, facing.z) * 57.29578f;
+  const float pitch = -std::asin(zv::mathf::Clamp(facing.y, -1.0f, 1.0f)) * 57.29578f;
+  return zv::Quat::Euler(pitch, yaw, 0.0f);
+}
+
+}  // namespace
+
+bool MagnetController::KindActive(TypeMagnet kind) {
+  switch (kind) {
+    case TypeMagnet::hoverboard: return !Modules::useMagnet && !Modules::usePower;
+    case TypeMagnet::sneaker: return !Modules::useMagnet;
+    case TypeMagnet::magnet: return true;
+  }
+  return false;
+}
+
+void MagnetController::FixedUpdate() {
+  if (zv::Time::time - oldTime < 0.1f) return;
+  oldTime = zv::Time::time;
+  if (!KindActive(typeMagnet)) return;
+
+  zv::Physics::OverlapSphere(transform()->position(), radiusMagnet, zv::Physics::kAllLayers, found_);
+  zv::GameObject* hero = Modules::mainCharacter.get();
+  for (zv::Collider* collider : found_) {
+    zv::GameObject* coin = collider->gameObject();
+    if (!IsFreeRevealedCoin(coin)) continue;
+    if (typeMagnet == TypeMagnet::magnet) {
+      SetupCoins(coin, gameObject());
+      continue;
+    }
+    // Sneakers and board only collect a coin the runner has just passed over in its lane.
+    if (!hero) continue;
+    const zv::Vec3 h = hero->transform.position();
+    const zv::Vec3 c = coin->transform.position();
+    if (std::fabs(h.x - c.x) <= 0.5f && h.y > c.y && h.z > c.z) SetupCoins(coin, hero);
+  }
+}
+
+void MagnetController::SetupCoins(zv::GameObject* coinSet, zv::GameObject* objectFollow) {
+  if (!coinSet || coinSet->GetComponent<MoveToMagnet>()) return;  // one pull per coin
+  MoveToMagnet* pull = coinSet->AddComponent<MoveToMagnet>();
+  pull->myMagnet = objectFollow;
+  pull->speedMove = speedMove;
+  pull->radiusEnd = radiusEnd;
+}
+
+void MoveToMagnet::Start() {
+  zv::Transform* self = transform();
+  oldParent = self->parent();
+  // Detached, the coin no longer rides with its segment.
+  self->SetParent(nullptr, true);
+  if (zv::Collider* collider = gameObject()->GetComponent<zv::Collider>()) collider->SetEnabled(false);
+}
+
+void MoveToMagnet::FixedUpdate() {
+  if (finished_) return;
+  zv::GameObject* target = myMagnet.get();
+  if (!target || Modules::statusGame == StatusGame::over) {
+    DestroyMe();
+    return;
+  }
+  zv::Transform* self = transform();
+  const zv::Vec3 to = target->transform.position() - self->position();
+  const float distance = to.Length();
+  if (distance > radiusEnd) {
+    // Face the target, then step along the new facing.
+    const zv::Vec3 facing = to * (1.0f / distance);
+    self->SetRotation(FacingRotation(facing));
+    self->SetPosition(self->position() + facing * speedMove);
+    return;
+  }
+  if (zv::GameObject* pool = Modules::poolOthers.get())
+    if (HighItemsController* effects = pool->GetComponent<HighItemsController>())
+      effects->PlayEffectEatCoins(self->position());
+  Modules::coinPlayer += 1;
+  if (zv::Label* label = Modules::textCoinPlay.get()) label->text = std::to_string(Modules::coinPlayer);
+  DestroyMe();
+}
+
+void MoveToMagnet::DestroyMe() {
+  if (finished_) return;
+  finished_ = true;
+  zv::GameObject* coin = gameObject();
+  coin->transform.SetParent(oldParent.get(), true);
+  if (zv::Collider* collider = coin->GetComponent<zv::Collider>()) collider->SetEnabled(true);
+  if (ItemInformation* item = coin->GetComponent<ItemInformation>()) item->ResetItem();
+  zv::Engine::Get().Destroy(this);
+  coin->SetActive(false);
+}

@@ -1,0 +1,48 @@
+// The coin magnet: MagnetController looks for revealed coins around its object ten
+// times a second and hands each one a MoveToMagnet, which flies the coin to its
+// target in fixed steps and counts it when it arrives.
+#pragma once
+#include <vector>
+
+#include "platform/object/component.h"
+#include "platform/object/game_object.h"
+#include "state/modules.h"
+
+namespace zv {
+class Collider;
+}
+
+class MoveToMagnet : public zv::ComponentT<MoveToMagnet> {
+ public:
+  zv::Ref<zv::GameObject> myMagnet;  // the target the coin flies to
+  float speedMove = 0.1f;            // distance per fixed step
+  float radiusEnd = 0.1f;            // distance at which the coin counts as taken
+  zv::Ref<zv::Transform> oldParent;  // the coin's segment before the pull
+
+  void Start() override;
+  void FixedUpdate() override;
+  // Gives the coin back to its segment, reset and hidden, and removes the pull.
+  void DestroyMe();
+
+ private:
+  bool finished_ = false;  // DestroyMe ran; the component goes at the frame's end
+};
+
+class MagnetController : public zv::ComponentT<MagnetController> {
+ public:
+  float radiusMagnet = 10.0f;
+  float speedMove = 0.1f;
+  float radiusEnd = 0.1f;
+  TypeMagnet typeMagnet = TypeMagnet::magnet;
+  float oldTime = 0.0f;  // game time of the latest search
+
+  void FixedUpdate() override;
+  void SetupCoins(zv::GameObject* coinSet, zv::GameObject* objectFollow);
+
+  // Whether a magnet of this kind pulls now: the magnet power-up's own magnet
+  // first, then the sneakers', then the board's.
+  static bool KindActive(TypeMagnet kind);
+
+ private:
+  std::vector<zv::Collider*> found_;  // reused by every search
+};

@@ -1,0 +1,30 @@
+// PanelShowUseItemTimer: the countdown of a power-up timer panel. It sits on the
+// panel templates next to the PanelShowUseItem record that Modules.SetPanelShowItem
+// adds to each copy, and drives it: the panel drops onto the one below it, counts
+// its duration down in fixed steps (timed power-ups pause during flights and
+// outside play), closes, ends its power-up and lets the panels above move down.
+#pragma once
+#include "platform/object/component.h"
+#include "state/panel_show_use_item.h"
+
+class PanelShowUseItemTimer : public zv::ComponentT<PanelShowUseItemTimer> {
+ public:
+  PanelShowUseItemTimer();
+  void Start() override;
+  void FixedUpdate() override;
+
+  void SetClosePanel();
+  void DestroyPanel();
+
+  // PanelShowUseItem.RemovePanel: the panel closes at the next fixed step.
+  static void RemovePanel(PanelShowUseItem& panel, bool handleContentInput);
+  // RemovePanel(true) on every panel under containMesItems timing that power-up.
+  static void RemovePanels(TypeItems item);
+  static bool HasPanel(TypeItems item);
+  // The force that drops a panel onto the one below it.
+  static void PushDown(zv::GameObject* panelObject);
+
+ private:
+  PanelShowUseItem* Panel() const;
+  bool closing_ = false;  // SetClosePanel ran once
+};

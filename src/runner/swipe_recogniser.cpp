@@ -1,0 +1,143 @@
+// The gesture recogniser and the desktop keys (see swipe_recogniser.h).
+#include "runner/swipe_recogniser.h"
+
+#include <cmath>
+
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/time/time.h"
+#include "runner/hero_controller.h"
+#include "state/modules.h"
+
+using zv::Vec2;
+
+SwipeRecogniser::SwipeRecogniser() { Method("ResetDoubleTap", &SwipeRecogniser::ResetDoubleTap); }
+
+void SwipeRecogniser::Awake() {
+  originSwipeDistX = minSwipeDistX;
+  originSwipeDistY = minSwipeDistY;
+}
+
+HeroController* SwipeRecogniser::Hero() const {
+  zv::GameObject* g = Modules::mainCharacter.get();
+  return g ? g->GetComponent<HeroController>() : nullptr;
+}
+
+namespace {
+float ScaleX() { return static_cast<float>(zv::Device::screenWidth) / Modules::KTCScenes.x; }
+float ScaleY() { return static_cast<float>(zv::Device::screenHeight) / Modules::KTCScenes.y; }
+}  // namespace
+
+void SwipeRecogniser::InputButtonDown() {
+  Vec2 p = pointer;
+  if ((p - oldTap).Length() <= ScaleX() * 10.0f) {
+    if (HeroController* hero = Hero()) hero->UseSkis();
+    oldTap = Vec2(-1000, -1000);
+  } else {
+    oldTap = p;
+    Invoke("ResetDoubleTap", 0.25f);
+  }
+  startPos = p;
+  firstSwipe = true;
+}
+
+void SwipeRecogniser::InputButtonStay() {
+  if (!firstSwipe) return;
+  Vec2 p = pointer;
+  float dx = p.x - startPos.x, dy = p.y - startPos.y;
+  const char* direction = nullptr;
+  if (std::fabs(dx) > std::fabs(dy)) {
+    if (std::fabs(dx) <= minSwipeDistX * ScaleX()) return;
+    direction = dx > 0 ? "right" : "left";
+  } else {
+    if (std::fabs(dy) <= minSwipeDistY * ScaleY()) return;
+    direction = dy > 0 ? "up" : "down";
+  }
+  bool queue = oldSwipe.empty();
+  oldSwipe = direction;
+  if (HeroController* hero = Hero()) {
+    switch (direction[0]) {
+      case 'r': hero->MoveRight(queue); break;
+      case 'l': hero->MoveLeft(queue); break;
+      case 'u': hero->MoveUp(queue); break;
+      default: hero->MoveDown(queue); break;
+    }
+  }
+  firstSwipe = false;
+}
+
+void SwipeRecogniser::InputButtonUp() {
+  firstSwipe = false;
+  oldSwipe.clear();
+}
+
+void SwipeRecogniser::ResetDoubleTap() { oldTap = Vec2(-1000, -1000); }
+
+bool SwipeRecogniser::CheckNoMessageShow() const {
+  const zv::Ref<zv::GameObject>* dialogs[] = {
+      &mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox,
+      &missionsBox, &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox,
+      &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox};
+  for (const auto* d : dialogs)
+    if (d->get() && (*d)->activeInHierarchy()) return false;
+  return true;
+}
+
+void SwipeRecogniser::Update() {
+  if (zv::Time::timeScale == 0) {
+    InputButtonUp();
+    return;
+  }
+  if (readPointerEvents) {
+    for (const zv::PointerEvent& e : zv::Input::pointerEvents()) {
+      if (e.id > 1) continue;  // the primary touch (or the mouse) only
+      pointer = e.position;
+      if (e.phase == zv::PointerPhase::Down) InputButtonDown();
+      else if (e.phase == zv::PointerPhase::Move) InputButtonStay();
+      else InputButtonUp();
+    }
+    if (zv::Input::pointerHeld()) {
+      pointer = zv::Input::pointerPosition();
+      InputButtonStay();
+    }
+  }
+  HandleBackKey();
+  if (readKeys) HandleKeys();
+}
+
+void SwipeRecogniser::HandleBackKey() {
+  if (!zv::Input::backKeyDown() || !CheckNoMessageShow()) return;
+  if (Modules::statusGame == StatusGame::play) {
+    if (buttonPauseGameClick) buttonPauseGameClick();
+  } else if (Modules::statusGame == StatusGame::menu) {
+    if (buttonSettingClick) buttonSettingClick();
+  }
+}
+
+void SwipeRecogniser::HandleKeys() {
+  using zv::Input;
+  using zv::Key;
+  using zv::PadButton;
+  HeroController* hero = Hero();
+  if (!hero) return;
+  // Keys are swipes: always sent with checkMoreMove true, as a first swipe is.
+  if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || Input::GetPadButtonDown(PadButton::DPadLeft))
+    hero->MoveLeft(true);
+  if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || Input::GetPadButtonDown(PadButton::DPadRight))
+    hero->MoveRight(true);
+  if (Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W) || Input::GetPadButtonDown(PadButton::DPadUp))
+    hero->MoveUp(true);
+  if (Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S) || Input::GetPadButtonDown(PadButton::DPadDown))
+    hero->MoveDown(true);
+  bool boardPress = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Shift) ||
+                    Input::GetPadButtonDown(PadButton::A) || Input::GetPadButtonDown(PadButton::B);
+  if (boardPress) {
+    float now = zv::Time::unscaledTime;
+    if (now - lastBoardPress_ <= doublePressTime) {
+      hero->UseSkis();
+      lastBoardPress_ = -1000.0f;
+    } else {
+      lastBoardPress_ = now;
+    }
+  }
+}

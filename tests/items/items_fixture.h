@@ -1,0 +1,35 @@
+// A fresh engine and game record for the power-up tests, with small builders for
+// pickups and the air line.
+#pragma once
+#include <string>
+
+#include "common/fixture.h"
+#include "platform/physics/collider.h"
+#include "state/modules.h"
+#include "track/item_information.h"
+
+namespace itemstest {
+
+class ItemsTest : public zvtest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Modules::ResetForTests();
+    Modules::gameGuide = "NO";
+    Modules::statusGame = StatusGame::play;
+  }
+  // A pickup with one visible child (its model) and a trigger sphere.
+  zv::GameObject* Pickup(TypeItems kind, zv::Vec3 at, bool air = false, const char* name = "Pickup") {
+    zv::GameObject* g = Create(name);
+    g->transform.SetPosition(at);
+    ItemInformation* info = g->AddComponent<ItemInformation>();
+    info->typeItem = kind;
+    info->heightItem = air;
+    zv::SphereCollider* sphere = g->AddComponent<zv::SphereCollider>();
+    sphere->isTrigger = true;
+    Create("Model", &g->transform);
+    return g;
+  }
+};
+
+}  // namespace itemstest
