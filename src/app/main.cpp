@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/demo.h"
+#include "track/track_demo.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -75,6 +76,17 @@ int main(int argc, char** argv) {
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
   if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
+  if (options.demo == "track") {
+    TrackDemoOptions t;
+    t.headless = options.headless;
+    t.width = options.width;
+    t.height = options.height;
+    t.scene = options.scene;
+    t.screenshotPath = options.screenshot;
+    t.screenshotFrame = options.screenshotFrame;
+    if (options.headless && options.screenshot.empty()) t.frames = static_cast<int>(options.seconds / options.dt);
+    return RunTrackDemo(t);
+  }
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;
