@@ -10,6 +10,7 @@
 #include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
+#include "runner/skis_controller.h"
 #include "runner/swipe_recogniser.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
@@ -68,6 +69,10 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
   hero->transform.SetPosition(spawn);
   HeroController* runner = hero->GetComponent<HeroController>();
   if (!runner) return hero;
+  runner->myCamera = RunScene::myCamera;
+  for (const auto& board : Modules::listSkisUse)
+    if (auto* skis = board ? board->GetComponent<SkisController>() : nullptr; skis && skis->idSkis == Modules::codeSkisUse)
+      runner->mySkis = board;
   runner->CallAniMenu(runner->aniActionMenu, 1.0f, false);
   if (runner->mySkis) Modules::SetModelUseItem(&hero->transform, runner->codeBody, runner->mySkis.get(), "Skis", true);
   return hero;

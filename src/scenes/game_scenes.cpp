@@ -13,7 +13,11 @@
 #include "runflow/run_scene.h"
 #include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
+#include "platform/core/log.h"
+#include "runner/camera_controller.h"
 #include "scenes/ui_build.h"
+#include "scenes/world.h"
+#include "track/terrain_controller.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 
@@ -56,15 +60,25 @@ void BuildLoadingScene(zv::Scene& scene) {
   // The two pools survive the change to the main scene.
   zv::GameObject* poolOthers = scene.CreateGameObject("PoolOthers");
   load->poolOthers = poolOthers;
+  zv::GameObject* pool = scene.CreateGameObject("PoolTerrains");
+  load->poolTerrains = pool;
+  std::string error;
+  if (!BuildWorldContent(poolOthers, pool, error))
+    zv::LogWarning("the game runs without its world: " + error);
 }
 
 void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* world = scene.CreateGameObject("World");
   // The world camera behind and above the runner, looking down the track.
   zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
-  cam->AddComponent<zv::Camera>();
-  cam->transform.localPosition = {0, 9, -14};
+  cam->tag = "MainCamera";
+  cam->AddComponent<zv::Camera>()->fieldOfView = 55;
+  cam->transform.localPosition = {0, 7, -11};
   cam->transform.SetLocalEulerAngles({18, 0, 0});
+  CameraController* follow = cam->AddComponent<CameraController>();
+  follow->originPoint = cam->transform.localPosition;
+  follow->originAngle = {18, 0, 0};
+  ConfigureStream(*cam->AddComponent<TerrainController>());
   zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
   // The pursuer stands behind the runner; its model is its direct children.
@@ -119,8 +133,7 @@ void BuildMainScene(zv::Scene& scene) {
 }
 
 void WireRunner() {
-  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
-  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  WireWorldHooks();
   HeroWorld::showMissionsChallenge = [] {
     if (PageMainGame* page = RunScene::Page()) page->ShowMissionsChallenge();
   };
