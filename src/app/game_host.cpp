@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
@@ -18,6 +19,7 @@
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
+#include "runner/hero_controller.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
 #include "state/modules.h"
@@ -187,10 +189,17 @@ nlohmann::json GameHost::Dump() {
     hero["y"] = p.y;
     hero["z"] = p.z;
     hero["lane"] = p.x < -2.5f ? -1 : (p.x > 2.5f ? 1 : 0);
+    // What stands under the runner: how far down the ground is (-1: nothing).
+    zv::RaycastHit hit;
+    hero["groundBelow"] = zv::Physics::Raycast(p + zv::Vec3{0, 2, 0}, {0, -1, 0}, hit, 50.0f) ? hit.distance - 2 : -1.0f;
+    hero["groundName"] = hit.collider ? hit.gameObject()->name : "";
   }
   j["hero"] = hero;
-  j["statusHero"] = "";
-  j["mesAniRunNow"] = "";
+  static const char* const kHeroStates[] = {"idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC"};
+  const HeroController* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  int heroState = runner ? static_cast<int>(runner->statusHero) : -1;
+  j["statusHero"] = heroState >= 0 && heroState < 10 ? kHeroStates[heroState] : "";
+  j["mesAniRunNow"] = runner ? static_cast<int>(runner->mesAniRunNow) : -1;
   j["page"] = ActivePage();
   nlohmann::json dialogs = nlohmann::json::array();
   if (PageMainGame* page = RunScene::Page())
