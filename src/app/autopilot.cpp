@@ -50,7 +50,13 @@ AutopilotResult RunAutopilot(GameHost& host, double maxSeconds) {
       r.score = Modules::scorePlayer;
       r.coins = Modules::coinPlayer;
       r.distance = static_cast<float>(zv::Time::time - start);
-      if (r.frames % 4 == 0) Steer(host);
+      if (Modules::gameGuide == "YES") {
+        // The first-run guide teaches left, right, up and down in that order.
+        static const char* const kLessons[] = {"left", "right", "up", "down"};
+        if (r.frames % 45 == 0 && Modules::stepGuide >= 0 && Modules::stepGuide < 4) host.Swipe(kLessons[Modules::stepGuide]);
+      } else if (r.frames % 4 == 0) {
+        Steer(host);
+      }
     } else if (Modules::statusGame == StatusGame::over) {
       crashed = true;
       break;

@@ -20,6 +20,7 @@
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
+#include "track/terrain_controller.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
 #include "state/modules.h"
@@ -191,10 +192,22 @@ nlohmann::json GameHost::Dump() {
     hero["lane"] = p.x < -2.5f ? -1 : (p.x > 2.5f ? 1 : 0);
     // What stands under the runner: how far down the ground is (-1: nothing).
     zv::RaycastHit hit;
+    zv::Physics::SyncTransforms();
     hero["groundBelow"] = zv::Physics::Raycast(p + zv::Vec3{0, 2, 0}, {0, -1, 0}, hit, 50.0f) ? hit.distance - 2 : -1.0f;
     hero["groundName"] = hit.collider ? hit.gameObject()->name : "";
+    std::vector<zv::Collider*> near;
+    zv::Physics::OverlapSphere(p, 30, zv::Physics::kAllLayers, near);
+    nlohmann::json nj = nlohmann::json::array();
+    for (auto* c : near) { auto b = c->bounds(); nj.push_back(c->gameObject()->name + "@" + std::to_string(b.center.y) + "," + std::to_string(b.center.z) + (c->enabled() ? "" : "(dis)")); }
+    hero["DBGnear"] = nj;
   }
   j["hero"] = hero;
+  if (RunScene::myCamera)
+    if (auto* t = RunScene::myCamera->GetComponent<TerrainController>()) {
+      nlohmann::json segs = nlohmann::json::array();
+      for (auto& g : t->listShowTerrain) if (g) segs.push_back(g->name + "@" + std::to_string(g->transform.position().z) + (g->activeInHierarchy() ? "" : "(off)"));
+      j["DBGsegs"] = segs;
+    }
   static const char* const kHeroStates[] = {"idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC"};
   const HeroController* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
   int heroState = runner ? static_cast<int>(runner->statusHero) : -1;
@@ -243,7 +256,7 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
     return RunScript(in, options.script, host);
   }
   AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0);
-  std::printf("autopilot run: score %.0f, coins %d, %.1f s run, ended: %s\n", r.score, r.coins, r.distance,
+  std::printf("autopilot run: score %.0f, coins %d, keys owned %d, %.1f s run, ended: %s\n", r.score, r.coins, Modules::totalKey, r.distance,
               r.ending.c_str());
   return 0;
 }

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/render/material.h"
 #include "platform/render/render_settings.h"
 #include "runflow/modules_run.h"
@@ -44,6 +47,34 @@ HeroController* Runner() {
   return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
 }
 
+// The segment builder adds its box colliders at the default unit size. Until it
+// sizes them, the ground is fitted to the road under y = 0 and every other box to
+// its own mesh, so the runner stands on the road and meets the obstacles it sees.
+void FitSegmentColliders(const TrackContent& track, const std::vector<zv::Ref<zv::GameObject>>& templates) {
+  std::vector<zv::BoxCollider*> boxes;
+  for (const auto& t : templates) {
+    if (!t) continue;
+    float length = 30.0f;
+    for (const TrackSegmentSpec& seg : track.segments)
+      if (seg.code == t->name) length = seg.length;
+    boxes.clear();
+    t->GetComponentsInChildren(boxes, true);
+    for (zv::BoxCollider* box : boxes) {
+      if (!(box->size == zv::Vec3{1, 1, 1}) || !(box->center == zv::Vec3{})) continue;  // already sized
+      if (box->gameObject()->name == "Ground") {
+        box->size = {15.0f, 1.0f, length};
+        box->center = {0, -0.5f, 0};
+        continue;
+      }
+      auto* renderer = box->gameObject()->GetComponent<zv::MeshRenderer>();
+      if (!renderer || !renderer->mesh) continue;
+      zv::Vec3 lo = renderer->mesh->boundsMin, hi = renderer->mesh->boundsMax;
+      box->size = hi - lo;
+      box->center = (lo + hi) * 0.5f;
+    }
+  }
+}
+
 }  // namespace
 
 bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::string& error) {
@@ -55,6 +86,7 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
     if (!LoadTrackContent(zv::Device::contentFolder() + "/track", w.track, error)) return false;
     SegmentBuilder builder(w.track);
     builder.BuildTemplates(&persistent->transform, w.templates);
+    FitSegmentColliders(w.track, w.templates);
     w.loaded = true;
   }
   auto* pools = pool->GetComponent<CreatePoolTerrains>();
