@@ -1,6 +1,7 @@
 // The headless game host for scripts and the autopilot.
 #include "app/game_host.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -255,9 +256,22 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
     }
     return RunScript(in, options.script, host);
   }
-  AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0);
-  std::printf("autopilot run: score %.0f, coins %d, keys owned %d, %.1f s run, ended: %s\n", r.score, r.coins, Modules::totalKey, r.distance,
-              r.ending.c_str());
+  // ZORVANE_RECORD names a file that receives the runs as a replayable script;
+  // ZORVANE_RUNS asks for several runs in a row.
+  const char* record = std::getenv("ZORVANE_RECORD");
+  const char* runsText = std::getenv("ZORVANE_RUNS");
+  int runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
+  std::vector<std::string> script;
+  for (int i = 0; i < runs; ++i) {
+    AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0, record ? &script : nullptr);
+    std::printf("autopilot run: score %.0f, coins %d, keys owned %d, %d revives, %.1f s run, ended: %s\n", r.score,
+                r.coins, Modules::totalKey, r.revives, r.distance, r.ending.c_str());
+    if (record) script.push_back("# end of run " + std::to_string(i + 1));
+  }
+  if (record) {
+    std::ofstream out(record);
+    for (const std::string& line : script) out << line << "\n";
+  }
   return 0;
 }
 }  // namespace
