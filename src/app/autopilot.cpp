@@ -2,6 +2,8 @@
 // script of the headless driver, so a run it played can be replayed exactly.
 #include "app/autopilot.h"
 
+#include <algorithm>
+
 #include "platform/time/time.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
@@ -50,25 +52,31 @@ int CurrentLane() {
   return x < -2.5f ? 0 : (x > 2.5f ? 2 : 1);
 }
 
-// Steers one lane towards the lane with the most free road ahead when the
-// current lane is blocked soon; jumps when no lane is better.
+// Looks along the lanes at knee and head height: a low obstacle ahead is jumped,
+// a high one rolled under, and a lane blocked at both heights is left for the
+// neighbouring lane with the most free road.
 void Steer(Pilot& pilot) {
+  constexpr float kLow = 0.5f, kHigh = 2.0f;
   int lane = CurrentLane();
-  float here = runparts::LaneClearance(kLaneX[lane]);
-  float danger = 18.0f + 12.0f * Modules::speedGame;
-  if (here > danger) return;
+  float low = runparts::LaneClearance(kLaneX[lane], kLow);
+  float high = runparts::LaneClearance(kLaneX[lane], kHigh);
+  float danger = 14.0f + 10.0f * Modules::speedGame;
+  float near = std::min(low, high);
+  if (near > danger) return;
   int best = lane;
-  float bestClear = here;
-  for (int l = 0; l < 3; ++l) {
-    if (l != lane - 1 && l != lane + 1) continue;  // one lane at a time
-    float c = runparts::LaneClearance(kLaneX[l]);
-    if (c > bestClear + 1.0f) {
+  float bestClear = near;
+  for (int l = lane - 1; l <= lane + 1; l += 2) {
+    if (l < 0 || l > 2) continue;
+    float c = std::min(runparts::LaneClearance(kLaneX[l], kLow), runparts::LaneClearance(kLaneX[l], kHigh));
+    if (c > bestClear + 5.0f) {
       best = l;
       bestClear = c;
     }
   }
   if (best < lane) pilot.Swipe("left");
   else if (best > lane) pilot.Swipe("right");
+  else if (high > low + 2.0f) pilot.Swipe("up");
+  else if (low > high + 2.0f) pilot.Swipe("down");
   else pilot.Swipe("up");
 }
 

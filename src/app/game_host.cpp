@@ -1,6 +1,7 @@
 // The headless game host for scripts and the autopilot.
 #include "app/game_host.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -21,7 +22,6 @@
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
-#include "track/terrain_controller.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
 #include "state/modules.h"
@@ -83,7 +83,15 @@ bool GameHost::Boot(std::string& error) {
 }
 
 void GameHost::Frames(int count) {
-  for (int i = 0; i < count; ++i) zv::Engine::Get().Tick(dt_);
+  for (int i = 0; i < count; ++i) {
+    if (!frameCosts) {
+      zv::Engine::Get().Tick(dt_);
+      continue;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    zv::Engine::Get().Tick(dt_);
+    frameCosts->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
 }
 
 std::string GameHost::Swipe(const std::string& direction) {
@@ -193,22 +201,10 @@ nlohmann::json GameHost::Dump() {
     hero["lane"] = p.x < -2.5f ? -1 : (p.x > 2.5f ? 1 : 0);
     // What stands under the runner: how far down the ground is (-1: nothing).
     zv::RaycastHit hit;
-    zv::Physics::SyncTransforms();
     hero["groundBelow"] = zv::Physics::Raycast(p + zv::Vec3{0, 2, 0}, {0, -1, 0}, hit, 50.0f) ? hit.distance - 2 : -1.0f;
     hero["groundName"] = hit.collider ? hit.gameObject()->name : "";
-    std::vector<zv::Collider*> near;
-    zv::Physics::OverlapSphere(p, 30, zv::Physics::kAllLayers, near);
-    nlohmann::json nj = nlohmann::json::array();
-    for (auto* c : near) { auto b = c->bounds(); nj.push_back(c->gameObject()->name + "@" + std::to_string(b.center.y) + "," + std::to_string(b.center.z) + (c->enabled() ? "" : "(dis)")); }
-    hero["DBGnear"] = nj;
   }
   j["hero"] = hero;
-  if (RunScene::myCamera)
-    if (auto* t = RunScene::myCamera->GetComponent<TerrainController>()) {
-      nlohmann::json segs = nlohmann::json::array();
-      for (auto& g : t->listShowTerrain) if (g) segs.push_back(g->name + "@" + std::to_string(g->transform.position().z) + (g->activeInHierarchy() ? "" : "(off)"));
-      j["DBGsegs"] = segs;
-    }
   static const char* const kHeroStates[] = {"idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC"};
   const HeroController* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
   int heroState = runner ? static_cast<int>(runner->statusHero) : -1;

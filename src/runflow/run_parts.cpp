@@ -144,11 +144,11 @@ void HeroRemoveShadow(zv::GameObject* hero) {
   if (auto* shadow = hero->GetComponentInChildren<ShadowFixed>(true)) shadow->RemoveShadow();
 }
 
-float LaneClearance(float laneX) {
+float LaneClearance(float laneX, float height) {
   if (!Modules::mainCharacter) return 1e9f;
   zv::Vec3 from = Modules::mainCharacter->transform.position();
   from.x = laneX;
-  from.y += 0.8f;
+  from.y += height;
   zv::RaycastHit hit;
   zv::Physics::queriesHitTriggers = false;
   bool seen = zv::Physics::Raycast(from, zv::Vec3::Forward(), hit, 80.0f, zv::Layers::Mask("WQJ-Barrier"));
