@@ -1,6 +1,7 @@
 // The loading scene and the main scene, assembled from the page and dialog files.
 #include "scenes/game_scenes.h"
 
+#include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
@@ -27,6 +28,8 @@ void RegisterGameScenes() {
   zv::Engine& engine = zv::Engine::Get();
   engine.RegisterScene(kLoadingScene, BuildLoadingScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
+  // The second loader asks for the main scene by this name.
+  engine.RegisterScene("MainGame", BuildMainScene);
 }
 
 void BuildLoadingScene(zv::Scene& scene) {
@@ -94,6 +97,7 @@ void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* pages = scene.CreateGameObject("Pages");
   zv::GameObject* main = scene.CreateGameObject("ContainMainGame", &pages->transform);
   main->AddComponent<zv::Canvas>();
+  main->AddComponent<CheckActiveMain>();
   zv::GameObject* content = scene.CreateGameObject("CamContent", &main->transform);
   // The page is added inactive so every reference is in place when it wakes.
   content->SetActive(false);

@@ -79,10 +79,14 @@ void FitSegmentColliders(const TrackContent& track, const std::vector<zv::Ref<zv
 
 bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::string& error) {
   WorldContent& w = World();
-  if (HeroCatalogue::heroes.empty() && !HeroCatalogue::Load(error, &persistent->transform)) return false;
+  // Templates are rebuilt when the objects they were are gone (a fresh engine).
+  bool heroesGone = HeroCatalogue::heroes.empty() || !HeroCatalogue::heroes.front();
+  if (heroesGone && !HeroCatalogue::Load(error, &persistent->transform)) return false;
   Modules::listHeroUse = HeroCatalogue::heroes;
   Modules::listSkisUse = HeroCatalogue::boards;
-  if (!w.loaded) {
+  if (!w.loaded || w.templates.empty() || !w.templates.front()) {
+    w.track = TrackContent{};
+    w.templates.clear();
     if (!LoadTrackContent(zv::Device::contentFolder() + "/track", w.track, error)) return false;
     SegmentBuilder builder(w.track);
     builder.BuildTemplates(&persistent->transform, w.templates);
