@@ -6,6 +6,7 @@
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "pursuer/enemy_controller.h"
+#include "pursuer/pursuer_model.h"
 #include "runflow/ads_link.h"
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
@@ -87,9 +88,8 @@ void BuildMainScene(zv::Scene& scene) {
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
   EnemyController* pursuer = enemy->AddComponent<EnemyController>();
-  pursuer->pointZNear = -6;
-  pursuer->pointZFar = -30;
-  scene.CreateGameObject("EnemyBody", &enemy->transform);
+  std::string pursuerError;
+  if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
   RunScene::enemy = pursuer;
 
   // The main page's container: its canvas holds the menu, the run screen and the dialogs.
