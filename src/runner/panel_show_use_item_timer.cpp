@@ -31,6 +31,8 @@ void PanelShowUseItemTimer::Start() {
   }
   PushDown(gameObject());
   panel->ResetTime(panel->timeUseItem);
+  // A close asked for before the first step is kept through the first draw.
+  if (closeAtStart_) panel->runTimeCool = panel->totalTime;
   zv::GameObject* bar = Modules::GetChildGameObject(gameObject(), "RunTime");
   panel->imgProgressBar = bar ? bar->GetComponent<zv::Image>() : nullptr;
 }
@@ -66,6 +68,8 @@ void PanelShowUseItemTimer::SetClosePanel() {
 void PanelShowUseItemTimer::RemovePanel(PanelShowUseItem& panel, bool handleContentInput) {
   panel.handleContent = handleContentInput;
   panel.runTimeCool = panel.totalTime;
+  PanelShowUseItemTimer* timer = panel.gameObject()->GetComponent<PanelShowUseItemTimer>();
+  if (timer && !timer->started()) timer->closeAtStart_ = true;
 }
 
 void PanelShowUseItemTimer::RemovePanels(TypeItems item) {

@@ -29,5 +29,6 @@ class PanelShowUseItemTimer : public zv::ComponentT<PanelShowUseItemTimer> {
 
  private:
   PanelShowUseItem* Panel() const;
-  bool closing_ = false;  // SetClosePanel ran once
+  bool closing_ = false;       // SetClosePanel ran once
+  bool closeAtStart_ = false;  // RemovePanel came before Start drew the duration
 };
