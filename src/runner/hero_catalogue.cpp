@@ -1,0 +1,378 @@
+// Loading the characters and boards (see hero_catalogue.h and the README.md files
+// under content/characters and content/boards).
+#include "runner/hero_catalogue.h"
+
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/device.h"
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "runner/hero_clip_fields.h"
+#include "runner/hero_controller.h"
+#include "runner/play_sparks_skis.h"
+#include "runner/skis_controller.h"
+#include "state/item_add_hero.h"
+
+using json = nlohmann::json;
+using zv::Vec3;
+
+namespace {
+
+// A content error: which file, which field.
+struct Bad {
+  std::string message;
+};
+
+struct Reader {
+  std::string file;
+  [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
+    throw Bad{file + ": " + field + ": " + why};
+  }
+  const json& Get(const json& obj, const std::string& key, const std::string& where) const {
+    if (!obj.is_object() || !obj.contains(key)) Fail(where + "." + key, "missing");
+    return obj.at(key);
+  }
+  std::string Str(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_string()) Fail(where + "." + key, "must be a text");
+    return v.get<std::string>();
+  }
+  float Num(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_number()) Fail(where + "." + key, "must be a number");
+    return v.get<float>();
+  }
+  Vec3 V3(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      Fail(where, "must be [x, y, z]");
+    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  }
+  zv::Color Col(const std::string& text, const std::string& where) const {
+    if (text.size() != 7 || text[0] != '#') Fail(where, "must be a colour #RRGGBB");
+    try {
+      return zv::Color::Hex(static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
+    } catch (...) {
+      Fail(where, "must be a colour #RRGGBB");
+    }
+  }
+};
+
+json ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw Bad{path + ": cannot be read"};
+  json j = json::parse(in, nullptr, false);
+  if (j.is_discarded()) throw Bad{path + ": not valid JSON"};
+  return j;
+}
+
+// Adds one primitive to a mesh builder.
+void AddShape(const Reader& r, zv::MeshBuilder& mb, const json& part, zv::Color color, const std::string& where) {
+  std::string shape = r.Str(part, "shape", where);
+  Vec3 at = r.V3(r.Get(part, "at", where), where + ".at");
+  Vec3 size = r.V3(r.Get(part, "size", where), where + ".size");
+  zv::Quat rot = part.contains("angle") ? zv::Quat::Euler(r.V3(part["angle"], where + ".angle")) : zv::Quat{};
+  if (shape == "box") mb.Box(at, size, color, rot);
+  else if (shape == "sphere") mb.Sphere(at, size.x * 0.5f, color, 10, 7);
+  else if (shape == "capsule") mb.Capsule(at, size.x * 0.5f, size.y, color, rot, 8);
+  else if (shape == "cylinder") mb.Cylinder(at, size.x * 0.5f, size.y, color, rot, 10);
+  else if (shape == "wedge") mb.Wedge(at, size, color, rot);
+  else r.Fail(where + ".shape", "unknown shape \"" + shape + "\"");
+}
+
+std::shared_ptr<zv::Material> SharedMaterial() {
+  static std::shared_ptr<zv::Material> m = std::make_shared<zv::Material>(zv::Color(1, 1, 1, 1));
+  return m;
+}
+
+// The clips of one body: "name": {length, loop, keys: [[t, "pose"], ...]},
+// "name": "other" (same clip) or "name": ["a", "b"] (a list).
+struct BodyClips {
+  std::map<std::string, const HeroClip*> single;
+  std::map<std::string, HeroClipList> lists;
+};
+
+BodyClips BuildClips(const Reader& r, const json& body, const std::string& where) {
+  const json& poses = r.Get(body, "poses", where);
+  const json& defs = r.Get(body, "clips", where);
+  BodyClips out;
+  for (auto it = defs.begin(); it != defs.end(); ++it) {
+    if (!it->is_object()) continue;
+    std::string w = where + ".clips." + it.key();
+    auto clip = std::make_unique<HeroClip>();
+    clip->name = it.key();
+    clip->length = r.Num(*it, "length", w);
+    clip->loop = it->value("loop", true);
+    std::map<std::pair<std::string, int>, size_t> trackIndex;
+    for (const json& key : r.Get(*it, "keys", w)) {
+      if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_string())
+        r.Fail(w + ".keys", "each key must be [time, \"pose\"]");
+      float t = key[0].get<float>();
+      std::string pose = key[1].get<std::string>();
+      if (!poses.contains(pose)) r.Fail(w + ".keys", "unknown pose \"" + pose + "\"");
+      for (auto b = poses[pose].begin(); b != poses[pose].end(); ++b) {
+        std::string bone = b.key();
+        int prop = HeroTrack::rotation;
+        if (bone.size() > 4 && bone.compare(bone.size() - 4, 4, "@pos") == 0) {
+          bone = bone.substr(0, bone.size() - 4);
+          prop = HeroTrack::position;
+        }
+        auto k = std::make_pair(bone, prop);
+        if (!trackIndex.count(k)) {
+          trackIndex[k] = clip->tracks.size();
+          clip->tracks.push_back(HeroTrack{bone, prop, {}});
+        }
+        clip->tracks[trackIndex[k]].keys.push_back(HeroKey{t, r.V3(*b, w + " pose " + pose + "." + b.key())});
+      }
+    }
+    out.single[it.key()] = clip.get();
+    HeroCatalogue::clips.push_back(std::move(clip));
+  }
+  for (auto it = defs.begin(); it != defs.end(); ++it) {
+    std::string w = where + ".clips." + it.key();
+    auto resolve = [&](const std::string& name) {
+      auto f = out.single.find(name);
+      if (f == out.single.end()) r.Fail(w, "unknown clip \"" + name + "\"");
+      return f->second;
+    };
+    if (it->is_string()) out.single[it.key()] = resolve(it->get<std::string>());
+    else if (it->is_array())
+      for (const json& n : *it) {
+        if (!n.is_string()) r.Fail(w, "a list holds clip names");
+        out.lists[it.key()].push_back(resolve(n.get<std::string>()));
+      }
+  }
+  return out;
+}
+
+zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
+                          std::map<std::string, BodyClips>& clipsByBody, zv::Transform* parent, int index) {
+  std::string where = "characters[" + std::to_string(index) + "]";
+  std::string id = r.Str(c, "idHero", where);
+  std::string codeBody = r.Str(c, "codeBody", where);
+  if (!bodies.contains(codeBody)) r.Fail(where + ".codeBody", "no body \"" + codeBody + "\" in bodies.json");
+  const json& body = bodies[codeBody];
+  std::string bw = "bodies." + codeBody;
+  if (!clipsByBody.count(codeBody)) clipsByBody[codeBody] = BuildClips(r, body, bw);
+  const BodyClips& bc = clipsByBody[codeBody];
+
+  zv::Engine& e = zv::Engine::Get();
+  zv::GameObject* root = e.CreateGameObject("Hero" + id, parent);
+  root->layer = zv::Layers::kHero;
+  // Skeleton
+  std::map<std::string, zv::GameObject*> bones;
+  for (const json& b : r.Get(body, "bones", bw)) {
+    std::string name = r.Str(b, "name", bw + ".bones");
+    std::string up = b.value("parent", "");
+    zv::Transform* p = &root->transform;
+    if (!up.empty()) {
+      if (!bones.count(up)) r.Fail(bw + ".bones." + name, "parent \"" + up + "\" must come first");
+      p = &bones[up]->transform;
+    }
+    zv::GameObject* g = e.CreateGameObject(name, p);
+    g->layer = zv::Layers::kHero;
+    g->transform.localPosition = r.V3(r.Get(b, "at", bw + ".bones." + name), bw + ".bones." + name + ".at");
+    bones[name] = g;
+  }
+  // Parts: the body's, coloured by the character, then the character's own.
+  const json& colors = r.Get(c, "colors", where);
+  std::map<std::string, zv::MeshBuilder> builders;
+  auto addParts = [&](const json& parts, const std::string& w) {
+    int i = 0;
+    for (const json& part : parts) {
+      std::string pw = w + "[" + std::to_string(i++) + "]";
+      std::string bone = r.Str(part, "bone", pw);
+      if (!bones.count(bone)) r.Fail(pw + ".bone", "no bone \"" + bone + "\"");
+      std::string col = r.Str(part, "color", pw);
+      std::string hex = col;
+      if (col[0] != '#') {
+        if (!colors.contains(col)) r.Fail(where + ".colors", "missing colour \"" + col + "\"");
+        hex = colors[col].get<std::string>();
+      }
+      AddShape(r, builders[bone], part, r.Col(hex, pw + ".color"), pw);
+    }
+  };
+  addParts(r.Get(body, "parts", bw), bw + ".parts");
+  if (c.contains("parts")) addParts(c["parts"], where + ".parts");
+  for (auto& [bone, mb] : builders) bones[bone]->AddComponent<zv::MeshRenderer>(mb.Build(), SharedMaterial());
+
+  // Collider, ray origin, show point, stun stars
+  zv::GameObject* col = e.CreateGameObject("ColliderHero", &root->transform);
+  col->layer = zv::Layers::kHero;
+  const json& cj = r.Get(body, "collider", bw);
+  col->transform.localPosition = r.V3(r.Get(cj, "center", bw + ".collider"), bw + ".collider.center");
+  col->transform.localScale = r.V3(r.Get(cj, "scale", bw + ".collider"), bw + ".collider.scale");
+  col->AddComponent<zv::BoxCollider>();
+  zv::GameObject* ray = e.CreateGameObject("PointCheckRay", &root->transform);
+  ray->transform.localPosition = r.V3(r.Get(body, "rayPoint", bw), bw + ".rayPoint");
+  zv::GameObject* show = e.CreateGameObject("PointShowHero", &root->transform);
+  show->transform.localPosition = r.V3(r.Get(body, "showPoint", bw), bw + ".showPoint");
+  zv::GameObject* stun = e.CreateGameObject("IdelStun", bones.count("Head") ? &bones["Head"]->transform : &root->transform);
+  {
+    zv::MeshBuilder mb;
+    for (int i = 0; i < 3; ++i) {
+      float a = i * 2.0944f;
+      mb.Box(Vec3(std::cos(a) * 0.35f, 0.45f, std::sin(a) * 0.35f), Vec3(0.12f, 0.12f, 0.12f), zv::Color::Hex(0xFFC83D),
+             zv::Quat::Euler(45, 45, 0));
+    }
+    stun->AddComponent<zv::MeshRenderer>(mb.Build(), SharedMaterial());
+    stun->SetActive(false);
+  }
+
+  auto* rb = root->AddComponent<zv::Rigidbody>();
+  rb->freezeRotation = true;
+  rb->mass = 1.0f;
+  auto* anim = root->AddComponent<HeroAnimation>();
+  auto* hero = root->AddComponent<HeroController>();
+  hero->idHero = id;
+  hero->codeBody = codeBody;
+  hero->costHero = r.Num(c, "costHero", where);
+  hero->noteHero = static_cast<int>(r.Num(c, "noteHero", where));
+  hero->myCollider = col;
+  hero->pointCheckRay = ray;
+  hero->pointShowHero = show;
+  hero->modelIdelStun = stun;
+  hero->aniHero = anim;
+  if (c.contains("listObjectHide"))
+    for (const json& n : c["listObjectHide"])
+      if (n.is_string() && bones.count(n.get<std::string>())) hero->listObjectHide.push_back(bones[n.get<std::string>()]);
+  // Tuning: the body's, then the character's.
+  auto tune = [&](const json& t, const std::string& w) {
+    static const std::map<std::string, float HeroController::*> fields = {
+        {"moveLeftRight", &HeroController::moveLeftRight}, {"speedMoveLeftRight", &HeroController::speedMoveLeftRight},
+        {"speedMoveBack", &HeroController::speedMoveBack}, {"numSpeedAct", &HeroController::numSpeedAct},
+        {"numSpeedAni", &HeroController::numSpeedAni}, {"jumpNormalHeight", &HeroController::jumpNormalHeight},
+        {"speedJumpNormal", &HeroController::speedJumpNormal}, {"jumpPowerHeight", &HeroController::jumpPowerHeight},
+        {"speedJumpPower", &HeroController::speedJumpPower}, {"timeFlying", &HeroController::timeFlying}};
+    for (auto it = t.begin(); it != t.end(); ++it) {
+      auto f = fields.find(it.key());
+      if (f == fields.end() || !it->is_number()) r.Fail(w + "." + it.key(), "unknown tuning field or not a number");
+      hero->*(f->second) = it->get<float>();
+    }
+  };
+  if (body.contains("tuning")) tune(body["tuning"], bw + ".tuning");
+  if (c.contains("tuning")) tune(c["tuning"], where + ".tuning");
+  // Every clip field must be filled.
+  for (const HeroClipField& f : HeroClipFields()) {
+    if (f.single) {
+      auto it = bc.single.find(f.name);
+      if (it == bc.single.end()) r.Fail(bw + ".clips." + f.name, "missing");
+      hero->*f.single = it->second;
+    } else {
+      auto it = bc.lists.find(f.name);
+      if (it == bc.lists.end() || it->second.empty()) r.Fail(bw + ".clips." + f.name, "missing (a list of clips)");
+      hero->*f.list = it->second;
+    }
+  }
+  return root;
+}
+
+zv::GameObject* BuildBoard(const Reader& r, const json& b, zv::Transform* parent, int index) {
+  std::string where = "boards[" + std::to_string(index) + "]";
+  zv::Engine& e = zv::Engine::Get();
+  std::string id = r.Str(b, "idSkis", where);
+  zv::GameObject* root = e.CreateGameObject("Skis" + id, parent);
+  const json& colors = r.Get(b, "colors", where);
+  zv::MeshBuilder mb;
+  int i = 0;
+  for (const json& part : r.Get(b, "parts", where)) {
+    std::string pw = where + ".parts[" + std::to_string(i++) + "]";
+    std::string col = r.Str(part, "color", pw);
+    std::string hex = col[0] == '#' ? col : (colors.contains(col) ? colors[col].get<std::string>() : "");
+    if (hex.empty()) r.Fail(where + ".colors", "missing colour \"" + col + "\"");
+    AddShape(r, mb, part, r.Col(hex, pw + ".color"), pw);
+  }
+  root->AddComponent<zv::MeshRenderer>(mb.Build(), SharedMaterial());
+  auto* skis = root->AddComponent<SkisController>();
+  skis->idSkis = id;
+  skis->costSkis = r.Num(b, "costSkis", where);
+  skis->noteSkis = static_cast<int>(r.Num(b, "noteSkis", where));
+  auto* sparks = root->AddComponent<PlaySparksSkis>();
+  sparks->parLeft = e.CreateGameObject("SparksLeft", &root->transform);
+  sparks->parRight = e.CreateGameObject("SparksRight", &root->transform);
+  sparks->parLeft->transform.localPosition = Vec3(-0.4f, 0, 0);
+  sparks->parRight->transform.localPosition = Vec3(0.4f, 0, 0);
+  auto* add = root->AddComponent<ItemAddHero>();
+  i = 0;
+  for (const json& p : r.Get(b, "placements", where)) {
+    std::string pw = where + ".placements[" + std::to_string(i++) + "]";
+    SetupItemBody s;
+    s.codeBody = r.Str(p, "codeBody", pw);
+    s.nameBoneAdd = r.Str(p, "nameBoneAdd", pw);
+    s.localPoint = r.V3(r.Get(p, "localPoint", pw), pw + ".localPoint");
+    s.localAngle = r.V3(r.Get(p, "localAngle", pw), pw + ".localAngle");
+    s.localScale = r.V3(r.Get(p, "localScale", pw), pw + ".localScale");
+    add->setupItem.push_back(s);
+  }
+  return root;
+}
+
+}  // namespace
+
+bool HeroCatalogue::Load(std::string& error, zv::Transform* parent) {
+  return LoadFrom(zv::Device::contentFolder(), error, parent);
+}
+
+bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::Transform* parent) {
+  std::vector<zv::GameObject*> made;
+  try {
+    std::string bodiesPath = folder + "/characters/bodies.json";
+    std::string heroesPath = folder + "/characters/characters.json";
+    std::string boardsPath = folder + "/boards/boards.json";
+    json bodies = ReadFile(bodiesPath), heroesJson = ReadFile(heroesPath), boardsJson = ReadFile(boardsPath);
+    Reader rb{bodiesPath}, rh{heroesPath}, rs{boardsPath};
+    const json& bodyMap = rb.Get(bodies, "bodies", "");
+    std::map<std::string, BodyClips> clipsByBody;
+    std::vector<zv::Ref<zv::GameObject>> newHeroes, newBoards;
+    int i = 0;
+    for (const json& c : rh.Get(heroesJson, "characters", "")) {
+      // Errors inside a body are the body file's; the rest is the character file's.
+      std::string body = c.is_object() ? c.value("codeBody", "") : "";
+      zv::GameObject* g = nullptr;
+      try {
+        g = BuildHero(rh, c, bodyMap, clipsByBody, parent, i);
+      } catch (const Bad& bad) {
+        if (bad.message.find(": bodies.") != std::string::npos) throw Bad{rb.file + bad.message.substr(rh.file.size())};
+        throw;
+      }
+      made.push_back(g);
+      g->SetActive(false);
+      newHeroes.push_back(g);
+      ++i;
+    }
+    i = 0;
+    for (const json& b : rs.Get(boardsJson, "boards", "")) {
+      zv::GameObject* g = BuildBoard(rs, b, parent, i++);
+      made.push_back(g);
+      g->SetActive(false);
+      newBoards.push_back(g);
+    }
+    heroes = newHeroes;
+    boards = newBoards;
+    return true;
+  } catch (const Bad& bad) {
+    error = bad.message;
+  } catch (const std::exception& ex) {
+    error = std::string("characters and boards: ") + ex.what();
+  }
+  for (zv::GameObject* g : made) zv::Destroy(g);
+  return false;
+}
+
+zv::GameObject* HeroCatalogue::FindHero(const std::string& idHero) {
+  for (auto& h : heroes)
+    if (h && h->GetComponent<HeroController>()->idHero == idHero) return h.get();
+  return nullptr;
+}
+
+zv::GameObject* HeroCatalogue::FindBoard(const std::string& idSkis) {
+  for (auto& b : boards)
+    if (b && b->GetComponent<SkisController>()->idSkis == idSkis) return b.get();
+  return nullptr;
+}
