@@ -221,6 +221,8 @@ TrackSegmentSpec ReadSegment(const json& node, const std::string& file, size_t i
     for (size_t i = 0; i < list.size(); ++i) {
       std::string path = k + "[" + std::to_string(i) + "]";
       if ((k == "coins" || k == "coinInsteads") && !IsPickupKind(list[i].kind)) r.Fail(path + ".kind", "coin groups hold pickups only");
+      if ((k == "objects" || k == "insteads") && list[i].kind == "coins" && k == "objects")
+        r.Fail(path + ".kind", "coin lines go under coins");
       if (!list[i].other.empty() && !names.count(list[i].other))
         r.Fail(path + ".other", "no alternative named \"" + list[i].other + "\"");
       if (list[i].other == list[i].name && !list[i].name.empty()) r.Fail(path + ".other", "an object cannot stand in for itself");

@@ -1,11 +1,17 @@
 // Widget operations of the track (see track_widgets.h).
-// PENDING: the label and image components are not in the runtime yet; until they
-// are, the score labels keep their text in TerrainController only.
 #include "track/track_widgets.h"
+
+#include "platform/object/game_object.h"
+#include "platform/ui/graphic.h"
 
 namespace track_widgets {
 
-void SetLabelText(const zv::Ref<zv::Label>&, const std::string&) {}
-const zv::Sprite* GetImageSprite(zv::GameObject*) { return nullptr; }
+void SetLabelText(const zv::Ref<zv::Label>& label, const std::string& text) {
+  if (zv::Label* l = label.get(); l && l->text != text) l->text = text;
+}
+const zv::Sprite* GetImageSprite(zv::GameObject* target) {
+  const zv::Image* image = target ? target->GetComponent<zv::Image>() : nullptr;
+  return image ? image->sprite : nullptr;
+}
 
 }  // namespace track_widgets

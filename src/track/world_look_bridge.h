@@ -5,22 +5,16 @@
 #include <memory>
 
 #include "platform/core/math.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
 
 namespace zv {
 class GameObject;
 }
 
-// A material as the look components see it: a colour and a sky rotation.
-struct LookMaterial {
-  zv::Color color{1, 1, 1, 1};
-  zv::Color emission{0, 0, 0, 1};
-  float rotation = 0;
-};
-
-// The four values that drive the curved-world effect.
-struct CurvedWorldValues {
-  float xBend = 0, yBend = 0, xBias = 0, yBias = 0;
-};
+// The look components work on the renderer's own materials and curvature values.
+using LookMaterial = zv::Material;
+using CurvedWorldValues = zv::CurvedWorld;
 
 namespace world_look {
 

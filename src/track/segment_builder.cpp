@@ -1,0 +1,442 @@
+// Segment templates from content. Every obstacle part has its pivot at its centre
+// and its local scale equal to its size (the runner's collision rules read the top
+// of a part as y + half its height scale); meshes are unit shapes scaled the same way.
+#include "track/segment_builder.h"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
+#include "platform/render/camera.h"
+#include "state/modules.h"
+#include "track/barrier_controller.h"
+#include "track/barrier_information.h"
+#include "track/create_pool_terrains.h"
+#include "track/item_information.h"
+#include "track/terrain_controller.h"
+#include "track/terrain_information.h"
+#include "track/world_look.h"
+
+namespace {
+using zv::Color;
+using zv::Vec3;
+
+const Color kDanger = Color::Hex(0xE8413C);
+const Color kWhite = Color::Hex(0xF4F4F4);
+const Color kRoofA = Color::Hex(0x9AA0A8);
+const Color kRoofB = Color::Hex(0xC7CCD2);
+const Color kEdge = Color::Hex(0xF2D22E);
+const Color kCoin = Color::Hex(0xFFC83D);
+const Color kCoinRim = Color::Hex(0xC98A12);
+const Color kKey = Color::Hex(0x38D6F5);
+const Color kBoard = Color::Hex(0xFF4FA3);
+
+uint32_t Pack(Color c) {
+  auto b = [](float v) { return static_cast<uint32_t>(std::lround(zv::mathf::Clamp01(v) * 255)); };
+  return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
+}
+
+// The colour of a pickup kind's model.
+Color ItemColor(int kind) {
+  switch (static_cast<TypeItems>(kind)) {
+    case TypeItems::key: return kKey;
+    case TypeItems::sneaker: return Color::Hex(0x3CC46B);
+    case TypeItems::magnet: return kDanger;
+    case TypeItems::jetpack: return Color::Hex(0xFF9A2E);
+    case TypeItems::trampoline: return Color::Hex(0x5AD1A0);
+    case TypeItems::xpoint: return Color::Hex(0xB070FF);
+    case TypeItems::hoverboard: return kBoard;
+    case TypeItems::mysteryBox: return Color::Hex(0x8C5BD6);
+    case TypeItems::hoverbike: return Color::Hex(0x4F7BC4);
+    case TypeItems::balloon: return Color::Hex(0xFF6B8A);
+    case TypeItems::roadBonus: return Color::Hex(0xFFE066);
+    case TypeItems::boxBonus: return Color::Hex(0xC98A12);
+    default: return kCoin;
+  }
+}
+
+// A stable small number per segment code, to vary the side dressing.
+uint32_t Hash(const std::string& s, uint32_t salt) {
+  uint32_t h = 2166136261u ^ salt;
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+TypeFalling FallingOf(const std::string& name, TypeFalling fallback) {
+  if (name == "front") return TypeFalling::front;
+  if (name == "back") return TypeFalling::back;
+  if (name == "backScene") return TypeFalling::backScene;
+  if (name == "policeCatch") return TypeFalling::policeCatch;
+  return fallback;
+}
+
+BarrierInformation* Describe(zv::GameObject* part, TypeBarrier type, TypeFalling falling) {
+  auto* info = part->AddComponent<BarrierInformation>();
+  info->typeBarrier = type;
+  info->typeFalling = falling;
+  part->layer = zv::Layers::kBarrier;
+  return info;
+}
+
+// PENDING: the physics colliders are not on this branch yet. Each part and pickup
+// is marked here; the box or trigger sphere is added once physics lands.
+void AddBoxCollider(zv::GameObject*, bool /*trigger*/) {}
+void AddTriggerSphere(zv::GameObject*, float /*radius*/) {}
+}  // namespace
+
+std::shared_ptr<zv::Material> SegmentBuilder::Lit() {
+  if (!lit_) lit_ = std::make_shared<zv::Material>(Color{1, 1, 1, 1});
+  return lit_;
+}
+
+std::shared_ptr<zv::Mesh> SegmentBuilder::UnitBox(Color c) {
+  auto& m = meshes_[Pack(c)];
+  if (!m) m = zv::MeshBuilder().Box(Vec3{0, 0, 0}, Vec3{1, 1, 1}, c).Build();
+  return m;
+}
+
+std::shared_ptr<zv::Mesh> SegmentBuilder::UnitWedge(Color c) {
+  auto& m = meshes_[(uint64_t{1} << 32) | Pack(c)];
+  if (!m) m = zv::MeshBuilder().Wedge(Vec3{0, 0, 0}, Vec3{1, 1, 1}, c).Build();
+  return m;
+}
+
+void SegmentBuilder::AddMesh(zv::GameObject* go, std::shared_ptr<zv::Mesh> mesh, Color tint, bool emissive) {
+  if (!withMeshes) return;
+  std::shared_ptr<zv::Material> mat = Lit();
+  if (emissive) {
+    auto& g = glow_[Pack(tint)];
+    if (!g) {
+      g = std::make_shared<zv::Material>(Color{1, 1, 1, 1}, zv::MaterialKind::Unlit);
+      g->emission = tint;
+    }
+    mat = g;
+  }
+  go->AddComponent<zv::MeshRenderer>(std::move(mesh), mat);
+}
+
+zv::GameObject* SegmentBuilder::Part(zv::Transform* parent, const char* name, Vec3 centre, Vec3 size, Color color, bool box) {
+  zv::GameObject* go = zv::Engine::Get().CreateGameObject(name, parent);
+  go->transform.localPosition = centre;
+  go->transform.localScale = size;
+  AddMesh(go, box ? UnitBox(color) : UnitWedge(color));
+  return go;
+}
+
+zv::GameObject* SegmentBuilder::BuildObstacle(const TrackObjectSpec& o, zv::Transform* parent) {
+  zv::Engine& e = zv::Engine::Get();
+  const float L = o.length;
+  float x = o.kind == "wall" ? o.lane * (TrackGeometry::kRoadHalfWidth + 0.4f) : TrackGeometry::LaneX(o.lane);
+  if (o.kind == "tunnel" || o.kind == "gate") x = 0;
+  zv::GameObject* root = e.CreateGameObject(o.kind, parent);
+  root->transform.localPosition = Vec3{x, o.y, o.z};
+  auto* bc = root->AddComponent<BarrierController>();
+  bc->lengthBarrier = L;
+  bc->percentShow = o.percentShow;
+  bc->speedMove = o.speedMove;
+  bc->percentPlay = o.percentPlay;
+  zv::Transform* t = &root->transform;
+  TypeFalling crash = TypeFalling::front;
+  if (o.kind == "barrierLow") {
+    zv::GameObject* p = Part(t, "Board", Vec3{0, 0.6f, 0}, Vec3{4.2f, TrackGeometry::kLowBarrierHeight, L}, kDanger);
+    Part(&p->transform, "Stripe", Vec3{0, 0.15f, -0.52f}, Vec3{1.0f, 0.25f, 0.05f}, kWhite);
+    Describe(p, TypeBarrier::normal, FallingOf(o.falling, crash));
+    AddBoxCollider(p, false);
+  } else if (o.kind == "barrierHigh") {
+    const float gap = TrackGeometry::kHighBarrierGap;
+    zv::GameObject* board = Part(t, "Board", Vec3{0, gap + 0.6f, 0}, Vec3{4.2f, 1.2f, L}, kDanger);
+    Part(&board->transform, "Stripe", Vec3{0, 0, -0.52f}, Vec3{1.0f, 0.3f, 0.05f}, kWhite);
+    Describe(board, TypeBarrier::normal, FallingOf(o.falling, crash));
+    AddBoxCollider(board, false);
+    for (float side : {-1.0f, 1.0f}) {
+      zv::GameObject* post = Part(t, "Post", Vec3{side * 2.25f, 0.5f * (gap + 1.2f), 0}, Vec3{0.3f, gap + 1.2f, 0.3f}, kWhite);
+      Describe(post, TypeBarrier::normal, FallingOf(o.falling, crash));
+      AddBoxCollider(post, false);
+    }
+  } else if (o.kind == "train") {
+    const float h = TrackGeometry::kTrainHeight;
+    Color body = o.speedMove < 0 ? Color::Hex(0x2F7DD1) : Color::Hex(0x3A9A6A);
+    zv::GameObject* p = Part(t, "Body", Vec3{0, 0.5f * h, 0}, Vec3{TrackGeometry::kTrainWidth, h, L}, body);
+    Part(&p->transform, "Roof", Vec3{0, 0.5f, 0}, Vec3{0.9f, 0.04f, 0.98f}, kRoofA);
+    Part(&p->transform, "Windows", Vec3{0, 0.2f, 0}, Vec3{1.01f, 0.18f, 0.9f}, Color::Hex(0x1F3A68));
+    Part(&p->transform, "Front", Vec3{0, -0.1f, -0.5f}, Vec3{0.9f, 0.3f, 0.02f}, kEdge);
+    Describe(p, TypeBarrier::normal, FallingOf(o.falling, TypeFalling::back));
+    AddBoxCollider(p, false);
+    if (o.lights) {
+      zv::GameObject* lights = e.CreateGameObject("Lights", t);
+      lights->transform.localPosition = Vec3{0, 1.0f, -0.5f * L - 0.05f};
+      for (float side : {-1.0f, 1.0f}) {
+        zv::GameObject* l = e.CreateGameObject("Light", &lights->transform);
+        l->transform.localPosition = Vec3{side * 1.2f, 0, 0};
+        l->transform.localScale = Vec3{0.6f, 0.6f, 0.1f};
+        AddMesh(l, UnitBox(kWhite), Color::Hex(0xFFF2B0), true);
+      }
+      lights->SetActive(false);
+      bc->listLights = lights;
+    }
+  } else if (o.kind == "ramp") {
+    const float h = TrackGeometry::kTrainHeight;
+    zv::GameObject* p = Part(t, "Ramp", Vec3{0, 0.5f * h, 0}, Vec3{TrackGeometry::kTrainWidth, h, L}, kRoofB, false);
+    Part(&p->transform, "Edge", Vec3{0, 0.5f, 0.5f}, Vec3{1.0f, 0.03f, 0.03f}, kEdge);
+    Describe(p, TypeBarrier::neverFall, TypeFalling::front);
+    AddBoxCollider(p, false);  // a sloped box once physics lands
+  } else if (o.kind == "wall") {
+    zv::GameObject* p = Part(t, "Wall", Vec3{0, 1.75f, 0}, Vec3{0.5f, 3.5f, L}, Color::Hex(0x8A8F99));
+    Part(&p->transform, "Edge", Vec3{0, 0.5f, 0}, Vec3{1.1f, 0.05f, 1.0f}, kEdge);
+    BarrierInformation* info = Describe(p, TypeBarrier::normal, TypeFalling::front);
+    info->isWallLeft = o.lane < 0;
+    info->isWallRight = o.lane > 0;
+    info->supportSkis = o.supportSkis;
+    AddBoxCollider(p, false);
+  } else if (o.kind == "tunnel" || o.kind == "gate") {
+    bool tunnel = o.kind == "tunnel";
+    Color c = tunnel ? Color::Hex(0x6E6A66) : Color::Hex(0x4F7BC4);
+    zv::GameObject* roof = Part(t, "Roof", Vec3{0, 8.5f, 0}, Vec3{18.0f, 1.0f, L}, c);
+    Describe(roof, TypeBarrier::normal, TypeFalling::front)->neverDestroy = true;
+    AddBoxCollider(roof, false);
+    for (float side : {-1.0f, 1.0f}) {
+      zv::GameObject* w = Part(t, "Side", Vec3{side * 8.5f, 4.0f, 0}, Vec3{1.0f, 8.0f, L}, c);
+      BarrierInformation* info = Describe(w, TypeBarrier::normal, TypeFalling::front);
+      info->neverDestroy = true;
+      info->isWallLeft = side < 0;
+      info->isWallRight = side > 0;
+      AddBoxCollider(w, false);
+    }
+    if (!tunnel) Part(&roof->transform, "Sign", Vec3{0, 0, -0.6f}, Vec3{0.4f, 0.8f, 0.2f}, kEdge);
+  } else if (o.kind == "pole") {
+    zv::GameObject* p = Part(t, "Pole", Vec3{0, 2.5f, 0}, Vec3{0.6f, 5.0f, L}, kWhite);
+    Part(&p->transform, "Band", Vec3{0, 0.3f, 0}, Vec3{1.05f, 0.1f, 1.05f}, kDanger);
+    Describe(p, TypeBarrier::alwaysFall, FallingOf(o.falling, TypeFalling::front));
+    AddBoxCollider(p, false);
+  } else if (o.kind == "cones") {
+    for (float cx : {-1.4f, 0.0f, 1.4f}) {
+      zv::GameObject* p = Part(t, "Cone", Vec3{cx, 0.45f, 0}, Vec3{0.8f, 0.9f, std::min(L, 0.8f)}, Color::Hex(0xFF9A2E));
+      Part(&p->transform, "Band", Vec3{0, 0.1f, 0}, Vec3{1.02f, 0.2f, 1.02f}, kWhite);
+      Describe(p, TypeBarrier::slowSpeed, TypeFalling::front);
+      AddBoxCollider(p, false);
+    }
+  } else if (o.kind == "platform") {
+    zv::GameObject* p = Part(t, "Platform", Vec3{0, 0.5f, 0}, Vec3{4.2f, 1.0f, L}, kRoofB);
+    Part(&p->transform, "Edge", Vec3{0, 0.5f, -0.5f}, Vec3{1.0f, 0.05f, 0.02f}, kEdge);
+    Describe(p, TypeBarrier::neverFall, TypeFalling::front);
+    AddBoxCollider(p, false);
+  }
+  return root;
+}
+
+zv::GameObject* SegmentBuilder::BuildPickup(const TrackObjectSpec& o, int itemKind, Vec3 local, zv::Transform* parent) {
+  zv::Engine& e = zv::Engine::Get();
+  zv::GameObject* go = e.CreateGameObject(kItemKindNames[itemKind], parent);
+  go->transform.localPosition = local;
+  auto* item = go->AddComponent<ItemInformation>();
+  item->typeItem = static_cast<TypeItems>(itemKind);
+  item->percentShow = o.percentShow;
+  item->heightItem = o.air;
+  go->layer = zv::Layers::kDefault;
+  AddTriggerSphere(go, itemKind == 0 ? 0.8f : 1.0f);
+  TypeItems kind = item->typeItem;
+  if (kind == TypeItems::missions || kind == TypeItems::challenge) return go;  // its model comes at set-up
+  if (kind == TypeItems::startTunner || kind == TypeItems::endTunner) return go;  // an invisible marker
+  if (kind == TypeItems::nextGate) {
+    zv::GameObject* follow = e.CreateGameObject("PointFollow", &go->transform);
+    follow->transform.localPosition = Vec3{0, 3.0f, 8.0f};
+    item->pointFllow = follow;
+    return go;
+  }
+  zv::GameObject* mesh = e.CreateGameObject("Mesh", &go->transform);
+  if (kind == TypeItems::coin) {
+    mesh->transform.localScale = Vec3{1.0f, 1.0f, 0.2f};
+    AddMesh(mesh, UnitBox(kCoin));
+    zv::GameObject* rim = e.CreateGameObject("Rim", &mesh->transform);
+    rim->transform.localScale = Vec3{1.15f, 1.15f, 0.6f};
+    AddMesh(rim, UnitBox(kCoinRim));
+  } else {
+    mesh->transform.localScale = Vec3{1.2f, 1.2f, 1.2f};
+    AddMesh(mesh, UnitBox(ItemColor(itemKind)));
+    zv::GameObject* ring = e.CreateGameObject("Ring", &go->transform);
+    ring->transform.localPosition = Vec3{0, -0.9f, 0};
+    ring->transform.localScale = Vec3{2.2f, 0.08f, 2.2f};
+    AddMesh(ring, UnitBox(kWhite), ItemColor(itemKind), true);
+  }
+  return go;
+}
+
+zv::GameObject* SegmentBuilder::BuildCoinGroup(const TrackObjectSpec& o, zv::Transform* parent) {
+  zv::GameObject* group = zv::Engine::Get().CreateGameObject(o.kind == "coins" ? "CoinLine" : "ItemGroup", parent);
+  float x = TrackGeometry::LaneX(o.lane);
+  if (o.kind == "item") {
+    BuildPickup(o, ItemKindIndex(o.item), Vec3{x, o.y, o.z}, &group->transform);
+    return group;
+  }
+  float start = o.z - 0.5f * o.spacing * (o.count - 1);
+  for (int i = 0; i < o.count; ++i) {
+    float t = o.count > 1 ? static_cast<float>(i) / (o.count - 1) : 0.5f;
+    float y = o.y + o.arc * std::sin(3.14159265f * t);
+    BuildPickup(o, 0, Vec3{x, y, start + i * o.spacing}, &group->transform);
+  }
+  return group;
+}
+
+zv::GameObject* SegmentBuilder::BuildObject(const TrackSegmentSpec& seg, const TrackObjectSpec& o, zv::Transform* parent,
+                                            const std::unordered_map<std::string, zv::GameObject*>& alternatives) {
+  (void)seg;
+  zv::GameObject* go = nullptr;
+  if (IsObstacleKind(o.kind))
+    go = BuildObstacle(o, parent);
+  else if (o.kind == "item")
+    go = BuildPickup(o, ItemKindIndex(o.item), Vec3{TrackGeometry::LaneX(o.lane), o.y, o.z}, parent);
+  else
+    go = BuildCoinGroup(o, parent);
+  if (!o.name.empty()) go->name = o.name;
+  if (!o.other.empty()) {
+    auto it = alternatives.find(o.other);
+    zv::GameObject* other = it == alternatives.end() ? nullptr : it->second;
+    if (auto* bc = go->GetComponent<BarrierController>()) bc->objectOther = other;
+    if (auto* item = go->GetComponent<ItemInformation>()) item->objectOther = other;
+  }
+  return go;
+}
+
+void SegmentBuilder::BuildGround(const TrackSegmentSpec& seg, const TrackLook& look, zv::GameObject* root) {
+  zv::Engine& e = zv::Engine::Get();
+  const float L = seg.length;
+  if (!seg.raised) {
+    zv::GameObject* ground = e.CreateGameObject("Ground", &root->transform);
+    ground->layer = zv::Layers::kTerrain;
+    AddBoxCollider(ground, false);  // (15 x 1 x L) under y = 0
+    if (!withMeshes) return;
+    zv::MeshBuilder b;
+    b.Box(Vec3{0, -0.5f, 0}, Vec3{2 * TrackGeometry::kRoadHalfWidth, 1.0f, L}, look.ground);
+    for (float lx : {-2.5f, 2.5f})
+      for (float z = -0.5f * L + 2; z < 0.5f * L; z += 6) b.Box(Vec3{lx, 0.01f, z}, Vec3{0.25f, 0.02f, 3.0f}, look.groundLine);
+    for (float side : {-1.0f, 1.0f}) b.Box(Vec3{side * 7.9f, 0.15f, 0}, Vec3{0.8f, 0.3f, L}, look.sideB);
+    AddMesh(ground, b.Build());
+    return;
+  }
+  // Raised tiles: a tile per 10 units on a pillar; the ones that give way stand apart.
+  for (float z = -0.5f * L + 5; z < 0.5f * L; z += 10) {
+    bool collapses = false;
+    for (float c : seg.collapse) collapses = collapses || std::fabs(c - z) < 5;
+    zv::GameObject* tile = Part(&root->transform, collapses ? "TileCollapse" : "Tile", Vec3{0, -0.5f, z},
+                                Vec3{15.0f, 1.0f, 9.6f}, collapses ? look.accent : look.ground);
+    tile->layer = zv::Layers::kTerrain;
+    AddBoxCollider(tile, false);
+    Part(&root->transform, "Pillar", Vec3{0, -6.0f, z}, Vec3{2.0f, 10.0f, 2.0f}, look.sideB);
+  }
+}
+
+void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& look, zv::GameObject* root) {
+  zv::Engine& e = zv::Engine::Get();
+  zv::GameObject* sides = e.CreateGameObject("TwoSide", &root->transform);
+  if (auto* info = root->GetComponent<TerrainInformation>()) info->objectTwoSide = sides;
+  if (!withMeshes) return;
+  const float L = seg.length;
+  zv::MeshBuilder b;
+  zv::MeshBuilder glow;
+  bool anyGlow = false;
+  for (float side : {-1.0f, 1.0f}) {
+    uint32_t h = Hash(seg.code, side < 0 ? 1 : 2);
+    for (float z = -0.5f * L + 4; z < 0.5f * L; z += 8) {
+      h = h * 1103515245u + 12345u;
+      float r = static_cast<float>((h >> 16) & 1023) / 1023.0f;
+      Color c = Color::Lerp(look.sideA, look.sideB, r);
+      if (look.name == "city") {
+        float height = 8 + 14 * r;
+        b.Box(Vec3{side * 15.0f, 0.5f * height, z}, Vec3{9.0f, height, 7.5f}, c);
+        for (float wy = 3; wy < height - 1; wy += 3) b.Box(Vec3{side * 10.45f, wy, z}, Vec3{0.1f, 1.0f, 5.0f}, look.accent);
+      } else if (look.name == "rail") {
+        b.Box(Vec3{side * 12.0f, 1.3f, z}, Vec3{5.5f, 2.6f, 7.0f}, c);
+        if (r > 0.5f) b.Box(Vec3{side * 12.0f, 3.9f, z}, Vec3{5.5f, 2.6f, 7.0f}, Color::Lerp(c, look.accent, 0.5f));
+        b.Box(Vec3{side * 9.0f, 0.8f, z}, Vec3{0.15f, 1.6f, 8.0f}, look.groundLine);  // fence
+      } else if (look.name == "market") {
+        b.Box(Vec3{side * 11.5f, 1.2f, z}, Vec3{4.0f, 2.4f, 6.0f}, c);
+        b.Box(Vec3{side * 11.0f, 2.8f, z}, Vec3{5.0f, 0.3f, 6.6f}, r > 0.5f ? look.accent : look.groundLine);  // awning
+        glow.Box(Vec3{side * 9.0f, 5.0f, z}, Vec3{0.7f, 0.9f, 0.7f}, r > 0.5f ? look.accent : Color::Hex(0xFFD56B));
+        anyGlow = true;
+      } else {
+        b.Box(Vec3{side * 14.0f, -3.0f + 6 * r, z}, Vec3{3.0f, 3.0f, 3.0f}, c);  // floating blocks of the bonus sky
+      }
+    }
+  }
+  AddMesh(sides, b.Build());
+  if (anyGlow) {
+    zv::GameObject* lanterns = e.CreateGameObject("Lanterns", &sides->transform);
+    lanterns->layer = zv::Layers::kNight;
+    AddMesh(lanterns, glow.Build(), Color::Hex(0xFF7B54), true);
+  }
+}
+
+zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& spec, zv::Transform* parent) {
+  zv::Engine& e = zv::Engine::Get();
+  const TrackLook* look = content_.FindLook(spec.look);
+  static const TrackLook kPlain{};
+  if (!look) look = &kPlain;
+  zv::GameObject* root = e.CreateGameObject(spec.code, parent);
+  auto* info = root->AddComponent<TerrainInformation>();
+  info->codeTerrain = spec.code;
+  info->lengthTerrain = spec.length;
+  info->listTerrainRan = spec.variants;
+  info->percentRan = spec.percentRan;
+  info->supportMenu = spec.supportMenu;
+  BuildGround(spec, *look, root);
+  BuildSides(spec, *look, root);
+  zv::GameObject* displays = e.CreateGameObject("Displays", &root->transform);
+  zv::GameObject* insteads = e.CreateGameObject("Insteads", &root->transform);
+  zv::GameObject* coins = e.CreateGameObject("Coins", &root->transform);
+  zv::GameObject* coinInsteads = e.CreateGameObject("CoinInsteads", &root->transform);
+  info->containDisplays = displays;
+  info->containInsteads = insteads;
+  info->coinDisplays = coins;
+  info->coinInsteads = coinInsteads;
+  // Alternatives first, so the objects that name them can point at them.
+  std::unordered_map<std::string, zv::GameObject*> alternatives;
+  std::unordered_map<std::string, zv::GameObject*> none;
+  for (const TrackObjectSpec& o : spec.insteads) alternatives[o.name] = BuildObject(spec, o, &insteads->transform, none);
+  for (const TrackObjectSpec& o : spec.coinInsteads) {
+    zv::GameObject* group = BuildCoinGroup(o, &coinInsteads->transform);
+    group->name = o.name;
+    alternatives[o.name] = group;
+  }
+  for (const TrackObjectSpec& o : spec.objects) BuildObject(spec, o, &displays->transform, alternatives);
+  for (const TrackObjectSpec& o : spec.objects) {
+    if (o.kind != "tunnel") continue;
+    // A tunnel's ends carry the markers that lock and free the head start.
+    TrackObjectSpec marker;
+    marker.y = 1.0f;
+    BuildPickup(marker, ItemKindIndex("startTunner"), Vec3{0, 1, o.z - 0.5f * o.length}, &displays->transform);
+    BuildPickup(marker, ItemKindIndex("endTunner"), Vec3{0, 1, o.z + 0.5f * o.length}, &displays->transform);
+  }
+  for (const TrackObjectSpec& o : spec.objects) {
+    if (o.kind != "gate") continue;
+    TrackObjectSpec marker;
+    BuildPickup(marker, ItemKindIndex("nextGate"), Vec3{0, 3, o.z}, &displays->transform);
+  }
+  for (const TrackObjectSpec& o : spec.coins) BuildCoinGroup(o, &coins->transform);
+  return root;
+}
+
+zv::GameObject* SegmentBuilder::BuildTemplates(zv::Transform* parent, std::vector<zv::Ref<zv::GameObject>>& templates) {
+  zv::GameObject* holder = zv::Engine::Get().CreateGameObject("SegmentTemplates", parent);
+  holder->SetActive(false);
+  for (const TrackSegmentSpec& s : content_.segments) templates.push_back(Build(s, &holder->transform));
+  return holder;
+}
+
+void ConfigureTrack(const TrackContent& content, const std::vector<zv::Ref<zv::GameObject>>& templates,
+                    CreatePoolTerrains& pool, TerrainController* controller) {
+  pool.listTypeTerrain = templates;
+  pool.listSceneTerrain.clear();
+  for (const TrackSceneSpec& scene : content.scenes) pool.listSceneTerrain.emplace_back(scene.codes);
+  if (!controller) return;
+  controller->listIndexScenesNormal = content.NormalSceneIndices();
+  controller->listIndexScenesBonus = content.BonusSceneIndices();
+  controller->maxShowTerrainFront = content.maxShowTerrainFront;
+  controller->maxShowTerrainBack = content.maxShowTerrainBack;
+  controller->numEditSpeed = content.numEditSpeed;
+  controller->pointBySpeed = content.pointBySpeed;
+  controller->timeChangeSpeed = content.timeChangeSpeed;
+  controller->stepSpeedMove = content.stepSpeedMove;
+  controller->destanShowMore = content.destanShowMore;
+  controller->Bind();
+}
