@@ -2,7 +2,9 @@
 // effects and the bonus road answer (see hero_world.h and hero_items_links.h).
 #include <algorithm>
 
+#include "platform/anim/animator.h"
 #include "platform/anim/particles.h"
+#include "runner/hero_controller.h"
 #include "runner/hero_items_links.h"
 #include "runner/hero_world.h"
 #include "runner/panel_show_use_item_timer.h"
@@ -51,6 +53,17 @@ void HeroItemsLinks::InstallRunnerHooks() {
   // meta-game leaves them.
   if (!bonusMissionsChallenge) bonusMissionsChallenge = &GrantReward;
   HeroWorld::removePanels = &PanelShowUseItemTimer::RemovePanels;
+  // The first look at the covering panel comes 0.1 s after it was opened.
+  HeroWorld::bonusRoadEnding = [](HeroController& hero) {
+    if (hero.HasMethod("CheckEffectBonusDone")) hero.Invoke("CheckEffectBonusDone", 0.1f);
+    else hero.CheckEffectBonusDone();
+  };
+  // The covering panel's state; the dialogs may have installed their own reader.
+  if (!HeroWorld::animatorInState)
+    HeroWorld::animatorInState = [](zv::GameObject* g, const char* state) {
+      const zv::Animator* animator = g->GetComponent<zv::Animator>();
+      return animator && animator->IsInState(state);
+    };
   HeroWorld::readBonusRoadTile = [](const zv::GameObject* g, bool& trapOpen) {
     const BonusRoadDown* tile = g ? g->GetComponent<BonusRoadDown>() : nullptr;
     if (!tile) return false;
