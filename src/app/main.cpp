@@ -6,11 +6,14 @@
 #include <string>
 
 #include "app/demo.h"
+#include "runner/run_demo.h"
+#include "track/track_demo.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
+#include "app/game_host.h"
 #include "app/options.h"
 
 namespace {
@@ -75,6 +78,31 @@ int main(int argc, char** argv) {
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
   if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
+  if (options.demo == "track") {
+    TrackDemoOptions t;
+    t.headless = options.headless;
+    t.width = options.width;
+    t.height = options.height;
+    t.scene = options.scene;
+    t.screenshotPath = options.screenshot;
+    t.screenshotFrame = options.screenshotFrame;
+    if (options.headless && options.screenshot.empty()) t.frames = static_cast<int>(options.seconds / options.dt);
+    return RunTrackDemo(t);
+  }
+  if (options.demo == "run") {
+    RunDemoOptions r;
+    r.headless = options.headless;
+    r.width = options.width;
+    r.height = options.height;
+    r.seconds = options.seconds;
+    r.scripted = options.headless;
+    r.screenshotPath = options.screenshot;
+    r.screenshotFrame = options.screenshotFrame;
+    if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
+    return RunRunnerDemo(r);
+  }
+  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
+  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;

@@ -15,6 +15,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--demo", "[scene|track|run]", "developer views: the rendering demo, the track, a run without the menu"},
     {"--screenshot", "PATH", "save a PNG of frame --screenshot-frame and exit"},
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
+    {"--scene", "N", "scenery index shown by --demo track (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
     {"--size", "WxH", "window size in pixels (default 540x960)"},
 };
@@ -52,7 +53,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fresh = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
-    } else if (a == "--seconds" || a == "--dt" || a == "--seed" || a == "--screenshot-frame") {
+    } else if (a == "--seconds" || a == "--dt" || a == "--seed" || a == "--screenshot-frame" || a == "--scene") {
       const char* v = next("a number");
       if (!v) return false;
       if (!ParseNumber(v, n) || n < 0) {
@@ -69,6 +70,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       if (a == "--seed") o.seed = static_cast<long long>(n);
       if (a == "--screenshot-frame") o.screenshotFrame = static_cast<int>(n);
+      if (a == "--scene") o.scene = static_cast<int>(n);
     } else if (a == "--data-dir" || a == "--script" || a == "--screenshot") {
       const char* v = next("a path");
       if (!v) return false;

@@ -16,6 +16,7 @@ struct AppOptions {
   std::string demo;          // "" none, "scene", "track", "run"
   std::string screenshot;    // write a PNG of this frame and exit
   int screenshotFrame = 30;
+  int scene = 0;             // scenery shown by --demo track
   bool fullscreen = false;
   int width = 540, height = 960;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/object/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "state/modules.h"
@@ -79,10 +80,31 @@ BarrierInformation* Describe(zv::GameObject* part, TypeBarrier type, TypeFalling
   return info;
 }
 
-// PENDING: the physics colliders are not on this branch yet. Each part and pickup
-// is marked here; the box or trigger sphere is added once physics lands.
-void AddBoxCollider(zv::GameObject*, bool /*trigger*/) {}
-void AddTriggerSphere(zv::GameObject*, float /*radius*/) {}
+// Parts are unit meshes scaled to their size, so a unit box collider follows the
+// part's scale exactly.
+void AddBoxCollider(zv::GameObject* go, bool trigger) {
+  auto* box = go->AddComponent<zv::BoxCollider>();
+  box->isTrigger = trigger;
+}
+
+void AddTriggerSphere(zv::GameObject* go, float radius) {
+  auto* sphere = go->AddComponent<zv::SphereCollider>();
+  sphere->radius = radius;
+  sphere->isTrigger = true;
+}
+
+// A ramp's wedge rises from its near end (−z) to its far end (+z). Its collider is a
+// thin box lying on the slope, on its own unscaled child so the tilt is not sheared.
+void AddRampSlope(zv::Transform* parent, float width, float height, float length) {
+  const float thickness = 0.2f;
+  const float slope = std::atan2(height, length);
+  zv::GameObject* s = zv::Engine::Get().CreateGameObject("RampSlope", parent);
+  s->transform.localPosition = Vec3{0, 0.5f * height - 0.5f * thickness * std::cos(slope), 0};
+  s->transform.localRotation = zv::Quat::Euler(-slope * zv::kRad2Deg, 0, 0);
+  auto* box = s->AddComponent<zv::BoxCollider>();
+  box->size = Vec3{width, thickness, std::sqrt(height * height + length * length)};
+  Describe(s, TypeBarrier::neverFall, TypeFalling::front);
+}
 }  // namespace
 
 std::shared_ptr<zv::Material> SegmentBuilder::Lit() {
@@ -180,7 +202,7 @@ zv::GameObject* SegmentBuilder::BuildObstacle(const TrackObjectSpec& o, zv::Tran
     zv::GameObject* p = Part(t, "Ramp", Vec3{0, 0.5f * h, 0}, Vec3{TrackGeometry::kTrainWidth, h, L}, kRoofB, false);
     Part(&p->transform, "Edge", Vec3{0, 0.5f, 0.5f}, Vec3{1.0f, 0.03f, 0.03f}, kEdge);
     Describe(p, TypeBarrier::neverFall, TypeFalling::front);
-    AddBoxCollider(p, false);  // a sloped box once physics lands
+    AddRampSlope(t, TrackGeometry::kTrainWidth, h, L);
   } else if (o.kind == "wall") {
     zv::GameObject* p = Part(t, "Wall", Vec3{0, 1.75f, 0}, Vec3{0.5f, 3.5f, L}, Color::Hex(0x8A8F99));
     Part(&p->transform, "Edge", Vec3{0, 0.5f, 0}, Vec3{1.1f, 0.05f, 1.0f}, kEdge);

@@ -1,9 +1,8 @@
 // The world-look bridge (see world_look_bridge.h).
-// PENDING: physics is not on this branch yet; until it is, the shadow ray hits
-// nothing and the shadow stays hidden.
 #include "track/world_look_bridge.h"
 
 #include "platform/object/game_object.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
 namespace world_look {
@@ -21,6 +20,11 @@ void SetRendererMaterial(zv::GameObject* target, const std::shared_ptr<LookMater
   if (!target || !material) return;
   if (zv::MeshRenderer* r = target->GetComponent<zv::MeshRenderer>()) r->material = material;
 }
-bool RaycastDown(zv::Vec3, float, uint32_t, zv::Vec3&) { return false; }
+bool RaycastDown(zv::Vec3 origin, float maxDistance, uint32_t layerMask, zv::Vec3& hitPoint) {
+  zv::RaycastHit hit;
+  if (!zv::Physics::Raycast(origin, zv::Vec3{0, -1, 0}, hit, maxDistance, layerMask)) return false;
+  hitPoint = hit.point;
+  return true;
+}
 
 }  // namespace world_look

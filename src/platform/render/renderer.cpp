@@ -100,19 +100,28 @@ uniform vec3 uEmission;
 uniform float uBrightness;
 uniform int uMode;        // 0 lit, 1 unlit, 2 sky
 uniform vec2 uFog;        // start, end (end <= start: no fog)
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
 out vec4 vColor;
 out vec2 vUV;
 out float vFog;
-out vec3 vDir;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vec4 view = uView * world;
   float depth = -view.z;
-  vDir = aPos;
   vUV = aUV;
   if (uMode == 2) {
-    gl_Position = uProj * view;
-    vColor = vec4(1.0);
+    // At the far plane (z = w), so only pixels nothing else covered are shaded.
+    gl_Position = (uProj * view).xyww;
+    // The gradient and soft cloud bands, per vertex: cheap on software GL, and the
+    // dome is fine enough that it does not show.
+    vec3 d = normalize(aPos);
+    vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
+    float az = atan(d.z, d.x);
+    float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
+    float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
+    cloud = smoothstep(0.55, 0.95, cloud) * band;
+    vColor = vec4(mix(col, vec3(1.0), cloud * 0.65), 1.0);
     vFog = 0.0;
     return;
   }
@@ -137,27 +146,11 @@ const char* kFragment = R"(
 in vec4 vColor;
 in vec2 vUV;
 in float vFog;
-in vec3 vDir;
 uniform sampler2D uTex;
 uniform int uUseTex;
-uniform int uMode;
 uniform vec3 uFogColor;
-uniform vec4 uSkyTop;
-uniform vec4 uSkyHorizon;
 out vec4 fragColor;
 void main() {
-  if (uMode == 2) {
-    vec3 d = normalize(vDir);
-    vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
-    // Soft cloud bands above the horizon; they turn with the sky's rotation.
-    float az = atan(d.z, d.x);
-    float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
-    float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
-    cloud = smoothstep(0.55, 0.95, cloud) * band;
-    col = mix(col, vec3(1.0), cloud * 0.65);
-    fragColor = vec4(col, 1.0);
-    return;
-  }
   vec4 c = vColor;
   if (uUseTex == 1) c *= texture(uTex, vUV);
   c.rgb = mix(c.rgb, uFogColor, vFog);
@@ -256,7 +249,7 @@ bool Renderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-  m.skyMesh = MeshBuilder().Sphere({}, 1.0f, {}, 24, 12).Build();
+  m.skyMesh = MeshBuilder().Sphere({}, 1.0f, {}, 48, 16).Build();
 
   glGenVertexArrays(1, &m.particleVao);
   glGenBuffers(1, &m.particleVbo);
@@ -473,24 +466,6 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   m.boundBrightness = -1;
   m.boundMode = -1;
 
-  // Sky: a unit sphere around the eye, turned by the material, behind everything.
-  const Material* sky = RenderSettings::skybox.get();
-  if (camera.clearFlags == CameraClear::Skybox && sky) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(-sky->rotation), glm::vec3(0, 1, 0));
-    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(rotOnly));
-    glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform1i(m.u.mode, 2);
-    SetColor4(m.u.skyTop, sky->skyTop);
-    SetColor4(m.u.skyHorizon, sky->skyHorizon);
-    UploadMesh(*m.skyMesh);
-    glBindVertexArray(m.skyMesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.skyMesh->vertices.size()));
-    ++stats_.drawCalls;
-  }
   glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
 
   // Gather what this camera sees.
@@ -519,7 +494,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
   }
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    // By material (fewest uniform changes), then near to far so hidden pixels fail the depth test early.
+    return a.material != b.material ? a.material < b.material : a.depth < b.depth;
   });
   std::sort(m.transparent.begin(), m.transparent.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -561,6 +537,30 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   drawList(m.opaque);
+
+  // Sky: a unit sphere around the eye, turned by the material, at the far plane;
+  // drawn after the opaque meshes so covered pixels are never shaded.
+  const Material* sky = RenderSettings::skybox.get();
+  if (camera.clearFlags == CameraClear::Skybox && sky) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(-sky->rotation), glm::vec3(0, 1, 0));
+    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(rotOnly));
+    glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform1i(m.u.mode, 2);
+    glUniform1i(m.u.useTex, 0);
+    SetColor4(m.u.skyTop, sky->skyTop);
+    SetColor4(m.u.skyHorizon, sky->skyHorizon);
+    UploadMesh(*m.skyMesh);
+    glBindVertexArray(m.skyMesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.skyMesh->vertices.size()));
+    ++stats_.drawCalls;
+    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
+    m.boundMaterial = nullptr;
+    m.boundMode = -1;
+  }
 
   // Particles: camera-facing quads, alpha-blended ones first, then additive.
   glm::mat4 camRot = glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));

@@ -36,6 +36,15 @@ class Spawner : public ComponentT<Spawner> {
   }
 };
 
+// Destroys its target from inside Update.
+class Killer : public ComponentT<Killer> {
+ public:
+  Ref<GameObject> target;
+  void Update() override {
+    if (GameObject* g = target.get()) Engine::Get().Destroy(g);
+  }
+};
+
 class Holder : public ComponentT<Holder> {
  public:
   Ref<GameObject> inner;
@@ -79,6 +88,20 @@ TEST_F(ObjectTest, ComponentAddedDuringFrameUpdatesNextFrame) {
   gLog.clear();
   engine().Tick(0.01);
   EXPECT_EQ(gLog, (std::vector<std::string>{"late:start", "late:fixed", "late:update", "late:late"}));
+}
+
+TEST_F(ObjectTest, ObjectDestroyedDuringFrameFinishesThatFrame) {
+  GameObject* victim = Create("victim");
+  Killer* killer = Create("killer")->AddComponent<Killer>();
+  victim->AddComponent<Recorder>("v");
+  engine().Tick(0.01);
+  gLog.clear();
+  killer->target = victim;
+  engine().Tick(0.01);  // the killer updates first, the victim still updates and late-updates, then goes
+  EXPECT_EQ(gLog, (std::vector<std::string>{"v:fixed", "v:update", "v:late", "v:disable", "v:destroy"}));
+  gLog.clear();
+  engine().Tick(0.01);
+  EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(ObjectTest, InactiveParentHoldsBackChildHooks) {

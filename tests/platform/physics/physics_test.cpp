@@ -261,6 +261,7 @@ TEST_F(PhysicsTest, RaycastTakesTheClosestHitOnTheMaskedLayers) {
       {"too short", {0, 0, 0}, 4.0f, all, nullptr, 0},
       {"no such layer", {0, 0, 0}, Physics::kInfinity, Layers::Mask("WQJ-Night"), nullptr, 0},
       {"from far away, still exact", {0, 0, -5000}, Physics::kInfinity, all, near, 5004.5f},
+      {"starting inside a box skips that box", {0, 0, 5}, Physics::kInfinity, all, terrain, 4.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
