@@ -18,14 +18,6 @@
 
 namespace {
 
-// Counts what the loop did, so a headless run can report it.
-class FrameCounter : public zv::ComponentT<FrameCounter> {
- public:
-  int frames = 0, fixedSteps = 0;
-  void Update() override { ++frames; }
-  void FixedUpdate() override { ++fixedSteps; }
-};
-
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
   std::string file = zv::Device::dataFolder() + "/" +
@@ -48,17 +40,6 @@ zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
   d.screenshotFrame = o.screenshotFrame;
   if (o.headless && o.screenshot.empty()) d.frames = static_cast<int>(o.seconds / o.dt);
   return d;
-}
-
-int RunHeadless(const AppOptions& o) {
-  zv::Engine& engine = zv::Engine::Get();
-  auto* counter = engine.CreateGameObject("FrameCounter")->AddComponent<FrameCounter>();
-  int frames = 0;
-  for (double t = 0; t + 1e-9 < o.seconds; t += o.dt, ++frames) engine.Tick(o.dt);
-  std::printf("headless run: %d frames of %.4f s, %d fixed steps, %.2f s of game time, %zu components\n", frames,
-              o.dt, counter->fixedSteps, zv::Time::time, engine.componentCount());
-  std::printf("saved data: %s\n", zv::KeyValueStore::Main().path().c_str());
-  return 0;
 }
 
 }  // namespace
@@ -101,11 +82,7 @@ int main(int argc, char** argv) {
     if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
     return RunRunnerDemo(r);
   }
-  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
-  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
-  if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
-    std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
-    return 2;
-  }
-  return RunHeadless(options);
+  if (!options.screenshot.empty()) return ScreenshotGame(options);
+  if (options.headless) return RunHeadlessGame(options);
+  return PlayGameWindowed(options);
 }
