@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "runner/run_demo.h"
 #include "track/track_demo.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -45,6 +46,10 @@ zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Close the sound device on every way out, before the library's own clean-up runs.
+  struct AudioShutdown {
+    ~AudioShutdown() { zv::AudioSystem::Get().Shutdown(); }
+  } audioShutdown;
   AppOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
