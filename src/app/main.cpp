@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "runner/run_demo.h"
 #include "track/track_demo.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -17,14 +18,6 @@
 #include "app/options.h"
 
 namespace {
-
-// Counts what the loop did, so a headless run can report it.
-class FrameCounter : public zv::ComponentT<FrameCounter> {
- public:
-  int frames = 0, fixedSteps = 0;
-  void Update() override { ++frames; }
-  void FixedUpdate() override { ++fixedSteps; }
-};
 
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
@@ -50,20 +43,13 @@ zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
   return d;
 }
 
-int RunHeadless(const AppOptions& o) {
-  zv::Engine& engine = zv::Engine::Get();
-  auto* counter = engine.CreateGameObject("FrameCounter")->AddComponent<FrameCounter>();
-  int frames = 0;
-  for (double t = 0; t + 1e-9 < o.seconds; t += o.dt, ++frames) engine.Tick(o.dt);
-  std::printf("headless run: %d frames of %.4f s, %d fixed steps, %.2f s of game time, %zu components\n", frames,
-              o.dt, counter->fixedSteps, zv::Time::time, engine.componentCount());
-  std::printf("saved data: %s\n", zv::KeyValueStore::Main().path().c_str());
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Close the sound device on every way out, before the library's own clean-up runs.
+  struct AudioShutdown {
+    ~AudioShutdown() { zv::AudioSystem::Get().Shutdown(); }
+  } audioShutdown;
   AppOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
@@ -101,11 +87,7 @@ int main(int argc, char** argv) {
     if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
     return RunRunnerDemo(r);
   }
-  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
-  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
-  if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
-    std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
-    return 2;
-  }
-  return RunHeadless(options);
+  if (!options.screenshot.empty()) return ScreenshotGame(options);
+  if (options.headless) return RunHeadlessGame(options);
+  return PlayGameWindowed(options);
 }
