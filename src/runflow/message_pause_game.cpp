@@ -4,7 +4,6 @@
 #include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
-#include "platform/time/routine.h"
 #include "platform/time/time.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
@@ -78,21 +77,18 @@ void MessageTimeCount::StartCount() {
 
 UpdateCountTime::UpdateCountTime() { Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount); }
 
-namespace {
-// The effect's pulse runs in real time: the game clock is stopped meanwhile.
-zv::Routine CountPulse(zv::Ref<UpdateCountTime> count, float step) {
-  while (count) {
-    co_await zv::WaitRealtime(step);
-    if (!count) break;
-    count->UpdateValueCount();
-  }
-}
-}  // namespace
-
 void UpdateCountTime::Start() {
   if (!ui::HasLabel(myText)) myText = ui::LabelOf(gameObject());
   ui::SetText(myText, std::to_string(timeBegin));
-  StartCoroutine(CountPulse(zv::Ref<UpdateCountTime>(this), stepSeconds));
+  pulse_ = 0;
+}
+
+// The effect's pulse runs on real time: the game clock is stopped meanwhile.
+void UpdateCountTime::Update() {
+  pulse_ += zv::Time::unscaledDeltaTime;
+  if (pulse_ < stepSeconds) return;
+  pulse_ -= stepSeconds;
+  UpdateValueCount();
 }
 
 void UpdateCountTime::UpdateValueCount() {

@@ -39,5 +39,9 @@ class UpdateCountTime : public zv::ComponentT<UpdateCountTime> {
 
   UpdateCountTime();
   void Start() override;
+  void Update() override;
   void UpdateValueCount();
+
+ private:
+  float pulse_ = 0;  // real seconds since the last step
 };
