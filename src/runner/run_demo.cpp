@@ -63,9 +63,9 @@ class RunTrace : public zv::ComponentT<RunTrace> {
       Say("lane", std::to_string(lane) + " -> " + std::to_string(h->numberLaneNew));
       lane = h->numberLaneNew;
     }
-    if (h->mesStartJump != jumping) {
-      if (h->mesStartJump) Say("jump");
-      jumping = h->mesStartJump;
+    if (h->doneJumpHero == jumping) {
+      jumping = !h->doneJumpHero;
+      Say(jumping ? "jump" : "jump ends");
     }
     if (h->isDown != rolling) {
       Say(h->isDown ? "roll" : "roll ends");
