@@ -13,6 +13,7 @@
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
+#include "app/game_host.h"
 #include "app/options.h"
 
 namespace {
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
     return RunRunnerDemo(r);
   }
+  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
+  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
   if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
     std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
     return 2;

@@ -261,6 +261,8 @@ class HeroController : public zv::ComponentT<HeroController> {
   void UpdateXPoint();
   void AudoHideChallenge();
   void ResetItemUse();
+  // The bonus road's end once the covering panel shows (hero_items_bonus.cpp).
+  void CheckEffectBonusDone();
 
  private:
   void EnsureItemMethods();

@@ -17,6 +17,10 @@ struct HeroItemsLinks {
   // Modules.BonusMissionsChallenge(kind, title, amount, pointShow).
   static inline std::function<void(int, const std::string&, int, zv::Vec3)> bonusMissionsChallenge;
 
+  // Fills the runner's hooks (hero_world.h) that the timer panels, the particle
+  // effects and the bonus road answer; the air line installs them when it wakes.
+  static void InstallRunnerHooks();
+
   static void ResetForTests() {
     missionPickup = nullptr;
     challengePickup = nullptr;

@@ -45,6 +45,7 @@ void HeroController::EnsureItemMethods() {
   if (HasMethod("UpdateXPoint")) return;
   Method("UpdateXPoint", &HeroController::UpdateXPoint);
   Method("AudoHideChallenge", &HeroController::AudoHideChallenge);
+  Method("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
 }
 
 // ---- Taking a pickup ----

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/object/engine.h"
+#include "platform/panels2d/body2d.h"
 #include "platform/time/routine.h"
 #include "platform/ui/graphic.h"
 #include "runner/hero_controller.h"
@@ -22,8 +23,16 @@ PanelShowUseItem* PanelShowUseItemTimer::Panel() const { return gameObject()->Ge
 void PanelShowUseItemTimer::Start() {
   PanelShowUseItem* panel = Panel();
   if (!panel) return;
+  // The copy was parented under the HUD after it was made: its body joins the
+  // 2D world of its new place before the push.
+  if (zv::Body2D* body = gameObject()->GetComponent<zv::Body2D>()) {
+    body->SetEnabled(false);
+    body->SetEnabled(true);
+  }
   PushDown(gameObject());
   panel->ResetTime(panel->timeUseItem);
+  // A close asked for before the first step is kept through the first draw.
+  if (closeAtStart_) panel->runTimeCool = panel->totalTime;
   zv::GameObject* bar = Modules::GetChildGameObject(gameObject(), "RunTime");
   panel->imgProgressBar = bar ? bar->GetComponent<zv::Image>() : nullptr;
 }
@@ -59,6 +68,8 @@ void PanelShowUseItemTimer::SetClosePanel() {
 void PanelShowUseItemTimer::RemovePanel(PanelShowUseItem& panel, bool handleContentInput) {
   panel.handleContent = handleContentInput;
   panel.runTimeCool = panel.totalTime;
+  PanelShowUseItemTimer* timer = panel.gameObject()->GetComponent<PanelShowUseItemTimer>();
+  if (timer && !timer->started()) timer->closeAtStart_ = true;
 }
 
 void PanelShowUseItemTimer::RemovePanels(TypeItems item) {
@@ -110,9 +121,13 @@ void PanelShowUseItemTimer::DestroyPanel() {
 }
 
 void PanelShowUseItemTimer::PushDown(zv::GameObject* panelObject) {
-  // The panels' 2D bodies are not in the runtime yet: the panel is placed straight
-  // into its row instead of being pushed onto the one below it.
-  PanelShowUseItem* panel = panelObject ? panelObject->GetComponent<PanelShowUseItem>() : nullptr;
+  if (!panelObject) return;
+  if (zv::Body2D* body = panelObject->GetComponent<zv::Body2D>()) {
+    body->AddForce(kPush);
+    return;
+  }
+  // A panel without a 2D body is placed straight into its row.
+  const PanelShowUseItem* panel = panelObject->GetComponent<PanelShowUseItem>();
   if (!panel) return;
   zv::Vec3 p = panelObject->transform.localPosition;
   p.y = 60.0f * static_cast<float>(panel->numberSlot / 2);

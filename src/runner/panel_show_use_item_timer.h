@@ -4,6 +4,7 @@
 // its duration down in fixed steps (timed power-ups pause during flights and
 // outside play), closes, ends its power-up and lets the panels above move down.
 #pragma once
+#include "platform/core/math.h"
 #include "platform/object/component.h"
 #include "state/panel_show_use_item.h"
 
@@ -21,10 +22,13 @@ class PanelShowUseItemTimer : public zv::ComponentT<PanelShowUseItemTimer> {
   // RemovePanel(true) on every panel under containMesItems timing that power-up.
   static void RemovePanels(TypeItems item);
   static bool HasPanel(TypeItems item);
-  // The force that drops a panel onto the one below it.
+  // Drops a panel onto the one below it (or its column's floor) with the force
+  // kPush on its 2D body.
   static void PushDown(zv::GameObject* panelObject);
+  static constexpr zv::Vec2 kPush{1.0f, -7000.0f};
 
  private:
   PanelShowUseItem* Panel() const;
-  bool closing_ = false;  // SetClosePanel ran once
+  bool closing_ = false;       // SetClosePanel ran once
+  bool closeAtStart_ = false;  // RemovePanel came before Start drew the duration
 };

@@ -1,6 +1,7 @@
 // Widget operations of the HUD helpers (see hud_widgets.h).
 #include "state/hud_widgets.h"
 
+#include "platform/anim/animator.h"
 #include "platform/ui/graphic.h"
 
 namespace hud_widgets {
@@ -17,9 +18,16 @@ void SetFill(zv::GameObject* target, float fill) {
   if (zv::Image* image = target ? target->GetComponent<zv::Image>() : nullptr) image->fillAmount = fill;
 }
 
-// The animation controller is not in the runtime yet: until it is, panels open
-// without their animation.
-void FireTrigger(zv::GameObject*, const char*) {}
-void RestartOpenTrigger(zv::GameObject*) {}
+void FireTrigger(zv::GameObject* target, const char* trigger) {
+  if (zv::Animator* animator = target ? target->GetComponent<zv::Animator>() : nullptr) animator->SetTrigger(trigger);
+}
+
+void RestartOpenTrigger(zv::GameObject* target) {
+  zv::Animator* animator = target ? target->GetComponent<zv::Animator>() : nullptr;
+  if (!animator) return;
+  animator->ResetTrigger("TriOpen");
+  animator->ResetTrigger("TriClose");
+  animator->SetTrigger("TriOpen");
+}
 
 }  // namespace hud_widgets

@@ -12,6 +12,7 @@
 #include "track/item_information.h"
 #include "track/terrain_controller.h"
 #include "track/track_link.h"
+#include "runner/hero_items_links.h"
 #include "runner/magnet_controller.h"
 
 namespace {
@@ -192,6 +193,7 @@ void HighItemsController::PlayEffectEatCoins(zv::Vec3 pointShow) { PlayFromPool(
 void HighItemsController::PlayEffectEatItems(zv::Vec3 pointShow) { PlayFromPool(listParEatItems, pointShow, false); }
 
 void HighItemsController::InstallLinks() {
+  HeroItemsLinks::InstallRunnerHooks();
   TrackLink::isMagnetPulled = [](zv::GameObject* pickup) { return pickup && pickup->GetComponent<MoveToMagnet>(); };
   TrackLink::playEffectCoin = [](zv::GameObject* pickup) {
     zv::GameObject* pool = Modules::poolOthers.get();

@@ -4,11 +4,41 @@
 #include <string>
 
 #include "common/fixture.h"
+#include "platform/object/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/graphic.h"
+#include "runner/panel_show_use_item_timer.h"
+#include "state/panel_show_use_item.h"
 #include "state/modules.h"
 #include "track/item_information.h"
 
 namespace itemstest {
+
+// The HUD holder of the timer panels and the two panel templates (no 2D world:
+// panels are then placed straight into their rows). Returns the holder.
+inline zv::GameObject* TimerPanelHud() {
+  zv::Engine& e = zv::Engine::Get();
+  zv::GameObject* holder = e.CreateGameObject("ContainMesItems", nullptr);
+  Modules::containMesItems = holder;
+  for (zv::Ref<zv::GameObject>* slot : {&Modules::panelShowEatItemsLeft, &Modules::panelShowEatItemsRight}) {
+    zv::GameObject* t = e.CreateGameObject("PanelTemplate", nullptr);
+    t->AddComponent<PanelShowUseItemTimer>();
+    e.CreateGameObject("RunTime", &t->transform)->AddComponent<zv::Image>();
+    *slot = t;
+  }
+  return holder;
+}
+
+// The timer panel of a kind under the holder, nullptr when there is none.
+inline PanelShowUseItem* TimerPanel(TypeItems kind) {
+  zv::GameObject* holder = Modules::containMesItems.get();
+  if (!holder) return nullptr;
+  for (zv::Transform* child : holder->transform.children()) {
+    PanelShowUseItem* p = child->gameObject()->GetComponent<PanelShowUseItem>();
+    if (p && p->codeItemNow == kind && !child->gameObject()->destroyed()) return p;
+  }
+  return nullptr;
+}
 
 class ItemsTest : public zvtest::EngineTest {
  protected:

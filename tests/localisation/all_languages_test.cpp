@@ -2,7 +2,6 @@
 // entry's colour tags and line breaks and draws with its language's font, built
 // rows are filled in, and a damaged file is refused with the key and language.
 #include <fstream>
-#include <regex>
 
 #include "platform/ui/text.h"
 #include "state/state_fixture.h"
@@ -36,11 +35,15 @@ std::vector<Entry> AllEntries() {
   return entries;
 }
 
+// Every <color=...> and </color> tag, in order.
 std::vector<std::string> ColourTags(const std::string& text) {
-  static const std::regex tag("</?color[^>]*>");
   std::vector<std::string> tags;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it)
-    tags.push_back(it->str());
+  for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    const size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    std::string tag = text.substr(at, end - at + 1);
+    if (tag.rfind("<color", 0) == 0 || tag == "</color>") tags.push_back(tag);
+  }
   return tags;
 }
 
@@ -88,6 +91,7 @@ TEST_F(AllLanguagesTest, EveryTextDrawsWithItsLanguageFontWithoutEmptyBoxes) {
           << e.where << " " << AllLanguages::listLangShort[e.language] << ": " << *e.text;
     }
   }
+  renderer.CloseFonts();
 }
 
 TEST_F(AllLanguagesTest, FixedListsFontsAndSpotTexts) {

@@ -1,5 +1,6 @@
 // The shared scene helpers: parsing, step counting, durations, finding and
 // attaching models, layers, the coin pitch and the timer-panel slots.
+#include "platform/anim/animator.h"
 #include "platform/object/layers.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
@@ -223,6 +224,9 @@ class TimerPanelTest : public HelpersTest {
   void SetUp() override {
     HelpersTest::SetUp();
     holder = Create("ContainMesItems");
+    // Templates stay active under a hidden holder, so their copies are active.
+    templates = Create("Templates");
+    templates->SetActive(false);
     Modules::containMesItems = holder;
     left = MakeTemplate("PanelLeft");
     right = MakeTemplate("PanelRight");
@@ -230,13 +234,21 @@ class TimerPanelTest : public HelpersTest {
     Modules::panelShowEatItemsRight = right;
   }
   zv::GameObject* MakeTemplate(const char* name) {
-    zv::GameObject* t = Create(name);
+    zv::GameObject* t = Create(name, &templates->transform);
     Create("Icon", &t->transform)->AddComponent<zv::Image>();
     Create("RunTime", &t->transform)->AddComponent<zv::Image>()->fillAmount = 0.3f;
     Create("Number", &t->transform)->AddComponent<zv::Label>()->text = "old";
-    t->SetActive(false);
+    t->AddComponent<zv::Animator>()->controller = PanelController();
     return t;
   }
+  // Idle until "TriOpen" or "TriClose"; the first transition that fires wins.
+  static std::shared_ptr<const zv::AnimatorController> PanelController() {
+    auto c = std::make_shared<zv::AnimatorController>();
+    c->states = {{"Idle", nullptr}, {"Open", nullptr}, {"Close", nullptr}};
+    c->transitions = {{"*", "Open", "TriOpen", false, "", true}, {"*", "Close", "TriClose", false, "", true}};
+    return c;
+  }
+  static zv::Animator* AnimatorOf(PanelShowUseItem* panel) { return panel->GetComponent<zv::Animator>(); }
   std::vector<PanelShowUseItem*> Panels() {
     std::vector<PanelShowUseItem*> out;
     for (zv::Transform* t : holder->transform.children())
@@ -244,6 +256,7 @@ class TimerPanelTest : public HelpersTest {
     return out;
   }
   zv::GameObject* holder = nullptr;
+  zv::GameObject* templates = nullptr;
   zv::GameObject* left = nullptr;
   zv::GameObject* right = nullptr;
 };
@@ -281,10 +294,25 @@ TEST_F(TimerPanelTest, PanelsStackInColumnsAndRestartInsteadOfDoubling) {
     EXPECT_EQ(last->transform()->parent(), &holder->transform);
     EXPECT_EQ(last->gameObject()->name, (c.place.x < 0 ? left : right)->name);
   }
-  // The same power-up again restarts its panel.
+  // Every new panel was sent "TriOpen".
+  Frames(1);
+  for (PanelShowUseItem* panel : Panels()) EXPECT_TRUE(AnimatorOf(panel)->IsInState("Open"));
+
+  // The same power-up again restarts its panel: a pending close is cleared, it
+  // opens again and draws a new duration.
   const size_t count = Panels().size();
+  PanelShowUseItem* magnet = Panels().front();
+  ASSERT_EQ(magnet->codeItemNow, TypeItems::magnet);
+  magnet->runTimeCool = 99;
+  AnimatorOf(magnet)->SetTrigger("TriClose");
   Modules::SetPanelShowItem(TypeItems::magnet, nullptr);
   EXPECT_EQ(Panels().size(), count);
+  EXPECT_EQ(magnet->runTimeCool, 0);
+  const zv::Vec2 range = Modules::GetTimeItemUse(TypeItems::magnet);
+  EXPECT_GE(magnet->totalTime, Modules::SecondsToTimePerFrame(static_cast<int>(range.x)));
+  EXPECT_LE(magnet->totalTime, Modules::SecondsToTimePerFrame(static_cast<int>(range.y)));
+  Frames(3);
+  EXPECT_TRUE(AnimatorOf(magnet)->IsInState("Open"));
 }
 
 TEST_F(TimerPanelTest, NewPanelShowsTheIconAFullBarAndTheBoardsLeft) {

@@ -13,11 +13,6 @@
 
 using namespace zv;
 
-#if defined(__SANITIZE_ADDRESS__)
-// fontconfig keeps a small configuration allocation for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
-
 namespace {
 
 // Set ZV_TEXT_PNG_DIR to look at what the tests rendered.

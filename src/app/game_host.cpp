@@ -1,0 +1,299 @@
+// The headless game host for scripts and the autopilot.
+#include "app/game_host.h"
+
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "localisation/all_languages.h"
+#include "meta/page_main_game.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/object/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_event.h"
+#include "platform/ui/widgets.h"
+#include "platform/render/renderer.h"
+#include "platform/window/screen.h"
+#include "platform/window/window.h"
+#include "runflow/run_scene.h"
+#include "scenes/game_scenes.h"
+#include "startup/loading.h"
+#include "state/modules.h"
+
+namespace {
+
+const char* StatusName(StatusGame s) {
+  switch (s) {
+    case StatusGame::menu: return "menu";
+    case StatusGame::start: return "start";
+    case StatusGame::play: return "play";
+    case StatusGame::pause: return "pause";
+    case StatusGame::flyScene: return "flyScene";
+    case StatusGame::over: return "over";
+    case StatusGame::bonusEffect: return "bonusEffect";
+    case StatusGame::stop: return "stop";
+  }
+  return "?";
+}
+
+// Screen pixels of a point of the 480 x 800 reference canvas.
+zv::Vec2 ToScreen(float x, float y) {
+  float sx = static_cast<float>(zv::Screen::width) / 480.0f;
+  return {x * sx, y * sx};
+}
+
+void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& found) {
+  if (found || !object->activeInHierarchy()) return;
+  if (object->name == name)
+    if (auto* b = object->GetComponent<zv::Button>(); b && b->enabled() && b->interactable) {
+      found = b;
+      return;
+    }
+  for (zv::Transform* child : object->transform.children()) FindButtons(child->gameObject(), name, found);
+}
+
+}  // namespace
+
+GameHost::GameHost(double dt) : dt_(dt) {}
+
+bool GameHost::Boot(std::string& error) {
+  zv::Input::EnsureSystem();
+  zv::UISystem::EnsureSystem();
+  if (!AllLanguages::loaded() && !AllLanguages::Load(error)) return false;
+  scenes::RegisterGameScenes();
+  zv::Engine::Get().LoadScene(scenes::kLoadingScene);
+  // The loading scene waits for the pool and the background load, then a tap.
+  for (int i = 0; i < 600; ++i) {
+    Frames(1);
+    if (zv::Engine::Get().activeScene().name == scenes::kMainScene && RunScene::Page() &&
+        RunScene::Page()->started())
+      return true;
+    zv::GameObject* loader = zv::Engine::Get().activeScene().Find("LoadController");
+    auto* load = loader ? loader->GetComponent<LoadController>() : nullptr;
+    if (load && load->readyForTap()) zv::Input::PressKey(zv::Key::Space);
+  }
+  error = "the main scene did not come up";
+  return false;
+}
+
+void GameHost::Frames(int count) {
+  for (int i = 0; i < count; ++i) zv::Engine::Get().Tick(dt_);
+}
+
+std::string GameHost::Swipe(const std::string& direction) {
+  zv::Vec2 from = ToScreen(240, 300), to = from;
+  float d = 160 * static_cast<float>(zv::Screen::width) / 480.0f;
+  if (direction == "left") to.x -= d;
+  else if (direction == "right") to.x += d;
+  else if (direction == "up") to.y += d;
+  else if (direction == "down") to.y -= d;
+  else return "unknown swipe direction '" + direction + "'";
+  zv::Input::PushPointerDown(from);
+  Frames(1);
+  zv::Input::PushPointerMove((from + to) * 0.5f);
+  Frames(1);
+  zv::Input::PushPointerMove(to);
+  zv::Input::PushPointerUp(to);
+  Frames(1);
+  return "";
+}
+
+std::string GameHost::DoubleTap() {
+  zv::Vec2 at = ToScreen(240, 300);
+  for (int i = 0; i < 2; ++i) {
+    zv::Input::PushPointerDown(at);
+    Frames(1);
+    zv::Input::PushPointerUp(at);
+    Frames(2);
+  }
+  return "";
+}
+
+std::string GameHost::Tap(float x, float y) {
+  if (x < 0 || y < 0 || x > 480 || y > 800) return "tap outside the 480 x 800 canvas";
+  zv::Vec2 at = ToScreen(x, y);
+  zv::Input::PushPointerDown(at);
+  Frames(1);
+  zv::Input::PushPointerUp(at);
+  Frames(1);
+  return "";
+}
+
+std::string GameHost::Key(const std::string& name) {
+  static const std::pair<const char*, zv::Key> keys[] = {{"escape", zv::Key::Escape}, {"left", zv::Key::Left},
+                                                         {"right", zv::Key::Right},   {"up", zv::Key::Up},
+                                                         {"down", zv::Key::Down},     {"space", zv::Key::Space}};
+  for (const auto& [keyName, key] : keys)
+    if (name == keyName) {
+      zv::Input::PressKey(key);
+      Frames(2);
+      return "";
+    }
+  return "unknown key '" + name + "'";
+}
+
+std::string GameHost::Click(const std::string& objectName) {
+  std::vector<zv::GameObject*> roots;
+  zv::Engine::Get().activeScene().GetRootObjects(roots);
+  zv::Engine::Get().persistentScene().GetRootObjects(roots);
+  zv::Button* found = nullptr;
+  for (zv::GameObject* root : roots) FindButtons(root, objectName, found);
+  if (!found) return "no active button named '" + objectName + "'";
+  found->Click();
+  Frames(1);
+  return "";
+}
+
+std::string GameHost::ActivePage() const {
+  if (PageMainGame* page = RunScene::Page()) {
+    for (const auto* c : {&page->containMainGame, &page->containHighScore, &page->containOpenBox,
+                          &page->containAchievement, &page->containHeroConstruct, &page->containShopItem})
+      if (*c && (*c)->activeSelf()) return (*c)->name;
+  }
+  return zv::Engine::Get().activeScene().name;
+}
+
+nlohmann::json GameHost::Dump() {
+  nlohmann::json j;
+  j["statusGame"] = StatusName(Modules::statusGame);
+  j["scorePlayer"] = Modules::scorePlayer;
+  j["coinPlayer"] = Modules::coinPlayer;
+  j["totalCoin"] = Modules::totalCoin;
+  j["totalKey"] = Modules::totalKey;
+  j["totalSkis"] = Modules::totalSkis;
+  j["totalScore"] = Modules::totalScore;
+  j["distanceEnemy"] = Modules::distanceEnemy;
+  j["speedGame"] = Modules::speedGame;
+  j["speedAddMoreUse"] = Modules::speedAddMoreUse;
+  j["xPointPlayer"] = Modules::xPointPlayer;
+  j["timeSaveMe"] = Modules::timeSaveMe;
+  j["totalMysteryBox"] = Modules::totalMysteryBox;
+  j["bonusFirst"] = Modules::bonusFirst;
+  j["timeScale"] = zv::Time::timeScale;
+  j["useSkis"] = Modules::useSkis;
+  j["usePower"] = Modules::usePower;
+  j["useMagnet"] = Modules::useMagnet;
+  j["useRocket"] = Modules::useRocket;
+  j["useJumper"] = Modules::useJumper;
+  j["useXPoint"] = Modules::useXPoint;
+  j["useCable"] = Modules::useCable;
+  j["useBonus"] = Modules::useBonus;
+  nlohmann::json hero = nlohmann::json::object();
+  if (zv::GameObject* h = Modules::mainCharacter.get()) {
+    zv::Vec3 p = h->transform.position();
+    hero["x"] = p.x;
+    hero["y"] = p.y;
+    hero["z"] = p.z;
+    hero["lane"] = p.x < -2.5f ? -1 : (p.x > 2.5f ? 1 : 0);
+  }
+  j["hero"] = hero;
+  j["statusHero"] = "";
+  j["mesAniRunNow"] = "";
+  j["page"] = ActivePage();
+  nlohmann::json dialogs = nlohmann::json::array();
+  if (PageMainGame* page = RunScene::Page())
+    for (const auto* d : page->Dialogs())
+      if (*d && (*d)->activeSelf()) dialogs.push_back((*d)->name);
+  j["dialogs"] = dialogs;
+  j["dialog"] = dialogs.empty() ? std::string("none") : dialogs[0].get<std::string>();
+  return j;
+}
+
+namespace {
+int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
+}
+
+// The scenes are torn down before the process exits, while the object table
+// they release into still exists.
+int RunHeadlessGame(const AppOptions& options) {
+  GameHost host(options.dt);
+  int status = RunHeadlessGameIn(host, options);
+  std::fflush(stdout);
+  zv::Engine::ResetForTests();
+  return status;
+}
+
+namespace {
+int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
+  zv::Screen::width = 480;
+  zv::Screen::height = 800;
+  std::string error;
+  if (!host.Boot(error)) {
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
+  }
+  if (!options.script.empty()) {
+    if (options.script == "-") return RunScript(std::cin, "stdin", host);
+    std::ifstream in(options.script);
+    if (!in) {
+      std::fprintf(stderr, "zorvane: cannot read script '%s'\n", options.script.c_str());
+      return 2;
+    }
+    return RunScript(in, options.script, host);
+  }
+  AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0);
+  std::printf("autopilot run: score %.0f, coins %d, %.1f s run, ended: %s\n", r.score, r.coins, r.distance,
+              r.ending.c_str());
+  return 0;
+}
+}  // namespace
+
+int ScreenshotGame(const AppOptions& options) {
+  zv::Window window;
+  if (!window.Open(options.width, options.height, "Zorvane", true)) {
+    std::fprintf(stderr, "zorvane: no window could be opened for the screenshot (try SDL_VIDEODRIVER=offscreen)\n");
+    return 2;
+  }
+  zv::Renderer::Get().EnsureSystem();
+  int status = 0;
+  {
+    GameHost host(options.dt);
+    std::string error;
+    if (!host.Boot(error)) {
+      std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+      status = 2;
+    } else if (!options.script.empty()) {
+      std::ifstream in(options.script);
+      if (!in) {
+        std::fprintf(stderr, "zorvane: cannot read script '%s'\n", options.script.c_str());
+        status = 2;
+      } else {
+        status = RunScript(in, options.script, host);
+      }
+    }
+    if (status == 0) {
+      host.Frames(1);
+      if (!zv::Renderer::Get().SaveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "zorvane: could not write '%s'\n", options.screenshot.c_str());
+        status = 2;
+      }
+    }
+  }
+  std::fflush(stdout);
+  zv::Engine::ResetForTests();
+  return status;
+}
+
+int PlayGameWindowed(const AppOptions& options) {
+  zv::Window window;
+  if (!window.Open(options.width, options.height, "Zorvane", false)) {
+    std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
+    return 2;
+  }
+  if (options.fullscreen) window.SetFullscreen(true);
+  zv::Input::EnsureSystem();
+  zv::UISystem::EnsureSystem();
+  std::string error;
+  if (!AllLanguages::loaded() && !AllLanguages::Load(error)) {
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
+  }
+  scenes::RegisterGameScenes();
+  zv::Engine::Get().LoadScene(scenes::kLoadingScene);
+  zv::LoopOptions loop;
+  zv::RunMainLoop(window, loop);
+  zv::Engine::ResetForTests();
+  return 0;
+}

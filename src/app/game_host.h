@@ -1,0 +1,41 @@
+// GameHost: the real game run headless (no window, no sound) for the script
+// driver and the autopilot: it boots through the loading scene into the main
+// scene, ticks the engine with a fixed frame length and injects input through the
+// runtime's input queue.
+#pragma once
+#include <string>
+
+#include "app/options.h"
+#include "app/script.h"
+
+class GameHost : public ScriptHost {
+ public:
+  explicit GameHost(double dt = 1.0 / 60.0);
+  // Builds the scenes and runs frames until the main scene is up and its main
+  // page has started; false (with a message) when it never comes up.
+  bool Boot(std::string& error);
+
+  void Frames(int count) override;
+  double frameSeconds() const override { return dt_; }
+  std::string Swipe(const std::string& direction) override;
+  std::string DoubleTap() override;
+  std::string Tap(float x, float y) override;
+  std::string Key(const std::string& name) override;
+  std::string Click(const std::string& objectName) override;
+  nlohmann::json Dump() override;
+
+  // Names of the active page container and of every active dialog.
+  std::string ActivePage() const;
+
+ private:
+  double dt_;
+};
+
+// `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.
+int RunHeadlessGame(const AppOptions& options);
+// `zorvane --screenshot PATH [--script FILE]`: the game drawn in a window (use
+// SDL_VIDEODRIVER=offscreen without a display), the script run, then the frame
+// saved as a PNG.
+int ScreenshotGame(const AppOptions& options);
+// `zorvane`: the game in a window, played with mouse, touch and keys.
+int PlayGameWindowed(const AppOptions& options);

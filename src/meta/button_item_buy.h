@@ -1,0 +1,16 @@
+// ButtonItemBuy: one single-use boost button on the run screen (head start or
+// score booster) with its stock count; it drops into a freed place on its 2D body.
+#pragma once
+#include <string>
+
+#include "platform/object/component.h"
+
+class ButtonItemBuy : public zv::ComponentT<ButtonItemBuy> {
+ public:
+  std::string codeItem;  // "headStart" or "scoreBooster"
+
+  ButtonItemBuy();
+  void ClickButton();
+  // Run by the closing animation: the other buttons drop into the freed place.
+  void AddForeDown();
+};

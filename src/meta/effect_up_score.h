@@ -1,0 +1,32 @@
+// EffectUpScore: counts a number label up to a score over a few fixed steps while
+// the label swells in size and colour and shrinks back.
+#pragma once
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+
+class EffectUpScore : public zv::ComponentT<EffectUpScore> {
+ public:
+  int timeEffect = 10;
+  int runTime = 0;
+  int timeHalfEffect = 5;
+  zv::Color colorEffect{1, 0.92f, 0.016f, 1};  // yellow
+  int addSizeFont = 5;
+  ui::LabelRef myText;
+  bool mesEffect = false;
+  zv::Color oldColor{1, 1, 1, 1};
+  float oldSize = 20.0f;
+  float stepScore = 0;
+  zv::Color stepColor{1, 1, 1, 1};
+  float stepSize = 0;
+  bool runUp = true;
+  float scoreNew = 0;
+  float scoreRun = 0;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void StartEffect(float score);
+
+ private:
+  bool prepared_ = false;
+  void Prepare();
+};

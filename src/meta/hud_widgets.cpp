@@ -1,0 +1,48 @@
+// ButtonStatus, AutoScaleUILabel and CheckActiveMain.
+#include "meta/hud_widgets.h"
+
+#include "state/modules.h"
+
+void ButtonStatus::Enable() {
+  ui::SetInteractable(myButton, true);
+  ui::SetImageColor(myBackground, enableColorBackground);
+  ui::SetTextColor(myText, enableColorText);
+  ui::SetImageColor(myIcon, enableColorText);
+}
+
+void ButtonStatus::Disable() {
+  ui::SetInteractable(myButton, false);
+  ui::SetImageColor(myBackground, disableColorBackground);
+  ui::SetTextColor(myText, disableColorText);
+  ui::SetImageColor(myIcon, disableColorText);
+}
+
+void AutoScaleUILabel::Start() {
+  myText = ui::LabelOf(gameObject());
+  deltaWidth = ui::RectSize(background.get()).x - ui::RectSize(gameObject()).x;
+}
+
+// Counts characters, not bytes, so the background fits texts in every script.
+static int CountCharacters(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+void AutoScaleUILabel::Update() {
+  if (!background) return;
+  zv::Vec2 size = ui::RectSize(background.get());
+  size.x = widthStart + static_cast<float>(CountCharacters(ui::GetText(myText))) * widthPerUnit;
+  ui::SetRectSize(background.get(), size);
+  zv::Vec2 own = ui::RectSize(gameObject());
+  ui::SetRectSize(gameObject(), {size.x - deltaWidth, own.y});
+}
+
+void CheckActiveMain::OnEnable() {
+  if (Modules::poolTerrains) Modules::poolTerrains->SetActive(true);
+}
+
+void CheckActiveMain::OnDisable() {
+  if (Modules::poolTerrains) Modules::poolTerrains->SetActive(false);
+}

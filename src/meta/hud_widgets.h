@@ -1,0 +1,35 @@
+// Small companions of the main page: the enabled/disabled look of a button, a
+// label background that grows with its text, and the track pool shown only while
+// the main page is.
+#pragma once
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+
+class ButtonStatus : public zv::ComponentT<ButtonStatus> {
+ public:
+  ui::ButtonRef myButton;
+  ui::ImageRef myBackground;
+  ui::LabelRef myText;  // may be absent
+  ui::ImageRef myIcon;  // may be absent
+  zv::Color enableColorBackground{1, 1, 1, 1}, disableColorBackground{0.5f, 0.5f, 0.5f, 1};
+  zv::Color enableColorText{1, 1, 1, 1}, disableColorText{0.7f, 0.7f, 0.7f, 1};
+  void Enable();
+  void Disable();
+};
+
+class AutoScaleUILabel : public zv::ComponentT<AutoScaleUILabel> {
+ public:
+  float widthStart = 100.0f;
+  float widthPerUnit = 7.0f;
+  zv::Ref<zv::GameObject> background;
+  ui::LabelRef myText;
+  float deltaWidth = 0;
+  void Start() override;
+  void Update() override;
+};
+
+class CheckActiveMain : public zv::ComponentT<CheckActiveMain> {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+};

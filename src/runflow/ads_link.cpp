@@ -1,0 +1,36 @@
+// The advertising controller in use and its desktop implementation.
+#include "runflow/ads_link.h"
+
+#include "platform/object/engine.h"
+#include "startup/generic_components.h"
+
+namespace {
+AdsLink* installed = nullptr;
+}
+
+AdsLink& AdsLink::Get() { return installed ? *installed : DesktopAds::Instance(); }
+void AdsLink::Install(AdsLink* controller) { installed = controller; }
+
+DesktopAds& DesktopAds::Instance() {
+  static DesktopAds ads;
+  return ads;
+}
+
+void DesktopAds::ResetForTests() {
+  interstitialsPreloaded = interstitialsShown = videosRequested = 0;
+  noticeNoVideo.reset();
+}
+
+void DesktopAds::RequestRewardBasedVideo(bool, std::function<void(bool)> done) {
+  ++videosRequested;
+  // Tell the player, then answer like a network with nothing to show.
+  if (noticeNoVideo) {
+    zv::GameObject* notice = noticeNoVideo.get();
+    notice->SetActive(true);
+    if (auto* hide = notice->GetComponent<DisableMe>()) {
+      hide->CancelInvoke("DisableObjects");
+      hide->Invoke("DisableObjects", 2.0f);
+    }
+  }
+  if (done) done(false);
+}

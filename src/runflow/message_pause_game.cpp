@@ -1,0 +1,106 @@
+// The pause dialog and the resume countdown.
+#include "runflow/message_pause_game.h"
+
+#include "localisation/all_languages.h"
+#include "meta/page_main_game.h"
+#include "platform/object/engine.h"
+#include "platform/time/routine.h"
+#include "platform/time/time.h"
+#include "runflow/modules_run.h"
+#include "runflow/run_scene.h"
+
+MessagePauseGame::MessagePauseGame() {
+  Method("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick);
+  Method("ButtonHomeClick", &MessagePauseGame::ButtonHomeClick);
+}
+
+void MessagePauseGame::ChangeAllLanguage() {
+  ui::SetText(textSetting, ui::Lang(AllLanguages::playSetting), ui::FontA());
+  ui::SetText(textGoHome, ui::Lang(AllLanguages::playGoHome), ui::FontA());
+  ui::SetText(textButUpVideo, ui::Lang(AllLanguages::menuUpVideo), ui::FontA());
+}
+
+void MessagePauseGame::ShowMessageBox() {
+  ChangeAllLanguage();
+  zv::Time::timeScale = 0;
+}
+
+// The back key while the dialog is open resumes, like its resume button.
+void MessagePauseGame::Update() {
+  if (countTimeResume && countTimeResume->activeSelf()) return;  // already counting down
+  if (TakeBackKey()) ButtonCloseClick();
+}
+
+void MessagePauseGame::ButtonCloseClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  ui::SetTrigger(gameObject(), "TriClose");
+  // Without a closing animation the dialog hides itself here.
+  if (!ui::HasAnimator(gameObject())) gameObject()->SetActive(false);
+  if (!countTimeResume) {
+    zv::Time::timeScale = 1;
+    return;
+  }
+  countTimeResume->SetActive(true);
+  if (auto* count = countTimeResume->GetComponent<MessageTimeCount>()) {
+    count->effectTimeShow = effectCount;
+    count->StartCount();
+  }
+}
+
+void MessagePauseGame::ButtonHomeClick() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  ModulesRun::CheckShowAds();
+  zv::Time::timeScale = 1;
+  ModulesRun::UpdateIndexRunTerrain();
+  if (Modules::scorePlayer > Modules::totalScore) {
+    Modules::totalScore = Modules::scorePlayer;
+    Modules::SaveScore();
+  }
+  Modules::totalCoin += Modules::coinPlayer;
+  Modules::SaveCoin();
+  gameObject()->SetActive(false);
+  Modules::autoTapPlay = false;
+  if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+}
+
+void MessageTimeCount::StartCount() {
+  ui::SetText(textStartIn, ui::Lang(AllLanguages::playStartIn), ui::FontA());
+  if (!effectTimeShow) return;
+  zv::GameObject* copy = zv::Instantiate(effectTimeShow.get(), pointShow, zv::Quat::Identity());
+  copy->transform.SetParent(&transform()->gameObject()->transform, false);
+  copy->transform.localPosition = pointShow;
+  copy->SetActive(true);
+  if (auto* count = copy->GetComponent<UpdateCountTime>()) {
+    count->parentMe = gameObject();
+    count->timeBegin = numberBegin;
+  }
+}
+
+UpdateCountTime::UpdateCountTime() { Method("UpdateValueCount", &UpdateCountTime::UpdateValueCount); }
+
+namespace {
+// The effect's pulse runs in real time: the game clock is stopped meanwhile.
+zv::Routine CountPulse(zv::Ref<UpdateCountTime> count, float step) {
+  while (count) {
+    co_await zv::WaitRealtime(step);
+    if (!count) break;
+    count->UpdateValueCount();
+  }
+}
+}  // namespace
+
+void UpdateCountTime::Start() {
+  if (!ui::HasLabel(myText)) myText = ui::LabelOf(gameObject());
+  ui::SetText(myText, std::to_string(timeBegin));
+  StartCoroutine(CountPulse(zv::Ref<UpdateCountTime>(this), stepSeconds));
+}
+
+void UpdateCountTime::UpdateValueCount() {
+  if (gameObject()->destroyed()) return;
+  timeBegin -= 1;
+  ui::SetText(myText, std::to_string(timeBegin));
+  if (timeBegin >= 1) return;
+  zv::Time::timeScale = 1;
+  if (parentMe) parentMe->SetActive(false);
+  zv::Destroy(gameObject());
+}

@@ -1,0 +1,31 @@
+// MessageSaveMe: the revive prompt. For three seconds it offers a revive paid with
+// keys or one after a rewarded video; running out, or a tap outside, ends the run.
+#pragma once
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+
+class MessageSaveMe : public zv::ComponentT<MessageSaveMe> {
+ public:
+  ui::ImageRef iconCooldown;
+  ui::LabelRef textKey;
+  ui::LabelRef totalTextKey;
+  int timeCooldown = 3;
+  bool mesShow = false;
+  int totalTime = 0;
+  int tunTime = 0;
+  ui::LabelRef textSaveMe, textButUpVideo;
+
+  MessageSaveMe();
+  void FixedUpdate() override;
+  void StartShowMessage();
+  void ButtonSaveMeClick();
+  void ReviveWithVideo();
+  void CallReward(bool rewarded);
+  void PanelOutsideClick();
+  void ChangeAllLanguage();
+
+
+ public:
+  // The revive 0.2 s after a completed video, while the prompt is still open.
+  void CallRewardDone();
+};

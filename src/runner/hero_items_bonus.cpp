@@ -1,0 +1,40 @@
+// The end of the bonus road on the runner: polling the covering panel until it
+// hides the screen, then dropping the runner back onto the scenery that was
+// current before the road.
+#include "platform/object/engine.h"
+#include "runner/camera_controller.h"
+#include "runner/hero_controller.h"
+#include "runner/hero_world.h"
+#include "state/hud_widgets.h"
+
+void HeroController::CheckEffectBonusDone() {
+  EnsureItemMethods();
+  zv::GameObject* panel = Modules::panelBGEffectBonus.get();
+  if (!HeroWorld::AnimatorInState(panel, "BGEffectBonusRoadShow")) {
+    Invoke("CheckEffectBonusDone", 0.1f);
+    return;
+  }
+  RemoveSpeedSlow();
+  Modules::useBonus = false;
+  HeroWorld::SetAllowHoverbike(true);
+  numberLaneOld = numberLaneNew = 0;
+  transform()->SetPosition({0, jumpCableHeight, 0});
+  mesStartMove = false;
+  doneMoveLeftRight = true;
+  mesStartJump = false;
+  mesStartBack = false;
+  doneBackHero = true;
+  doneJumpHero = false;
+  checkFalling = true;
+  SetAniFalling();
+  SetRigibodyNormal();
+  AddForceHero(7.0f);
+  CameraController* cam = Camera();
+  if (cam) cam->ResetTimeFollow();
+  if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
+  Modules::runAffterDownBonus = true;
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, cam ? cam->transform() : nullptr);
+  hud_widgets::FireTrigger(panel, "TriClose");
+  Modules::statusGame = StatusGame::play;
+  overBonusRoad = false;
+}

@@ -1,0 +1,246 @@
+// Loading the pickup and worn-item models (see hero_items_content.h).
+#include "runner/hero_items_content.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/object/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "runner/hero_items_json.h"
+#include "state/item_add_hero.h"
+#include "state/modules.h"
+#include "track/effects.h"
+#include "track/item_information.h"
+#include "track/track_content.h"
+
+namespace {
+
+using items_json::ContentError;
+using items_json::json;
+using items_json::Reader;
+using zv::Vec3;
+
+using Palette = std::map<std::string, zv::Color>;
+using BodyBones = std::map<std::string, std::set<std::string>>;  // body code -> bone names
+
+std::shared_ptr<zv::Material> ModelMaterial() {
+  static std::shared_ptr<zv::Material> m = std::make_shared<zv::Material>(zv::Color(1, 1, 1, 1));
+  return m;
+}
+
+zv::Color PartColor(const Reader& r, const Palette& palette, const json& part, const std::string& where) {
+  const json& c = r.Get(part, "color", where);
+  if (c.is_string() && palette.count(c.get<std::string>())) return palette.at(c.get<std::string>());
+  return r.Col(c, where + ".color");
+}
+
+std::shared_ptr<zv::Mesh> BuildParts(const Reader& r, const Palette& palette, const json& owner,
+                                     const std::string& where) {
+  const json& parts = r.Array(owner, "parts", where);
+  if (parts.empty()) r.Fail(where + ".parts", "needs at least one shape");
+  zv::MeshBuilder mb;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string at = where + ".parts[" + std::to_string(i) + "]";
+    const json& part = parts[i];
+    const std::string shape = r.Str(part, "shape", at);
+    const Vec3 centre = r.V3(r.Get(part, "at", at), at + ".at");
+    const Vec3 size = r.V3(r.Get(part, "size", at), at + ".size");
+    const zv::Quat rot = part.contains("angle") ? zv::Quat::Euler(r.V3(part["angle"], at + ".angle")) : zv::Quat{};
+    const zv::Color color = PartColor(r, palette, part, at);
+    if (shape == "box") mb.Box(centre, size, color, rot);
+    else if (shape == "sphere") mb.Sphere(centre, size.x * 0.5f, color, 12, 8);
+    else if (shape == "capsule") mb.Capsule(centre, size.x * 0.5f, size.y, color, rot, 10);
+    else if (shape == "cylinder") mb.Cylinder(centre, size.x * 0.5f, size.y, color, rot, 16);
+    else if (shape == "wedge") mb.Wedge(centre, size, color, rot);
+    else r.Fail(at + ".shape", "unknown shape \"" + shape + "\"");
+  }
+  return mb.Build();
+}
+
+struct RingLook {
+  float radius = 0.8f, thickness = 0.1f, spin = 90.0f;
+  int segments = 20;
+  zv::Color color{1, 1, 1, 1}, glow{0, 0, 0, 1};
+};
+
+RingLook ReadRing(const Reader& r, const json& root) {
+  const json& ring = r.Object(root, "ring", "");
+  RingLook look;
+  look.radius = r.Num(ring, "radius", "ring");
+  look.thickness = r.Num(ring, "thickness", "ring");
+  look.segments = r.Int(ring, "segments", "ring");
+  if (look.radius <= 0 || look.thickness <= 0) r.Fail("ring.radius", "must be above 0");
+  if (look.segments < 6) r.Fail("ring.segments", "must be at least 6");
+  look.color = r.Col(r.Get(ring, "color", "ring"), "ring.color");
+  look.glow = r.Col(r.Get(ring, "glow", "ring"), "ring.glow");
+  look.spin = r.Num(ring, "spin", "ring");
+  return look;
+}
+
+// A ring of short bars in the pickup's facing plane (x, y), lit by its own glow.
+void AddRing(zv::GameObject* model, const RingLook& look) {
+  zv::MeshBuilder mb;
+  const float step = 6.2831853f / static_cast<float>(look.segments);
+  const float length = 2.0f * look.radius * std::tan(step * 0.5f) + look.thickness * 0.5f;
+  for (int i = 0; i < look.segments; ++i) {
+    const float a = step * static_cast<float>(i);
+    const Vec3 at{look.radius * std::cos(a), look.radius * std::sin(a), 0};
+    const float degrees = a * 57.29578f + 90.0f;
+    mb.Box(at, {length, look.thickness, look.thickness}, look.color, zv::Quat::Euler({0, 0, degrees}));
+  }
+  auto material = std::make_shared<zv::Material>(zv::Color(1, 1, 1, 1));
+  material->emission = look.glow;
+  zv::GameObject* ring = zv::Engine::Get().CreateGameObject("Ring", &model->transform);
+  ring->AddComponent<zv::MeshRenderer>(mb.Build(), material);
+  ring->AddComponent<RotateQuads>()->speedRotate = look.spin;
+}
+
+BodyBones ReadBodies(const std::string& folder) {
+  const Reader r(folder + "/characters/bodies.json");
+  const json root = r.Read();
+  BodyBones out;
+  const json& bodies = r.Object(root, "bodies", "");
+  for (auto it = bodies.begin(); it != bodies.end(); ++it) {
+    const std::string where = "bodies." + it.key();
+    for (const json& bone : r.Array(it.value(), "bones", where)) out[it.key()].insert(r.Str(bone, "name", where));
+  }
+  if (out.empty()) r.Fail("bodies", "has no body");
+  return out;
+}
+
+// Everything read from items.json, checked before any object is made.
+struct ItemSpec {
+  std::string name;
+  int kind = 0;
+  bool ring = false;
+  float radius = 0.6f;
+  std::string field;
+  std::shared_ptr<zv::Mesh> mesh;
+  std::vector<SetupItemBody> placements;
+};
+
+void ReadPickups(const Reader& r, const Palette& palette, const json& root, std::vector<ItemSpec>& out) {
+  const json& pickups = r.Object(root, "pickups", "");
+  for (auto it = pickups.begin(); it != pickups.end(); ++it) {
+    const std::string where = "pickups." + it.key();
+    ItemSpec spec;
+    spec.name = it.key();
+    const std::string kind = r.Str(it.value(), "kind", where);
+    spec.kind = ItemKindIndex(kind);
+    if (spec.kind < 0) r.Fail(where + ".kind", "unknown pickup kind \"" + kind + "\"");
+    spec.ring = r.Bool(it.value(), "ring", where, false);
+    spec.radius = r.Num(it.value(), "radius", where, 0.6f);
+    spec.mesh = BuildParts(r, palette, it.value(), where);
+    out.push_back(std::move(spec));
+  }
+}
+
+void ReadWorn(const Reader& r, const Palette& palette, const json& root, const BodyBones& bodies,
+              std::vector<ItemSpec>& out) {
+  const json& worn = r.Object(root, "worn", "");
+  for (auto it = worn.begin(); it != worn.end(); ++it) {
+    const std::string where = "worn." + it.key();
+    ItemSpec spec;
+    spec.name = it.key();
+    spec.field = r.Str(it.value(), "field", where);
+    spec.mesh = BuildParts(r, palette, it.value(), where);
+    const json& placements = r.Array(it.value(), "placements", where);
+    std::set<std::string> covered;
+    for (size_t i = 0; i < placements.size(); ++i) {
+      const std::string at = where + ".placements[" + std::to_string(i) + "]";
+      const json& p = placements[i];
+      SetupItemBody s;
+      s.codeBody = r.Str(p, "codeBody", at);
+      s.nameBoneAdd = r.Str(p, "nameBoneAdd", at);
+      s.localPoint = r.V3(r.Get(p, "localPoint", at), at + ".localPoint");
+      s.localAngle = r.V3(r.Get(p, "localAngle", at), at + ".localAngle");
+      s.localScale = r.V3(r.Get(p, "localScale", at), at + ".localScale");
+      auto body = bodies.find(s.codeBody);
+      if (body == bodies.end()) r.Fail(at + ".codeBody", "no body \"" + s.codeBody + "\" in characters/bodies.json");
+      if (!body->second.count(s.nameBoneAdd))
+        r.Fail(at + ".nameBoneAdd", "body " + s.codeBody + " has no bone \"" + s.nameBoneAdd + "\"");
+      covered.insert(s.codeBody);
+      spec.placements.push_back(s);
+    }
+    for (const auto& [code, bones] : bodies)
+      if (!covered.count(code)) r.Fail(where + ".placements", "no placement for body " + code);
+    out.push_back(std::move(spec));
+  }
+}
+
+zv::Ref<zv::GameObject>* ModulesField(const std::string& field) {
+  if (field == "itemShoeLeft") return &Modules::itemShoeLeft;
+  if (field == "itemShoeRight") return &Modules::itemShoeRight;
+  if (field == "itemMagnet") return &Modules::itemMagnet;
+  if (field == "itemRocket") return &Modules::itemRocket;
+  if (field == "itemCable") return &Modules::itemCable;
+  return nullptr;
+}
+
+}  // namespace
+
+bool HeroItemsContent::Load(std::string& error, zv::Transform* parent) {
+  return LoadFrom(ZV_CONTENT_DIR, error, parent);
+}
+
+bool HeroItemsContent::LoadFrom(const std::string& folder, std::string& error, zv::Transform* parent) {
+  std::vector<ItemSpec> pickupSpecs, wornSpecs;
+  RingLook ring;
+  try {
+    const BodyBones bodies = ReadBodies(folder);
+    const Reader r(folder + "/items/items.json");
+    const json root = r.Read();
+    Palette palette;
+    const json& colors = r.Object(root, "colors", "");
+    for (auto it = colors.begin(); it != colors.end(); ++it) palette[it.key()] = r.Col(it.value(), "colors." + it.key());
+    ring = ReadRing(r, root);
+    ReadPickups(r, palette, root, pickupSpecs);
+    ReadWorn(r, palette, root, bodies, wornSpecs);
+    for (const ItemSpec& w : wornSpecs)
+      if (!w.field.empty() && !ModulesField(w.field)) r.Fail("worn." + w.name + ".field", "unknown field \"" + w.field + "\"");
+  } catch (const ContentError& e) {
+    error = e.message;
+    return false;
+  }
+
+  zv::Engine& engine = zv::Engine::Get();
+  zv::GameObject* holder = engine.CreateGameObject("ItemTemplates", parent);
+  holder->SetActive(false);
+  pickups.clear();
+  worn.clear();
+  wornFields.clear();
+  for (const ItemSpec& s : pickupSpecs) {
+    zv::GameObject* root = engine.CreateGameObject(s.name.c_str(), &holder->transform);
+    root->AddComponent<ItemInformation>()->typeItem = static_cast<TypeItems>(s.kind);
+    zv::SphereCollider* trigger = root->AddComponent<zv::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = s.radius;
+    zv::GameObject* model = engine.CreateGameObject("Model", &root->transform);
+    model->AddComponent<zv::MeshRenderer>(s.mesh, ModelMaterial());
+    if (s.ring) AddRing(model, ring);
+    pickups[s.name] = root;
+  }
+  for (const ItemSpec& s : wornSpecs) {
+    zv::GameObject* root = engine.CreateGameObject(s.name.c_str(), &holder->transform);
+    root->AddComponent<zv::MeshRenderer>(s.mesh, ModelMaterial());
+    root->AddComponent<ItemAddHero>()->setupItem = s.placements;
+    worn[s.name] = root;
+    wornFields[s.name] = s.field;
+  }
+  return true;
+}
+
+zv::GameObject* HeroItemsContent::Pickup(const std::string& name) {
+  auto it = pickups.find(name);
+  return it == pickups.end() ? nullptr : it->second.get();
+}
+
+void HeroItemsContent::AssignModules() {
+  for (const auto& [name, field] : wornFields)
+    if (zv::Ref<zv::GameObject>* slot = ModulesField(field)) *slot = worn[name];
+}

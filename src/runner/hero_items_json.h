@@ -1,0 +1,101 @@
+// A small checked reader for the items and effects content files: every failure
+// throws ContentError with "file: field: what is wrong".
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace items_json {
+
+using json = nlohmann::json;
+
+struct ContentError {
+  std::string message;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+  const std::string& file() const { return file_; }
+
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
+    throw ContentError{file_ + ": " + field + ": " + what};
+  }
+  json Read() const {
+    std::ifstream in(file_);
+    if (!in) throw ContentError{file_ + ": cannot be read"};
+    json j = json::parse(in, nullptr, false);
+    if (j.is_discarded()) throw ContentError{file_ + ": not valid JSON"};
+    if (!j.is_object()) Fail("(top)", "must be an object");
+    return j;
+  }
+  const json& Get(const json& obj, const std::string& key, const std::string& where) const {
+    if (!obj.is_object() || !obj.contains(key)) Fail(where + "." + key, "is missing");
+    return obj.at(key);
+  }
+  const json& Object(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_object()) Fail(where + "." + key, "must be an object");
+    return v;
+  }
+  const json& Array(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_array()) Fail(where + "." + key, "must be a list");
+    return v;
+  }
+  std::string Str(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_string()) Fail(where + "." + key, "must be a text");
+    return v.get<std::string>();
+  }
+  float Num(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_number()) Fail(where + "." + key, "must be a number");
+    return v.get<float>();
+  }
+  float Num(const json& obj, const std::string& key, const std::string& where, float fallback) const {
+    return obj.contains(key) ? Num(obj, key, where) : fallback;
+  }
+  int Int(const json& obj, const std::string& key, const std::string& where) const {
+    const json& v = Get(obj, key, where);
+    if (!v.is_number_integer()) Fail(where + "." + key, "must be a whole number");
+    return v.get<int>();
+  }
+  bool Bool(const json& obj, const std::string& key, const std::string& where, bool fallback) const {
+    if (!obj.contains(key)) return fallback;
+    if (!obj.at(key).is_boolean()) Fail(where + "." + key, "must be true or false");
+    return obj.at(key).get<bool>();
+  }
+  zv::Vec2 V2(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(where, "must be [a, b]");
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+  zv::Vec3 V3(const json& v, const std::string& where) const {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      Fail(where, "must be [x, y, z]");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  }
+  // "#RRGGBB" or "#RRGGBBAA".
+  zv::Color Col(const json& v, const std::string& where) const {
+    const std::string text = v.is_string() ? v.get<std::string>() : std::string();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(where, "must be a colour #RRGGBB");
+    uint32_t value = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+      const char c = text[i];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1));
+      if (digit < 0) Fail(where, "must be a colour #RRGGBB");
+      value = value * 16u + static_cast<uint32_t>(digit);
+    }
+    if (text.size() == 7) return zv::Color::Hex(value);
+    return zv::Color::Hex(value >> 8, static_cast<float>(value & 255u) / 255.0f);
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace items_json

@@ -1,0 +1,46 @@
+// The pause dialog (resume, home) and the resume countdown with its 3-2-1 effect.
+#include "meta/page_main_game.h"
+#include "runflow/message_pause_game.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_build.h"
+#include "startup/generic_components.h"
+
+namespace scenes {
+
+void BuildDialogPause(PageMainGame& page, zv::Transform* ui) {
+  zv::GameObject* root = nullptr;
+  zv::GameObject* panel = DialogRoot("MesPauseGame", ui, {380, 360}, &root);
+  MessagePauseGame* pause = root->AddComponent<MessagePauseGame>();
+  zv::Transform* p = &panel->transform;
+  AddLabel(UIObject("TextPause", p, {0.5f, 1}, {0, -44}, {340, 56}), "PAUSED", 40);
+  zv::Label* caption = nullptr;
+  TextButton("ButtonResume", p, {0.5f, 0}, {0, 196}, {300, 80}, "RESUME", colors::kGo,
+             Bind(pause, &MessagePauseGame::ButtonCloseClick), &caption);
+  TextButton("ButtonHome", p, {0.5f, 0}, {0, 96}, {300, 72}, "HOME", colors::kSecondary,
+             Bind(pause, &MessagePauseGame::ButtonHomeClick), &caption);
+  pause->textGoHome = caption;
+  // Settings and video buttons belong to later parts; their captions exist for the language refresh.
+  zv::GameObject* setting = TextButton("ButtonSettingPause", p, {0.5f, 0}, {0, 20}, {300, 64}, "SETTINGS",
+                                       colors::kSecondary, nullptr, &caption);
+  setting->SetActive(false);
+  pause->textSetting = caption;
+  page.mesPauseGame = root;
+
+  // The countdown: "Start in" and the copied digit effect.
+  zv::GameObject* count = Stretched("MesCountTime", ui);
+  MessageTimeCount* timer = count->AddComponent<MessageTimeCount>();
+  zv::GameObject* startIn = UIObject("TextStartIn", &count->transform, {0.5f, 0.5f}, {0, 70}, {400, 60});
+  timer->textStartIn = AddLabel(startIn, "Start in", 40);
+  zv::GameObject* digit = UIObject("EffectCount", &count->transform, {0.5f, 0.5f}, {0, -35}, {200, 160});
+  zv::Label* digitLabel = AddLabel(digit, "3", 120);
+  digitLabel->color = colors::kCoin;
+  UpdateCountTime* step = digit->AddComponent<UpdateCountTime>();
+  step->myText = digitLabel;
+  digit->SetActive(false);
+  count->SetActive(false);
+  pause->countTimeResume = count;
+  pause->effectCount = digit;
+  page.mesCountTime = count;
+}
+
+}  // namespace scenes

@@ -1,0 +1,50 @@
+// The revive prompt: title, the radial three-second countdown, the key price and
+// the keys owned, the revive and video buttons; a tap on the backdrop ends the run.
+#include "meta/page_main_game.h"
+#include "runflow/message_save_me.h"
+#include "scenes/game_scenes.h"
+#include "platform/ui/icons.h"
+#include "scenes/ui_build.h"
+#include "startup/generic_components.h"
+
+namespace scenes {
+
+void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui) {
+  zv::GameObject* root = nullptr;
+  // The backdrop's handler is bound below, once the component exists.
+  zv::GameObject* panel = DialogRoot("MesSaveMeBox", ui, {380, 400}, &root);
+  MessageSaveMe* prompt = root->AddComponent<MessageSaveMe>();
+  zv::Transform* backdrop = root->transform.Find("Backdrop");
+  backdrop->gameObject()->name = "PanelOutside";
+  backdrop->gameObject()->AddComponent<zv::Button>()->AddListener(Bind(prompt, &MessageSaveMe::PanelOutsideClick));
+  zv::Transform* p = &panel->transform;
+
+  prompt->textSaveMe = AddLabel(UIObject("TextSaveMe", p, {0.5f, 1}, {0, -44}, {340, 56}), "SAVE ME!", 40);
+  zv::GameObject* ring = UIObject("IconCooldown", p, {0.5f, 1}, {0, -150}, {130, 130});
+  zv::Image* fill = ring->AddComponent<zv::Image>();
+  fill->sprite = zv::GetIcon("circle");
+  fill->type = zv::ImageType::Filled;
+  fill->fillMethod = zv::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->color = colors::kKey;
+  fill->raycastTarget = false;
+  prompt->iconCooldown = fill;
+  AddIcon(UIObject("IconKey", &ring->transform, {0.5f, 0.5f}, {0, 0}, {70, 70}), "key");
+
+  zv::GameObject* revive = UIObject("ButtonSaveMe", p, {0.5f, 0}, {0, 150}, {300, 80});
+  AddButton(revive, colors::kGo, Bind(prompt, &MessageSaveMe::ButtonSaveMeClick));
+  AddIcon(UIObject("Icon", &revive->transform, {0, 0.5f}, {44, 0}, {48, 48}), "key");
+  prompt->textKey = ChildLabel("TextKey", &revive->transform, "1", 40);
+
+  zv::Label* videoCaption = nullptr;
+  TextButton("ButtonVideoSaveMe", p, {0.5f, 0}, {0, 56}, {300, 72}, "FREE", colors::kBuy,
+             Bind(prompt, &MessageSaveMe::ReviveWithVideo), &videoCaption);
+  prompt->textButUpVideo = videoCaption;
+
+  zv::GameObject* owned = UIObject("PanelTotalKey", p, {1, 1}, {-14, -14}, {90, 36}, {1, 1});
+  AddIcon(UIObject("Icon", &owned->transform, {0, 0.5f}, {16, 0}, {30, 30}), "key");
+  prompt->totalTextKey = ChildLabel("TotalTextKey", &owned->transform, "0", 24, zv::TextAlign::Right);
+  page.mesSaveMeBox = root;
+}
+
+}  // namespace scenes

@@ -1,0 +1,138 @@
+// The loading scene and the main scene, assembled from the page and dialog files.
+#include "scenes/game_scenes.h"
+
+#include "meta/page_main_game.h"
+#include "platform/object/engine.h"
+#include "platform/ui/canvas.h"
+#include "pursuer/enemy_controller.h"
+#include "runflow/ads_link.h"
+#include "platform/anim/animator.h"
+#include "platform/render/camera.h"
+#include "runflow/message_save_me.h"
+#include "runflow/modules_run.h"
+#include "runflow/run_scene.h"
+#include "runner/hero_world.h"
+#include "runner/swipe_recogniser.h"
+#include "scenes/ui_build.h"
+#include "startup/generic_components.h"
+#include "startup/loading.h"
+
+namespace scenes {
+
+void RegisterGameScenes() {
+  zv::Engine& engine = zv::Engine::Get();
+  engine.RegisterScene(kLoadingScene, BuildLoadingScene);
+  engine.RegisterScene(kMainScene, BuildMainScene);
+}
+
+void BuildLoadingScene(zv::Scene& scene) {
+  zv::GameObject* resources = scene.CreateGameObject("ListResources");
+  resources->AddComponent<ListResourcesGame>();
+  zv::GameObject* boot = scene.CreateGameObject("LoadDataGame");
+  boot->AddComponent<LoadDataGame>()->listResources = resources;
+
+  zv::GameObject* canvas = scene.CreateGameObject("Canvas");
+  canvas->AddComponent<zv::Canvas>();
+  zv::Transform* ui = &canvas->transform;
+  Stretched("Background", ui)->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1F3A68);
+  AddLabel(UIObject("Title", ui, {0.5f, 0.5f}, {0, 160}, {440, 100}), "ZORVANE", 72)->color = colors::kCoin;
+  zv::GameObject* bar = UIObject("Progress", ui, {0.5f, 0}, {0, 200}, {360, 28});
+  AddPanel(bar, colors::kSecondary, "button_grey");
+  zv::GameObject* fill = Stretched("Fill", &bar->transform);
+  fill->GetComponent<zv::RectTransform>()->Stretch(4, 4, 4, 4);
+  zv::Image* fillImage = fill->AddComponent<zv::Image>();
+  fillImage->type = zv::ImageType::Filled;
+  fillImage->fillMethod = zv::FillMethod::Horizontal;
+  fillImage->color = colors::kGo;
+  zv::Label* percent = AddLabel(UIObject("Percent", ui, {0.5f, 0}, {0, 250}, {200, 40}), "0 %", 28);
+  zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 300}, {440, 60});
+  AddLabel(tap, "", 36);
+
+  zv::GameObject* loader = scene.CreateGameObject("LoadController");
+  LoadController* load = loader->AddComponent<LoadController>();
+  load->pressAnyKey = tap;
+  load->_text = percent;
+  load->_slider = fillImage;
+  // The two pools survive the change to the main scene.
+  zv::GameObject* poolOthers = scene.CreateGameObject("PoolOthers");
+  load->poolOthers = poolOthers;
+}
+
+void BuildMainScene(zv::Scene& scene) {
+  zv::GameObject* world = scene.CreateGameObject("World");
+  // The world camera behind and above the runner, looking down the track.
+  zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
+  cam->AddComponent<zv::Camera>();
+  cam->transform.localPosition = {0, 9, -14};
+  cam->transform.SetLocalEulerAngles({18, 0, 0});
+  zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
+
+  // The pursuer stands behind the runner; its model is its direct children.
+  zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
+  EnemyController* pursuer = enemy->AddComponent<EnemyController>();
+  pursuer->pointZNear = -6;
+  pursuer->pointZFar = -30;
+  scene.CreateGameObject("EnemyBody", &enemy->transform);
+  RunScene::enemy = pursuer;
+
+  // The main page's container: its canvas holds the menu, the run screen and the dialogs.
+  // Every page container sits under one root, one of them active at a time.
+  zv::GameObject* pages = scene.CreateGameObject("Pages");
+  zv::GameObject* main = scene.CreateGameObject("ContainMainGame", &pages->transform);
+  main->AddComponent<zv::Canvas>();
+  zv::GameObject* content = scene.CreateGameObject("CamContent", &main->transform);
+  // The page is added inactive so every reference is in place when it wakes.
+  content->SetActive(false);
+  PageMainGame* page = content->AddComponent<PageMainGame>();
+  page->containMainGame = main;
+  page->myCamera = cam;
+  page->parentCam = rig;
+  zv::Transform* ui = &main->transform;
+  BuildMenu(*page, ui);
+  BuildHud(*page, ui);
+  BuildDialogSaveMe(*page, ui);
+  BuildDialogPause(*page, ui);
+  BuildDialogBuyKeys(*page, ui);
+  BuildDialogBonusFirst(*page, ui);
+  // The notice of the desktop advertising controller.
+  zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
+  AddPanel(notice, colors::kPanel);
+  ChildLabel("Text", &notice->transform, DesktopAds::kNoVideoText, 26);
+  notice->AddComponent<DisableMe>();
+  notice->SetActive(false);
+  DesktopAds::Instance().noticeNoVideo = notice;
+
+  BuildPageHighScore(*page, &pages->transform);
+  BuildPageOpenBox(*page, &pages->transform);
+  BuildPageAchievement(*page, &pages->transform);
+  BuildLaterPages(*page, &pages->transform);
+  SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
+  for (auto [mine, theirs] : {std::pair{&page->mesSetting, &swipes->mesSetting},
+                              std::pair{&page->mesPauseGame, &swipes->mesPauseGame},
+                              std::pair{&page->mesSaveMeBox, &swipes->mesSaveMeBox},
+                              std::pair{&page->mesNotEnoughKey, &swipes->mesNotEnoughKey},
+                              std::pair{&page->mesCountTime, &swipes->mesCountTime},
+                              std::pair{&page->bonusFirstBox, &swipes->bonusFirstBox}})
+    *theirs = *mine;
+  WireRunner();
+  content->SetActive(true);
+}
+
+void WireRunner() {
+  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
+  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  HeroWorld::showMissionsChallenge = [] {
+    if (PageMainGame* page = RunScene::Page()) page->ShowMissionsChallenge();
+  };
+  HeroWorld::startSaveMe = [](zv::GameObject* box) {
+    if (auto* prompt = box ? box->GetComponent<MessageSaveMe>() : nullptr) prompt->StartShowMessage();
+  };
+  HeroWorld::animatorInState = [](zv::GameObject* g, const char* state) {
+    auto* a = g->GetComponent<zv::Animator>();
+    return a && a->IsInState(state);
+  };
+  HeroWorld::playParticle = [](zv::GameObject* g) { ui::PlayParticles(g); };
+  HeroWorld::stopParticle = [](zv::GameObject* g) { ui::StopParticles(g); };
+}
+
+}  // namespace scenes

@@ -1,0 +1,35 @@
+// The game's two scenes, built by code: the loading scene (profile, resources,
+// segment pool, then the main scene) and the main scene (every page container,
+// the run screen and the dialogs). Each page and dialog is built by its own file.
+#pragma once
+#include "platform/object/game_object.h"
+#include "platform/object/scene.h"
+
+class PageMainGame;
+
+namespace scenes {
+
+constexpr const char* kLoadingScene = "Loading";
+constexpr const char* kMainScene = "GameMain";
+
+// Registers both scenes with the engine.
+void RegisterGameScenes();
+void BuildLoadingScene(zv::Scene& scene);
+void BuildMainScene(zv::Scene& scene);
+// Fills the runner's hooks into the run flow, the main page and the dialogs.
+void WireRunner();
+
+// The parts of the main scene, one file each. `ui` is the canvas root.
+void BuildMenu(PageMainGame& page, zv::Transform* ui);
+void BuildHud(PageMainGame& page, zv::Transform* ui);
+void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
+void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
+void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
+void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+void BuildPageHighScore(PageMainGame& page, zv::Transform* ui);
+void BuildPageOpenBox(PageMainGame& page, zv::Transform* ui);
+void BuildPageAchievement(PageMainGame& page, zv::Transform* ui);
+// Containers of pages that later parts build (character, shop): empty for now.
+void BuildLaterPages(PageMainGame& page, zv::Transform* root);
+
+}  // namespace scenes

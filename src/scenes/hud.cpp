@@ -1,0 +1,121 @@
+// The run screen: pause top left, score top right (large, zero-padded) with the
+// multiplier badge beside it and the coins under it, power-up timer panels at the
+// sides, boost buttons bottom left, and the run's banners and overlays.
+#include "meta/button_item_buy.h"
+#include "meta/hud_widgets.h"
+#include "meta/page_main_game.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_build.h"
+
+namespace scenes {
+
+namespace {
+
+zv::GameObject* Hidden(zv::GameObject* object) {
+  object->SetActive(false);
+  return object;
+}
+
+// The template of one boost button: icon, stock number and the head-start lock.
+zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
+  zv::GameObject* t = UIObject("PanelShowBuyItems", parent, {0, 0}, {0, 0}, {96, 96}, {0, 0});
+  zv::Button* button = AddButton(t, colors::kBoost, nullptr, "button_orange");
+  ButtonItemBuy* buy = t->AddComponent<ButtonItemBuy>();
+  zv::Ref<ButtonItemBuy> ref(buy);
+  button->AddListener([ref] {
+    if (ref) ref->ClickButton();
+  });
+  zv::GameObject* icon = UIObject("Icon", &t->transform, {0.5f, 0.5f}, {0, 6}, {64, 64});
+  AddIcon(icon, "headstart");
+  zv::GameObject* number = UIObject("Number", &t->transform, {1, 0}, {-6, 4}, {48, 32}, {1, 0});
+  AddLabel(number, "1", 24, zv::TextAlign::Right);
+  zv::GameObject* lock = UIObject("IconLock", &t->transform, {0.5f, 0.5f}, {0, 0}, {96, 96});
+  zv::Image* shade = lock->AddComponent<zv::Image>();
+  shade->color = {0, 0, 0, 0.55f};
+  shade->raycastTarget = false;
+  zv::GameObject* padlock = UIObject("Padlock", &lock->transform, {0.5f, 0.5f}, {0, 0}, {40, 40});
+  AddIcon(padlock, "close");
+  return Hidden(t);
+}
+
+}  // namespace
+
+void BuildHud(PageMainGame& page, zv::Transform* ui) {
+  zv::GameObject* hud = Stretched("ContainUIPlay", ui);
+  page.containUIPlay = hud;
+  zv::Transform* h = &hud->transform;
+
+  page.panelCrackGlass = Hidden(Stretched("PanelCrackGlass", h));
+  page.panelCrackGlass->AddComponent<zv::Image>()->color = {1, 1, 1, 0.25f};
+
+  zv::GameObject* pause = IconButton("ButtonPause", h, {0, 1}, {52, -52}, {kTouch + 8, kTouch + 8}, "pause",
+                                     colors::kSecondary, Bind(&page, &PageMainGame::ButtonPauseGameClick));
+  ButtonStatus* status = pause->AddComponent<ButtonStatus>();
+  status->myButton = pause->GetComponent<zv::Button>();
+  status->myBackground = pause->GetComponent<zv::Image>();
+  status->enableColorBackground = {1, 1, 1, 1};  // the grey sprite as drawn
+  page.buttonPause = pause;
+
+  zv::GameObject* score = UIObject("TextScorePlay", h, {1, 1}, {-16, -10}, {260, 60}, {1, 1});
+  page.textScorePlay = AddLabel(score, "000000", 48, zv::TextAlign::Right);
+  zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-282, -16}, {64, 48}, {1, 1});
+  AddPanel(badge, colors::kBoost, "button_orange");
+  page.textXPointPlay = ChildLabel("TextXPointPlay", &badge->transform, "x1", 28);
+  zv::GameObject* coins = UIObject("PanelCoinPlay", h, {1, 1}, {-16, -76}, {150, 44}, {1, 1});
+  AddIcon(UIObject("Icon", &coins->transform, {0, 0.5f}, {22, 0}, {40, 40}), "coin");
+  zv::Label* coinText = ChildLabel("TextCoinPlay", &coins->transform, "0", 34, zv::TextAlign::Right);
+  coinText->color = colors::kCoin;
+  page.textCoinPlay = coinText;
+
+  // Timer panels stack at the sides, under the counters.
+  zv::GameObject* items = Stretched("ContainMesItems", h);
+  page.containMesItems = items;
+  page.panelShowEatItemsLeft = UIObject("PanelShowEatItemsLeft", h, {0, 1}, {16, -140}, {120, 400}, {0, 1});
+  page.panelShowEatItemsRight = UIObject("PanelShowEatItemsRight", h, {1, 1}, {-16, -140}, {120, 400}, {1, 1});
+
+  page.containButtonBuy = UIObject("ContainButtonBuy", h, {0, 0}, {16, 24}, {96, 240}, {0, 0});
+  page.panelShowBuyItems = BoostButtonTemplate(h);
+  page.containEffectAddPoint = Stretched("ContainEffectAddPoint", h);
+  zv::GameObject* addPoint = Hidden(UIObject("PanelEffectAddPoint", h, {0.5f, 0.5f}, {0, 0}, {120, 40}));
+  zv::Label* plus = ChildLabel("TextXPoint", &addPoint->transform, "+1", 28);
+  plus->color = colors::kCoin;
+  page.panelEffectAddPoint = addPoint;
+
+  // The score to beat, under the pause button.
+  zv::GameObject* toBeat = Hidden(UIObject("PanelHighScoreNow", h, {0, 1}, {16, -100}, {170, 56}, {0, 1}));
+  AddPanel(toBeat, colors::kPanel);
+  AddIcon(UIObject("Avatar", &toBeat->transform, {0, 0.5f}, {28, 0}, {44, 44}), "avatar");
+  zv::Label* beat = ChildLabel("TextHighScore", &toBeat->transform, "", 20, zv::TextAlign::Right);
+  beat->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 0, 10, 0);
+  page.panelHighScoreNow = toBeat;
+  page.textHighScore = beat;
+
+  // First-run guide and the mission and challenge banners.
+  zv::GameObject* guide = Hidden(UIObject("PanelGameGuide", h, {0.5f, 0.5f}, {0, 120}, {420, 120}));
+  AddPanel(guide, colors::kPanel);
+  ChildLabel("TextGuide", &guide->transform, "Swipe left", 34);
+  AddIcon(UIObject("ArrowGuide", &guide->transform, {0.5f, 0}, {0, -40}, {64, 64}), "play");
+  AddIcon(UIObject("IconItemBuy", &guide->transform, {0, 0.5f}, {-40, 0}, {64, 64}), "headstart");
+  page.panelGameGuide = guide;
+  page.panelMissions = Hidden(UIObject("PanelMissions", h, {0.5f, 1}, {0, -150}, {360, 56}));
+  AddPanel(page.panelMissions.get(), colors::kPanel);
+  page.panelChallenge = Hidden(UIObject("PanelChallenge", h, {0.5f, 1}, {0, -212}, {360, 56}));
+  AddPanel(page.panelChallenge.get(), colors::kPanel);
+
+  // Bonus-road banner: its second child holds the two gradient labels.
+  zv::GameObject* bonusText = Hidden(UIObject("PanelTextEffectBonus", h, {0.5f, 0.5f}, {0, 160}, {440, 160}));
+  Stretched("Glow", &bonusText->transform)->AddComponent<zv::Image>()->color = {0, 0, 0, 0};
+  zv::GameObject* lines = Stretched("Lines", &bonusText->transform);
+  zv::GameObject* top = UIObject("Top", &lines->transform, {0.5f, 1}, {0, -40}, {440, 72});
+  AddLabel(top, "BONUS", 56);
+  zv::GameObject* bottom = UIObject("Bottom", &lines->transform, {0.5f, 0}, {0, 40}, {440, 72});
+  AddLabel(bottom, "ROAD", 56);
+  page.panelTextEffectBonus = bonusText;
+  page.panelBonus = Hidden(Stretched("PanelBonus", h));
+  page.panelBGEffectBonus = Hidden(Stretched("PanelBGEffectBonus", h));
+  page.panelTextEffectWinLose = Hidden(Stretched("PanelTextEffectWinLose", h));
+  page.parentResultOnline = Hidden(Stretched("ParentResultOnline", h));
+  page.panelFakeCity = Hidden(Stretched("PanelFakeCity", h));
+}
+
+}  // namespace scenes

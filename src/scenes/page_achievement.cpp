@@ -1,0 +1,127 @@
+// The results and rankings page: the run's (or the best) score and coins, the
+// double-coins offer, four board tabs with their loading indicators, and the
+// play, home and shop buttons.
+#include "meta/effect_up_score.h"
+#include "meta/page_achievement.h"
+#include "meta/page_main_game.h"
+#include "platform/object/engine.h"
+#include "platform/ui/canvas.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_build.h"
+#include "startup/generic_components.h"
+
+namespace scenes {
+
+void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
+  zv::GameObject* container = Stretched("ContainAchievement", root);
+  container->AddComponent<zv::Canvas>()->sortingOrder = 1;
+  zv::GameObject* cam = zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
+  PageAchievement* ranks = cam->AddComponent<PageAchievement>();
+  zv::Transform* c = &container->transform;
+  Stretched("Background", c)->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1B2A4A);
+
+  // Keys and coins owned, top.
+  auto pill = [&](const char* name, const char* icon, float x) {
+    zv::GameObject* p = UIObject(name, c, {0.5f, 1}, {x, -40}, {170, 52});
+    AddPanel(p, colors::kPanel);
+    AddIcon(UIObject("Icon", &p->transform, {0, 0.5f}, {28, 0}, {40, 40}), icon);
+    zv::Label* l = ChildLabel("Number", &p->transform, "0", 28, zv::TextAlign::Right);
+    l->gameObject()->GetComponent<zv::RectTransform>()->Stretch(50, 0, 12, 0);
+    return l;
+  };
+  ranks->textKey = pill("PanelKey", "key", -100);
+  ranks->textCoin = pill("PanelCoin", "coin", 100);
+
+  // Results card: score and coins with count-up, the double-coins offer.
+  zv::GameObject* card = UIObject("PanelResult", c, {0.5f, 1}, {0, -200}, {440, 220});
+  AddPanel(card, colors::kPanel);
+  zv::Transform* k = &card->transform;
+  ranks->textScore = AddLabel(UIObject("TextScore", k, {0.5f, 1}, {-100, -30}, {200, 40}), "SCORE", 26);
+  zv::GameObject* score = UIObject("TextHighScore", k, {0.5f, 1}, {-100, -84}, {210, 64});
+  zv::Label* scoreLabel = AddLabel(score, "0", 52);
+  ranks->textHighScore = score->AddComponent<EffectUpScore>();
+  ranks->textHighScore->myText = scoreLabel;
+  AddIcon(UIObject("IconCoin", k, {0.5f, 1}, {60, -84}, {44, 44}), "coin");
+  zv::GameObject* coins = UIObject("TextHighCoin", k, {0.5f, 1}, {140, -84}, {130, 64});
+  zv::Label* coinLabel = AddLabel(coins, "0", 44);
+  coinLabel->color = colors::kCoin;
+  ranks->textHighCoin = coins->AddComponent<EffectUpScore>();
+  ranks->textHighCoin->myText = coinLabel;
+  zv::Label* doubleCaption = nullptr;
+  zv::GameObject* doubleCoin = TextButton("ButtonDoubleCoin", k, {0.5f, 0}, {0, 48}, {320, 72}, "x2 COINS",
+                                          colors::kGo, Bind(ranks, &PageAchievement::DoubleCoins), &doubleCaption);
+  ranks->doubleCoin = doubleCoin->GetComponent<zv::Button>();
+  ranks->doubleCoinImage = doubleCoin->GetComponent<zv::Image>();
+  ranks->doubleCoinLabel = doubleCaption;
+  ranks->textDoubleCoin = doubleCaption;
+
+  // The player's own line: best score.
+  zv::GameObject* own = UIObject("PanelOwnLine", c, {0.5f, 1}, {0, -350}, {440, 56});
+  AddPanel(own, colors::kSecondary, "button_grey");
+  AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
+  ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
+                           zv::TextAlign::Left);
+  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, 0}, {160, 40}, {1, 0.5f}), "0", 28,
+                            zv::TextAlign::Right);
+
+  // Four board tabs and their lists (no score service fills them).
+  const char* tabNames[] = {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer"};
+  const char* tabCaptions[] = {"FRIENDS", "COUNTRY", "WORLD", "ONLINE"};
+  void (PageAchievement::*tabOps[])() = {&PageAchievement::ButtonTopFacebookClick,
+                                         &PageAchievement::ButtonTopCountryClick,
+                                         &PageAchievement::ButtonTopWorldClick,
+                                         &PageAchievement::ButtonTopMultiplayerClick};
+  ui::LabelRef* tabLabels[] = {&ranks->textTopFriendB, &ranks->textTopCountryB, &ranks->textTopWorldB,
+                               &ranks->textTopMultiplayerB};
+  zv::Ref<zv::GameObject>* lists[] = {&ranks->parentListFriend, &ranks->parentListCountry, &ranks->parentListWorld,
+                                      &ranks->parentListMultiplayer};
+  zv::Ref<zv::GameObject>* loadings[] = {&ranks->panelLoadingA, &ranks->panelLoadingC, &ranks->panelLoadingB,
+                                         &ranks->panelLoadingD};
+  ui::LabelRef* loadingTexts[] = {&ranks->textLoadingA, &ranks->textLoadingC, &ranks->textLoadingB,
+                                  &ranks->textLoadingD};
+  for (int i = 0; i < 4; ++i) {
+    zv::Label* caption = nullptr;
+    TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20}, {106, kTouch},
+               tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
+    caption->fontSize = 16;
+    *tabLabels[i] = caption;
+    zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -130}, {440, 140});
+    AddPanel(list, colors::kPanel);
+    zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
+    TextLoading* dots = loading->AddComponent<TextLoading>();
+    zv::Label* loadingLabel = AddLabel(loading, "Loading", 26);
+    dots->textLoading = loadingLabel;
+    *loadingTexts[i] = loadingLabel;
+    *loadings[i] = loading;
+    list->SetActive(i == 0);
+    *lists[i] = list;
+  }
+  ranks->panelFBLogin = ranks->panelLoadingA;
+
+  zv::Label* caption = nullptr;
+  TextButton("ButtonPlayAgain", c, {0.5f, 0}, {0, 130}, {240, 88}, "PLAY", colors::kGo,
+             Bind(ranks, &PageAchievement::ButtonPlayClick), &caption);
+  caption->fontSize = 36;
+  ranks->textPlay = caption;
+  IconButton("ButtonGoHome", c, {0, 0}, {60, 130}, {88, 88}, "home", colors::kSecondary,
+             Bind(ranks, &PageAchievement::ButtonGoHomeClick));
+  TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
+             Bind(ranks, &PageAchievement::ButtonShopClick))
+      ->SetActive(false);  // the shop page comes with its own part
+  ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
+  ranks->pointShowHero = {0, 0, 0};
+  container->SetActive(false);
+  page.containAchievement = container;
+}
+
+void BuildLaterPages(PageMainGame& page, zv::Transform* root) {
+  for (auto [name, ref] : {std::pair{"ContainHeroConstruct", &page.containHeroConstruct},
+                           std::pair{"ContainShopItem", &page.containShopItem}}) {
+    zv::GameObject* container = Stretched(name, root);
+    zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
+    container->SetActive(false);
+    *ref = container;
+  }
+}
+
+}  // namespace scenes

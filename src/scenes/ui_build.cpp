@@ -1,0 +1,124 @@
+// Building blocks of the code-built pages and dialogs.
+#include "scenes/ui_build.h"
+
+#include "platform/anim/animator.h"
+#include "platform/object/engine.h"
+#include "startup/generic_components.h"
+#include "platform/object/layers.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/icons.h"
+
+namespace scenes {
+
+zv::GameObject* UIObject(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                         zv::Vec2 size, zv::Vec2 pivot) {
+  zv::GameObject* g = zv::Engine::Get().CreateGameObject(name, parent);
+  g->layer = zv::Layers::kUI;
+  g->AddComponent<zv::RectTransform>()->Place(anchor, position, size, pivot);
+  return g;
+}
+
+zv::GameObject* Stretched(const std::string& name, zv::Transform* parent) {
+  zv::GameObject* g = zv::Engine::Get().CreateGameObject(name, parent);
+  g->layer = zv::Layers::kUI;
+  g->AddComponent<zv::RectTransform>()->Stretch();
+  return g;
+}
+
+zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite) {
+  zv::Image* img = object->AddComponent<zv::Image>();
+  img->sprite = sprite ? zv::GetIcon(sprite) : nullptr;
+  if (img->sprite) {
+    img->type = zv::ImageType::Sliced;
+    img->sliceBorder = static_cast<float>(zv::kIconSliceBorder);
+  }
+  img->color = color;
+  return img;
+}
+
+zv::Image* AddIcon(zv::GameObject* object, const char* icon) {
+  zv::Image* img = object->AddComponent<zv::Image>();
+  img->sprite = zv::GetIcon(icon);
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return img;
+}
+
+zv::Label* AddLabel(zv::GameObject* object, const std::string& text, int size, zv::TextAlign align, bool outlined) {
+  zv::Label* label = object->AddComponent<zv::Label>();
+  label->text = text;
+  label->fontSize = size;
+  label->alignment = align;
+  label->bold = true;
+  if (outlined) {
+    label->outline = 2;
+    label->outlineColor = colors::kOutline;
+  }
+  return label;
+}
+
+zv::Label* ChildLabel(const std::string& name, zv::Transform* parent, const std::string& text, int size,
+                      zv::TextAlign align, bool outlined) {
+  return AddLabel(Stretched(name, parent), text, size, align, outlined);
+}
+
+zv::Button* AddButton(zv::GameObject* object, zv::Color color, std::function<void()> onClick, const char* sprite) {
+  // The three button colours have their own drawn sprites; others tint the panel.
+  const zv::Color white{1, 1, 1, 1};
+  if (color == colors::kGo)
+    AddPanel(object, white, "button_green");
+  else if (color == colors::kBuy)
+    AddPanel(object, white, "button_orange");
+  else if (color == colors::kSecondary)
+    AddPanel(object, white, "button_grey");
+  else
+    AddPanel(object, color, sprite);
+  zv::Button* button = object->AddComponent<zv::Button>();
+  if (onClick) button->AddListener(std::move(onClick));
+  return button;
+}
+
+zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                           zv::Vec2 size, const char* icon, zv::Color color, std::function<void()> onClick) {
+  zv::GameObject* g = UIObject(name, parent, anchor, position, size);
+  AddButton(g, color, std::move(onClick));
+  zv::GameObject* glyph = Stretched("Icon", &g->transform);
+  glyph->GetComponent<zv::RectTransform>()->Stretch(10, 10, 10, 10);
+  AddIcon(glyph, icon);
+  return g;
+}
+
+zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                           zv::Vec2 size, const std::string& caption, zv::Color color,
+                           std::function<void()> onClick, zv::Label** captionOut) {
+  zv::GameObject* g = UIObject(name, parent, anchor, position, size);
+  AddButton(g, color, std::move(onClick));
+  zv::Label* label = ChildLabel("Text", &g->transform, caption, 28);
+  if (captionOut) *captionOut = label;
+  return g;
+}
+
+zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,
+                           zv::GameObject** rootOut, std::function<void()> onBackdrop) {
+  zv::GameObject* root = Stretched(name, parent);
+  zv::GameObject* backdrop = Stretched(onBackdrop ? "PanelOutside" : "Backdrop", &root->transform);
+  zv::Image* shade = backdrop->AddComponent<zv::Image>();
+  shade->color = colors::kBackdrop;
+  if (onBackdrop) backdrop->AddComponent<zv::Button>()->AddListener(std::move(onBackdrop));
+  // A lighter 3-unit rim around the panel's body.
+  zv::GameObject* panel = UIObject("Panel", &root->transform, {0.5f, 0.5f}, {0, 0}, panelSize);
+  AddPanel(panel, colors::kRim);
+  zv::GameObject* body = Stretched("Body", &panel->transform);
+  body->GetComponent<zv::RectTransform>()->Stretch(3, 3, 3, 3);
+  AddPanel(body, colors::kPanel);
+  // Pops in and shrinks out on the game clock's own time, so it animates while paused.
+  zv::Animator* animator = root->AddComponent<zv::Animator>();
+  animator->controller = zv::MakeDialogController("Panel");
+  animator->unscaledTime = true;
+  root->AddComponent<DeactiveMessageBox>();
+  root->SetActive(false);
+  if (rootOut) *rootOut = root;
+  return panel;
+}
+
+}  // namespace scenes

@@ -1,0 +1,64 @@
+// Building blocks for the pages and dialogs built by code: anchored UI objects,
+// rounded panels, outlined labels, buttons with an icon or caption, and the
+// darkened backdrop of a dialog. Sizes are reference units of the 480 x 800 canvas.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/object/game_object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/widgets.h"
+
+namespace scenes {
+
+// The palette of the look.
+namespace colors {
+constexpr zv::Color kPanel = zv::Color::Hex(0x1F3A68, 0.92f);
+constexpr zv::Color kRim = zv::Color::Hex(0x4F7BC4);
+constexpr zv::Color kGo = zv::Color::Hex(0x3CC46B);
+constexpr zv::Color kBuy = zv::Color::Hex(0xFF9A2E);
+constexpr zv::Color kSecondary = zv::Color::Hex(0x5A6E8C);
+constexpr zv::Color kOutline = zv::Color::Hex(0x14213D);
+constexpr zv::Color kCoin = zv::Color::Hex(0xFFC83D);
+constexpr zv::Color kKey = zv::Color::Hex(0x38D6F5);
+constexpr zv::Color kBoost = zv::Color::Hex(0xFF4FA3);
+constexpr zv::Color kBackdrop{0.05f, 0.08f, 0.16f, 0.6f};
+}  // namespace colors
+
+constexpr float kTouch = 64;  // smallest touch target
+
+// A button handler that calls an operation of a component through a handle, so a
+// destroyed target is skipped.
+template <class C>
+std::function<void()> Bind(C* target, void (C::*operation)()) {
+  zv::Ref<C> ref(target);
+  return [ref, operation] {
+    if (C* t = ref.get()) (t->*operation)();
+  };
+}
+
+zv::GameObject* UIObject(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                         zv::Vec2 size, zv::Vec2 pivot = {0.5f, 0.5f});
+zv::GameObject* Stretched(const std::string& name, zv::Transform* parent);
+zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");
+zv::Image* AddIcon(zv::GameObject* object, const char* icon);
+zv::Label* AddLabel(zv::GameObject* object, const std::string& text, int size,
+                    zv::TextAlign align = zv::TextAlign::Center, bool outlined = true);
+// A label filling a new child object.
+zv::Label* ChildLabel(const std::string& name, zv::Transform* parent, const std::string& text, int size,
+                      zv::TextAlign align = zv::TextAlign::Center, bool outlined = true);
+// A button with a rounded background; onClick runs the game operation (which
+// plays the click sound itself).
+zv::Button* AddButton(zv::GameObject* object, zv::Color color, std::function<void()> onClick,
+                      const char* sprite = "button_green");
+zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                           zv::Vec2 size, const char* icon, zv::Color color, std::function<void()> onClick);
+zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
+                           zv::Vec2 size, const std::string& caption, zv::Color color,
+                           std::function<void()> onClick, zv::Label** captionOut = nullptr);
+// A dialog root: a full-screen dark backdrop (optionally a button) with a centred
+// panel of the given size; returns the panel. The root starts inactive.
+zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,
+                           zv::GameObject** rootOut, std::function<void()> onBackdrop = nullptr);
+
+}  // namespace scenes

@@ -1,0 +1,97 @@
+// Start-up: profile, resources, segment pool and the background load of the main scene.
+#include "startup/loading.h"
+
+#include <algorithm>
+
+#include "localisation/all_languages.h"
+#include "platform/audio/audio.h"
+#include "platform/core/math.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/time/time.h"
+#include "platform/ui/icons.h"
+#include "runflow/run_parts.h"
+#include "startup/generic_components.h"
+#include "state/modules.h"
+
+void LoadDataGame::Awake() {
+  zv::Device::sleepTimeout = -2;  // the system setting
+  zv::Time::timeScale = 1;
+  Modules::UpdateTotalUseGame();
+  Modules::LoadDataSave();
+  Modules::listResources = listResources;
+}
+
+void ListResourcesGame::Start() {
+  auto& audio = zv::AudioSystem::Get();
+  Modules::audioBackgrond = audio.Clip("audioBackgrond");
+  Modules::audioRoadBonus = audio.Clip("audioRoadBonus");
+  Modules::audioButton = audio.Clip("audioButton");
+  Modules::audioTapPlay = audio.Clip("audioTapPlay");
+  Modules::audioOpenBox = audio.Clip("audioOpenBox");
+  Modules::audioSwipeMove = audio.Clip("audioSwipeMove");
+  Modules::audioSwipeUp = audio.Clip("audioSwipeUp");
+  Modules::audioSwipeDown = audio.Clip("audioSwipeDown");
+  Modules::audioUpSkis = audio.Clip("audioUpSkis");
+  Modules::audioCollider = audio.Clip("audioCollider");
+  Modules::audioColliderDie = audio.Clip("audioColliderDie");
+  Modules::audioSurprise = audio.Clip("audioSurprise");
+  Modules::audioShowMessage = audio.Clip("audioShowMessage");
+  Modules::audioRocket = audio.Clip("audioRocket");
+  Modules::audioCable = audio.Clip("audioCable");
+  Modules::audioTrapoline = audio.Clip("audioTrapoline");
+  Modules::audioBrokenGlass = audio.Clip("audioBrokenGlass");
+  Modules::audioParReborn = audio.Clip("audioParReborn");
+  Modules::audioParColSkis = audio.Clip("audioParColSkis");
+  Modules::audioBonusText = audio.Clip("audioBonusText");
+  Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
+  Modules::iconHeadStart = zv::GetIcon("headstart");
+  Modules::iconScoreBooster = zv::GetIcon("scorebooster");
+  Modules::iconAvatarNull = zv::GetIcon("avatar");
+  AllLanguages::listIconLang.clear();
+  for (const std::string& code : AllLanguages::listLangShort) AllLanguages::listIconLang.push_back(zv::GetIcon("flag_" + code));
+  zv::Device::targetFrameRate = 60;
+}
+
+void LoadController::Awake() {
+  if (pressAnyKey) pressAnyKey->SetActive(false);
+}
+
+void LoadController::Start() {
+  // Both pools survive the change to the main scene.
+  if (poolOthers) zv::Engine::Get().DontDestroyOnLoad(poolOthers.get());
+  Modules::poolTerrains = poolTerrains;
+  Modules::poolOthers = poolOthers;
+  runparts::PoolCallStart();
+  load_ = zv::Engine::Get().LoadSceneAsync("GameMain");
+  load_->allowSceneActivation = false;
+  iLang = Modules::indexLanguage;
+  zv::Device::sleepTimeout = -1;
+  zv::Device::vSyncCount = 1;
+}
+
+void LoadController::Update() {
+  if (!load_ || load_->isDone) return;
+  float p = zv::mathf::Clamp01(load_->progress / 0.9f);
+  ui::SetFill(_slider, p);
+  ui::SetText(_text, std::to_string(zv::mathf::RoundToInt(100.0 * p)) + " %");
+  if (load_->progress < 0.9f || runparts::PoolPercent() < 1.0f) return;
+  if (!readyForTap_) {
+    readyForTap_ = true;
+    ui::SetText(_text, "");
+    if (pressAnyKey) {
+      pressAnyKey->SetActive(true);
+      const auto& row = AllLanguages::menuTapToPlay;
+      ui::SetText(ui::LabelOf(pressAnyKey.get()), iLang >= 0 && iLang < static_cast<int>(row.size()) ? row[iLang] : "");
+    }
+  }
+  bool anyInput = !zv::Input::pointerEvents().empty() || zv::Input::GetKeyDown(zv::Key::Space) ||
+                  zv::Input::GetKeyDown(zv::Key::Escape);
+  if (!anyInput || tapped_) return;
+  tapped_ = true;
+  if (effectPanel) {
+    effectPanel->SetActive(true);
+    if (auto* overlay = effectPanel->GetComponent<RunEffectPanel>()) overlay->CallClose();
+  }
+  load_->allowSceneActivation = true;
+}

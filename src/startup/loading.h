@@ -1,0 +1,44 @@
+// The loading scene's components: LoadDataGame loads the profile before anything
+// else runs, ListResourcesGame hands icons, fonts and sound clips to the records,
+// and LoadController builds the segment pool while the main scene loads in the
+// background, then enters it on a tap.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+#include "platform/object/engine.h"
+
+class LoadDataGame : public zv::ComponentT<LoadDataGame> {
+ public:
+  zv::Ref<zv::GameObject> listResources;
+  void Awake() override;
+};
+
+class ListResourcesGame : public zv::ComponentT<ListResourcesGame> {
+ public:
+  void Start() override;
+};
+
+class LoadController : public zv::ComponentT<LoadController> {
+ public:
+  std::string nameSceneLoad = "MainGame";  // not used: the main scene is "GameMain"
+  zv::Ref<zv::GameObject> poolTerrains, poolOthers;
+  zv::Ref<zv::GameObject> effectPanel;
+  zv::Ref<zv::GameObject> pressAnyKey;
+  ui::LabelRef _text;
+  ui::ImageRef _slider;  // the bar's fill, 0 to 1 for 0 to 100
+  int iLang = 0;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // True once the tap-to-play label is up.
+  bool readyForTap() const { return readyForTap_; }
+
+ private:
+  std::shared_ptr<zv::SceneLoad> load_;
+  bool readyForTap_ = false;
+  bool tapped_ = false;
+};

@@ -1,0 +1,108 @@
+// The pursuer: near and far places, the move between them and its visibility.
+#include <gtest/gtest.h>
+
+#include "common/fixture.h"
+#include "pursuer/enemy_controller.h"
+#include "state/modules.h"
+
+namespace {
+
+class PursuerTest : public zvtest::EngineTest {
+ protected:
+  EnemyController* enemy = nullptr;
+  zv::GameObject* model = nullptr;
+  void SetUp() override {
+    EngineTest::SetUp();
+    Modules::ResetForTests();
+    zv::GameObject* object = Create("Enemy");
+    model = Create("Body", &object->transform);
+    enemy = object->AddComponent<EnemyController>();
+    enemy->pointZNear = -4;
+    enemy->pointZFar = -20;
+    enemy->pointX = 0;
+    enemy->speedMoveNearFar = 15;
+    Modules::statusGame = StatusGame::play;
+    Modules::speedGame = 1.0f;
+    enemy->ReStart(false);
+  }
+  void TearDown() override {
+    Modules::ResetForTests();
+    EngineTest::TearDown();
+  }
+  float z() const { return enemy->transform()->position().z; }
+};
+
+TEST_F(PursuerTest, DropsBackHidesAndComesForwardVisibleAtOnce) {
+  EXPECT_EQ(z(), -4);
+  EXPECT_TRUE(model->activeSelf());
+  Modules::distanceEnemy = 2;
+  Run(0.5);
+  EXPECT_LT(z(), -4);
+  EXPECT_TRUE(model->activeSelf());  // hidden only once it is far
+  Run(1.5);
+  EXPECT_EQ(z(), -20);
+  EXPECT_FALSE(model->activeSelf());
+  Modules::distanceEnemy = 1;
+  Frames(1);
+  EXPECT_TRUE(model->activeSelf());
+  Run(2);
+  EXPECT_EQ(z(), -4);
+}
+
+TEST_F(PursuerTest, OneTwoOneWithinOneMoveHeadsBackWithoutHiding) {
+  Modules::distanceEnemy = 2;
+  Run(0.3);
+  float turnedAt = z();
+  EXPECT_LT(turnedAt, -4);
+  EXPECT_GT(turnedAt, -20);
+  Modules::distanceEnemy = 1;
+  Frames(1);
+  EXPECT_GT(z(), turnedAt - 0.5f);
+  Run(2);
+  EXPECT_EQ(z(), -4);
+  EXPECT_TRUE(model->activeSelf());
+  EXPECT_FALSE(enemy->mesMoveNearFar);
+}
+
+struct FrozenCase {
+  const char* what;
+  StatusGame status;
+  float timeScale;
+  bool useBonus;
+  bool moves;
+  bool visibleAfterNear;
+};
+
+TEST_F(PursuerTest, PausedMenuAndBonusRoad) {
+  const FrozenCase cases[] = {
+      {"paused", StatusGame::play, 0, false, false, true},
+      {"menu", StatusGame::menu, 1, false, false, true},
+      {"start", StatusGame::start, 1, false, false, true},
+      {"bonus road", StatusGame::play, 1, true, true, false},
+  };
+  for (const FrozenCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Modules::distanceEnemy = 2;
+    Modules::statusGame = StatusGame::play;
+    Modules::useBonus = false;
+    enemy->oldDistanceEnemy = 2;  // it last reacted to far
+    enemy->mesMoveNearFar = false;
+    enemy->SetNearFarPoint(true);  // far and hidden
+    enemy->transform()->SetPosition({0, 0, -20});
+    Modules::distanceEnemy = 1;
+    Modules::statusGame = c.status;
+    Modules::useBonus = c.useBonus;
+    zv::Time::timeScale = c.timeScale;
+    Run(0.5);
+    zv::Time::timeScale = 1;
+    EXPECT_EQ(z() > -20, c.moves);
+    EXPECT_EQ(model->activeSelf(), false);
+    if (c.visibleAfterNear) {
+      Modules::statusGame = StatusGame::play;
+      Run(2);
+      EXPECT_TRUE(model->activeSelf());
+    }
+  }
+}
+
+}  // namespace
