@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     r.width = options.width;
     r.height = options.height;
     r.seconds = options.seconds;
+    r.scene = options.scene;
     r.scripted = options.headless;
     r.screenshotPath = options.screenshot;
     r.screenshotFrame = options.screenshotFrame;
