@@ -31,16 +31,38 @@ void OpenSavedData(const AppOptions& o) {
   zv::KeyValueStore::Main().Open(file);
 }
 
-zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
-  zv::DemoOptions d;
-  d.headless = o.headless;
+// The three developer views share their window and screenshot options.
+template <class ViewOptions>
+ViewOptions ViewOptionsFrom(const AppOptions& o) {
+  ViewOptions v;
+  v.headless = o.headless;
+  v.width = o.width;
+  v.height = o.height;
+  v.screenshotPath = o.screenshot;
+  v.screenshotFrame = o.screenshotFrame;
+  return v;
+}
+
+int RunView(const AppOptions& o) {
+  const int headlessFrames = o.headless && o.screenshot.empty() ? static_cast<int>(o.seconds / o.dt) : -1;
+  if (o.demo == "track") {
+    auto t = ViewOptionsFrom<TrackDemoOptions>(o);
+    t.scene = o.scene;
+    t.frames = headlessFrames;
+    return RunTrackDemo(t);
+  }
+  if (o.demo == "run") {
+    auto r = ViewOptionsFrom<RunDemoOptions>(o);
+    r.seconds = o.seconds;
+    r.scene = o.scene;
+    r.scripted = o.headless;
+    if (o.seed >= 0) r.seed = static_cast<unsigned>(o.seed);
+    return RunRunnerDemo(r);
+  }
+  auto d = ViewOptionsFrom<zv::DemoOptions>(o);
   d.fullscreen = o.fullscreen;
-  d.width = o.width;
-  d.height = o.height;
-  d.screenshotPath = o.screenshot;
-  d.screenshotFrame = o.screenshotFrame;
-  if (o.headless && o.screenshot.empty()) d.frames = static_cast<int>(o.seconds / o.dt);
-  return d;
+  d.frames = headlessFrames;
+  return zv::RunDemo(d);
 }
 
 }  // namespace
@@ -63,30 +85,7 @@ int main(int argc, char** argv) {
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
-  if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
-  if (options.demo == "track") {
-    TrackDemoOptions t;
-    t.headless = options.headless;
-    t.width = options.width;
-    t.height = options.height;
-    t.scene = options.scene;
-    t.screenshotPath = options.screenshot;
-    t.screenshotFrame = options.screenshotFrame;
-    if (options.headless && options.screenshot.empty()) t.frames = static_cast<int>(options.seconds / options.dt);
-    return RunTrackDemo(t);
-  }
-  if (options.demo == "run") {
-    RunDemoOptions r;
-    r.headless = options.headless;
-    r.width = options.width;
-    r.height = options.height;
-    r.seconds = options.seconds;
-    r.scripted = options.headless;
-    r.screenshotPath = options.screenshot;
-    r.screenshotFrame = options.screenshotFrame;
-    if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
-    return RunRunnerDemo(r);
-  }
+  if (!options.demo.empty()) return RunView(options);
   if (!options.screenshot.empty()) return ScreenshotGame(options);
   if (options.headless) return RunHeadlessGame(options);
   return PlayGameWindowed(options);
