@@ -35,15 +35,15 @@ namespace zv {
 
 namespace gl {
 
-static GLuint Compile(GLenum type, const char* body) {
+static GLuint Compile(GLenum type, const char* defines, const char* body) {
 #ifdef ZV_GLES
   const char* header = "#version 300 es\nprecision highp float;\n";
 #else
   const char* header = "#version 330 core\n";
 #endif
-  const char* parts[2] = {header, body};
+  const char* parts[3] = {header, defines, body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -57,8 +57,8 @@ static GLuint Compile(GLenum type, const char* body) {
   return s;
 }
 
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char* defines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody);
   if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
@@ -82,15 +82,38 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody) {
 
 namespace {
 
+// One source, three programs chosen by defines: untextured (most meshes), TEXTURED
+// and SKY. On software GL a branch on a uniform still runs both sides for every
+// vertex and pixel, so the texture fetch and the sky's trigonometry live only in
+// the programs that need them.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
-uniform mat3 uNormalMat;
 uniform mat4 uView;
 uniform mat4 uProj;
+out vec4 vColor;
+#ifdef SKY
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+void main() {
+  vec4 view = uView * (uModel * vec4(aPos, 1.0));
+  // At the far plane (z = w), so only pixels nothing else covered are shaded.
+  gl_Position = (uProj * view).xyww;
+  // The gradient and soft cloud bands, per vertex: cheap on software GL, and the
+  // dome is fine enough that it does not show.
+  vec3 d = normalize(aPos);
+  vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
+  float az = atan(d.z, d.x);
+  float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
+  float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
+  cloud = smoothstep(0.55, 0.95, cloud) * band;
+  vColor = vec4(mix(col, vec3(1.0), cloud * 0.65), 1.0);
+}
+#else
+uniform mat3 uNormalMat;
 uniform vec4 uCurve;      // x bend, y bend, x bias, y bias
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -98,33 +121,19 @@ uniform vec3 uAmbient;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uBrightness;
-uniform int uMode;        // 0 lit, 1 unlit, 2 sky
+uniform int uMode;        // 0 lit, 1 unlit
 uniform vec2 uFog;        // start, end (end <= start: no fog)
-uniform vec4 uSkyTop;
-uniform vec4 uSkyHorizon;
-out vec4 vColor;
-out vec2 vUV;
 out float vFog;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vec4 view = uView * world;
   float depth = -view.z;
+#ifdef TEXTURED
   vUV = aUV;
-  if (uMode == 2) {
-    // At the far plane (z = w), so only pixels nothing else covered are shaded.
-    gl_Position = (uProj * view).xyww;
-    // The gradient and soft cloud bands, per vertex: cheap on software GL, and the
-    // dome is fine enough that it does not show.
-    vec3 d = normalize(aPos);
-    vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
-    float az = atan(d.z, d.x);
-    float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
-    float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
-    cloud = smoothstep(0.55, 0.95, cloud) * band;
-    vColor = vec4(mix(col, vec3(1.0), cloud * 0.65), 1.0);
-    vFog = 0.0;
-    return;
-  }
+#endif
   float dx = max(0.0, depth - uCurve.z);
   float dy = max(0.0, depth - uCurve.w);
   view.x += uCurve.x * dx * dx * 0.001;
@@ -140,23 +149,35 @@ void main() {
   vColor = c;
   vFog = uFog.y > uFog.x ? clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
 }
+#endif
 )";
 
 const char* kFragment = R"(
 in vec4 vColor;
-in vec2 vUV;
-in float vFog;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform vec3 uFogColor;
 out vec4 fragColor;
+#ifdef SKY
+void main() { fragColor = vColor; }
+#else
+in float vFog;
+uniform vec3 uFogColor;
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
 void main() {
   vec4 c = vColor;
-  if (uUseTex == 1) c *= texture(uTex, vUV);
+#ifdef TEXTURED
+  c *= texture(uTex, vUV);
+#endif
   c.rgb = mix(c.rgb, uFogColor, vFog);
   fragColor = c;
 }
+#endif
 )";
+
+// The programs, by index.
+enum ProgramKind { kPlain = 0, kTextured = 1, kSky = 2, kProgramCount = 3 };
+const char* kProgramDefines[kProgramCount] = {"", "#define TEXTURED 1\n", "#define SKY 1\n"};
 
 struct DrawItem {
   const Mesh* mesh = nullptr;
@@ -178,11 +199,19 @@ glm::mat4 ModelMatrix(const Transform& t) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint program = 0;
-  struct {
-    GLint model, normalMat, view, proj, curve, toLight, lightColor, ambient, color, emission, brightness, mode, fog,
-        tex, useTex, fogColor, skyTop, skyHorizon;
-  } u{};
+  // A program with its uniform locations (-1 where the variant lacks one) and the
+  // values last set on it, to skip redundant calls.
+  struct Program {
+    GLuint id = 0;
+    GLint model = -1, normalMat = -1, view = -1, proj = -1, curve = -1, toLight = -1, lightColor = -1, ambient = -1,
+          color = -1, emission = -1, brightness = -1, mode = -1, fog = -1, tex = -1, fogColor = -1, skyTop = -1,
+          skyHorizon = -1;
+    const Material* boundMaterial = nullptr;
+    float boundBrightness = -1;
+    int boundMode = -1;
+  };
+  Program programs[kProgramCount];
+  int currentProgram = -1;
   GLuint whiteTexture = 0;
   GLuint particleTexture = 0;
   std::shared_ptr<Mesh> skyMesh;
@@ -194,10 +223,14 @@ struct Renderer::Impl {
   std::vector<unsigned> deadBuffers, deadArrays, deadFramebuffers, deadTextures, deadRenderbuffers;
   std::unordered_map<const Sprite*, int> spriteVersions;
   UIRenderer ui;
-  // Uniform state, to skip redundant calls.
-  const Material* boundMaterial = nullptr;
-  float boundBrightness = -1;
-  int boundMode = -1;
+
+  Program& Use(int kind) {
+    if (kind != currentProgram) {
+      glUseProgram(programs[kind].id);
+      currentProgram = kind;
+    }
+    return programs[kind];
+  }
 };
 
 Renderer& Renderer::Get() {
@@ -210,21 +243,32 @@ bool Renderer::Init() {
   ++context_;
   impl_ = new Impl();
   Impl& m = *impl_;
-  m.program = gl::BuildProgram(kVertex, kFragment);
-  if (!m.program) {
-    Shutdown();
-    return false;
+  for (int k = 0; k < kProgramCount; ++k) {
+    Impl::Program& pr = m.programs[k];
+    pr.id = gl::BuildProgram(kVertex, kFragment, kProgramDefines[k]);
+    if (!pr.id) {
+      Shutdown();
+      return false;
+    }
+    GLuint p = pr.id;
+    pr.model = glGetUniformLocation(p, "uModel");
+    pr.normalMat = glGetUniformLocation(p, "uNormalMat");
+    pr.view = glGetUniformLocation(p, "uView");
+    pr.proj = glGetUniformLocation(p, "uProj");
+    pr.curve = glGetUniformLocation(p, "uCurve");
+    pr.toLight = glGetUniformLocation(p, "uToLight");
+    pr.lightColor = glGetUniformLocation(p, "uLightColor");
+    pr.ambient = glGetUniformLocation(p, "uAmbient");
+    pr.color = glGetUniformLocation(p, "uColor");
+    pr.emission = glGetUniformLocation(p, "uEmission");
+    pr.brightness = glGetUniformLocation(p, "uBrightness");
+    pr.mode = glGetUniformLocation(p, "uMode");
+    pr.fog = glGetUniformLocation(p, "uFog");
+    pr.tex = glGetUniformLocation(p, "uTex");
+    pr.fogColor = glGetUniformLocation(p, "uFogColor");
+    pr.skyTop = glGetUniformLocation(p, "uSkyTop");
+    pr.skyHorizon = glGetUniformLocation(p, "uSkyHorizon");
   }
-  GLuint p = m.program;
-  m.u = {glGetUniformLocation(p, "uModel"),     glGetUniformLocation(p, "uNormalMat"),
-         glGetUniformLocation(p, "uView"),      glGetUniformLocation(p, "uProj"),
-         glGetUniformLocation(p, "uCurve"),     glGetUniformLocation(p, "uToLight"),
-         glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
-         glGetUniformLocation(p, "uColor"),     glGetUniformLocation(p, "uEmission"),
-         glGetUniformLocation(p, "uBrightness"), glGetUniformLocation(p, "uMode"),
-         glGetUniformLocation(p, "uFog"),       glGetUniformLocation(p, "uTex"),
-         glGetUniformLocation(p, "uUseTex"),    glGetUniformLocation(p, "uFogColor"),
-         glGetUniformLocation(p, "uSkyTop"),    glGetUniformLocation(p, "uSkyHorizon")};
 
   // A white pixel for untextured draws, and a soft round dot for particles.
   uint32_t white = 0xffffffffu;
@@ -285,7 +329,8 @@ void Renderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
   m.ui.Shutdown();
-  if (m.program) glDeleteProgram(m.program);
+  for (Impl::Program& pr : m.programs)
+    if (pr.id) glDeleteProgram(pr.id);
   // Every GL object dies with the context: forget the sprites' textures.
   for (auto& entry : m.spriteVersions) entry.first->texture = 0;
   Impl* dead = impl_;
@@ -444,29 +489,34 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   glm::mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
 
-  glUseProgram(m.program);
-  glUniformMatrix4fv(m.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  // The frame-wide values, on each program that reads them. The UI renderer
+  // uses its own program in between, so the current one is unknown here.
+  m.currentProgram = -1;
   const CurvedWorld& cw = RenderSettings::curvedWorld;
-  if (cw.enabled) glUniform4f(m.u.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
-  else glUniform4f(m.u.curve, 0, 0, 0, 0);
   Vec3 toLight = (-RenderSettings::light.direction).Normalized();
-  glUniform3f(m.u.toLight, toLight.x, toLight.y, toLight.z);
   Color lc = RenderSettings::light.color;
   float li = RenderSettings::light.intensity;
-  glUniform3f(m.u.lightColor, lc.r * li, lc.g * li, lc.b * li);
   Color amb = RenderSettings::ambientLight;
-  glUniform3f(m.u.ambient, amb.r, amb.g, amb.b);
-  if (RenderSettings::fog) glUniform2f(m.u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
-  else glUniform2f(m.u.fog, 0, 0);
   Color fc = RenderSettings::fogColor;
-  glUniform3f(m.u.fogColor, fc.r, fc.g, fc.b);
-  glUniform1i(m.u.tex, 0);
+  for (int k = 0; k < kProgramCount; ++k) {
+    Impl::Program& pr = m.Use(k);
+    glUniformMatrix4fv(pr.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniformMatrix4fv(pr.view, 1, GL_FALSE, glm::value_ptr(k == kSky ? rotOnly : view));
+    if (k == kSky) continue;
+    if (cw.enabled) glUniform4f(pr.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
+    else glUniform4f(pr.curve, 0, 0, 0, 0);
+    glUniform3f(pr.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(pr.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(pr.ambient, amb.r, amb.g, amb.b);
+    if (RenderSettings::fog) glUniform2f(pr.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    else glUniform2f(pr.fog, 0, 0);
+    glUniform3f(pr.fogColor, fc.r, fc.g, fc.b);
+    if (pr.tex >= 0) glUniform1i(pr.tex, 0);
+    pr.boundMaterial = nullptr;
+    pr.boundBrightness = -1;
+    pr.boundMode = -1;
+  }
   glActiveTexture(GL_TEXTURE0);
-  m.boundMaterial = nullptr;
-  m.boundBrightness = -1;
-  m.boundMode = -1;
-
-  glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
 
   // Gather what this camera sees.
   m.opaque.clear();
@@ -494,7 +544,9 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
   }
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    // By material (fewest uniform changes), then near to far so hidden pixels fail the depth test early.
+    // By program and material (fewest switches), then near to far so hidden pixels fail the depth test early.
+    bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
+    if (ta != tb) return tb;
     return a.material != b.material ? a.material < b.material : a.depth < b.depth;
   });
   std::sort(m.transparent.begin(), m.transparent.end(),
@@ -508,25 +560,25 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   auto drawList = [&](std::vector<DrawItem>& list) {
     for (const DrawItem& d : list) {
       const Material* mat = d.material;
-      if (mat != m.boundMaterial) {
-        m.boundMaterial = mat;
+      Impl::Program& pr = m.Use(mat->texture ? kTextured : kPlain);
+      if (mat != pr.boundMaterial) {
+        pr.boundMaterial = mat;
         int mode = mat->kind == MaterialKind::Lit ? 0 : 1;
-        if (mode != m.boundMode) {
-          glUniform1i(m.u.mode, mode);
-          m.boundMode = mode;
+        if (mode != pr.boundMode) {
+          glUniform1i(pr.mode, mode);
+          pr.boundMode = mode;
         }
-        SetColor4(m.u.color, mat->color);
-        glUniform3f(m.u.emission, mat->emission.r, mat->emission.g, mat->emission.b);
-        glUniform1i(m.u.useTex, mat->texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, mat->texture ? TextureFor(mat->texture) : m.whiteTexture);
+        SetColor4(pr.color, mat->color);
+        glUniform3f(pr.emission, mat->emission.r, mat->emission.g, mat->emission.b);
+        if (mat->texture) glBindTexture(GL_TEXTURE_2D, TextureFor(mat->texture));
       }
-      if (d.brightness != m.boundBrightness) {
-        glUniform1f(m.u.brightness, d.brightness);
-        m.boundBrightness = d.brightness;
+      if (d.brightness != pr.boundBrightness) {
+        glUniform1f(pr.brightness, d.brightness);
+        pr.boundBrightness = d.brightness;
       }
-      glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix4fv(pr.model, 1, GL_FALSE, glm::value_ptr(d.model));
       glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
-      glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+      glUniformMatrix3fv(pr.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
       UploadMesh(*d.mesh);
       glBindVertexArray(d.mesh->vao);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.mesh->vertices.size()));
@@ -547,19 +599,14 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(-sky->rotation), glm::vec3(0, 1, 0));
-    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(rotOnly));
-    glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform1i(m.u.mode, 2);
-    glUniform1i(m.u.useTex, 0);
-    SetColor4(m.u.skyTop, sky->skyTop);
-    SetColor4(m.u.skyHorizon, sky->skyHorizon);
+    Impl::Program& pr = m.Use(kSky);
+    glUniformMatrix4fv(pr.model, 1, GL_FALSE, glm::value_ptr(model));
+    SetColor4(pr.skyTop, sky->skyTop);
+    SetColor4(pr.skyHorizon, sky->skyHorizon);
     UploadMesh(*m.skyMesh);
     glBindVertexArray(m.skyMesh->vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.skyMesh->vertices.size()));
     ++stats_.drawCalls;
-    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
-    m.boundMaterial = nullptr;
-    m.boundMode = -1;
   }
 
   // Particles: camera-facing quads, alpha-blended ones first, then additive.
@@ -569,18 +616,18 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glm::mat4 identity(1.0f);
-  glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  Impl::Program& pp = m.Use(kTextured);
+  glUniformMatrix4fv(pp.model, 1, GL_FALSE, glm::value_ptr(identity));
   glm::mat3 identity3(1.0f);
-  glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
-  glUniform1i(m.u.mode, 1);
-  glUniform4f(m.u.color, 1, 1, 1, 1);
-  glUniform3f(m.u.emission, 0, 0, 0);
-  glUniform1f(m.u.brightness, 1);
-  glUniform1i(m.u.useTex, 1);
+  glUniformMatrix3fv(pp.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniform1i(pp.mode, 1);
+  glUniform4f(pp.color, 1, 1, 1, 1);
+  glUniform3f(pp.emission, 0, 0, 0);
+  glUniform1f(pp.brightness, 1);
   glBindTexture(GL_TEXTURE_2D, m.particleTexture);
-  m.boundMaterial = nullptr;
-  m.boundMode = 1;
-  m.boundBrightness = 1;
+  pp.boundMaterial = nullptr;
+  pp.boundMode = 1;
+  pp.boundBrightness = 1;
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
     m.particleVerts.clear();
