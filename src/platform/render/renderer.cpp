@@ -4,6 +4,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -185,6 +186,35 @@ struct DrawItem {
   glm::mat4 model{1.0f};
   float depth = 0;
   float brightness = 1;
+};
+
+// What a camera can see, in view space (looking along -z), with the curved-world
+// bend the vertex shader applies, so culling never drops a bent object that shows.
+struct ViewVolume {
+  float tanX = 1, tanY = 1, nearPlane = 0.3f, farPlane = 1000;
+  glm::vec4 curve{0.0f};  // x bend, y bend, x bias, y bias
+
+  static float Bend(float bend, float bias, float depth) {
+    float d = std::max(0.0f, depth - bias);
+    return bend * d * d * 0.001f;
+  }
+  // False only when a sphere (centre in view space) lies wholly outside.
+  bool MayShow(glm::vec3 c, float r) const {
+    float depth = -c.z;
+    if (depth + r < nearPlane || depth - r > farPlane) return false;
+    // The bend moves the sphere's points by different amounts across its depth
+    // range; it is convex in depth, so the extremes are at the two ends.
+    float bx = Bend(curve.x, curve.z, depth), by = Bend(curve.y, curve.w, depth);
+    float ex = std::max(std::fabs(Bend(curve.x, curve.z, depth + r) - bx), std::fabs(Bend(curve.x, curve.z, depth - r) - bx));
+    float ey = std::max(std::fabs(Bend(curve.y, curve.w, depth + r) - by), std::fabs(Bend(curve.y, curve.w, depth - r) - by));
+    float rr = r + ex + ey;
+    float x = c.x + bx, y = c.y + by;
+    // Distances to the four side planes through the eye.
+    float nx = std::sqrt(1 + tanX * tanX), ny = std::sqrt(1 + tanY * tanY);
+    if ((x - depth * tanX) / nx > rr || (-x - depth * tanX) / nx > rr) return false;
+    if ((y - depth * tanY) / ny > rr || (-y - depth * tanY) / ny > rr) return false;
+    return true;
+  }
 };
 
 glm::mat4 ModelMatrix(const Transform& t) {
@@ -519,6 +549,12 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glActiveTexture(GL_TEXTURE0);
 
   // Gather what this camera sees.
+  ViewVolume frustum;
+  frustum.tanX = std::tan(glm::radians(camera.fieldOfView) * 0.5f) * aspect;
+  frustum.tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  frustum.nearPlane = camera.nearClipPlane;
+  frustum.farPlane = camera.farClipPlane;
+  if (cw.enabled) frustum.curve = {cw.xBend, cw.yBend, cw.xBias, cw.yBias};
   m.opaque.clear();
   m.transparent.clear();
   const int night = Layers::kNight;
@@ -539,8 +575,9 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     float radius = (mesh->boundsMax - mesh->boundsMin).Length() * 0.5f;
     Vec3 s = g->transform.lossyScale();
     radius *= std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
-    item.depth = -(view * wc).z;
-    if (item.depth + radius < camera.nearClipPlane || item.depth - radius > camera.farClipPlane) continue;
+    glm::vec3 cv = glm::vec3(view * wc);
+    item.depth = -cv.z;
+    if (!frustum.MayShow(cv, radius)) continue;
     (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
   }
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -658,10 +695,10 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-    // Orphan the buffer so the driver never waits for the previous frame's draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
-                    m.particleVerts.data());
+    // New storage of exactly this size, so the driver never waits for the previous
+    // draw nor allocates (and clears) the whole capacity.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
+                 m.particleVerts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
     ++stats_.drawCalls;
     stats_.particles += static_cast<int>(m.particleVerts.size() / 6);
