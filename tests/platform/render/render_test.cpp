@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/anim/particles.h"
+#include "platform/device/device.h"
 #include "platform/object/game_object.h"
 #include "platform/object/layers.h"
 #include "platform/render/render_fixture.h"
@@ -207,4 +208,17 @@ TEST_F(Render, ScreenshotIsAPng) {
   f.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   std::remove(path.c_str());
+}
+
+// The device's screen size follows the window, at opening and on every resize.
+TEST_F(Render, DeviceScreenSizeFollowsTheWindow) {
+  Window& window = SharedWindow();
+  Device::screenWidth = Device::screenHeight = 0;
+  window.Resize(480, 800);
+  EXPECT_EQ(Device::screenWidth, window.width());
+  EXPECT_EQ(Device::screenHeight, window.height());
+  EXPECT_EQ(window.width(), 480);
+  window.Resize(540, 960);
+  EXPECT_EQ(Device::screenWidth, 540);
+  EXPECT_EQ(Device::screenHeight, 960);
 }
