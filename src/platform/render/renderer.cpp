@@ -499,7 +499,12 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   GLbitfield clear = 0;
-  if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor) {
+  const Material* sky = RenderSettings::skybox.get();
+  if (camera.clearFlags == CameraClear::Skybox && sky) {
+    // The sky sphere covers every pixel the meshes leave, so clearing the colour
+    // would only be written over: clear depth alone.
+    clear |= GL_DEPTH_BUFFER_BIT;
+  } else if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor) {
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -629,7 +634,6 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
 
   // Sky: a unit sphere around the eye, turned by the material, at the far plane;
   // drawn after the opaque meshes so covered pixels are never shaded.
-  const Material* sky = RenderSettings::skybox.get();
   if (camera.clearFlags == CameraClear::Skybox && sky) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
