@@ -254,6 +254,58 @@ struct Renderer::Impl {
   std::unordered_map<const Sprite*, int> spriteVersions;
   UIRenderer ui;
 
+  // Static batching. A renderer whose world matrix, mesh, material and layer
+  // have not changed for kStillFrames frames is merged, in world space, with the
+  // others of its material, layer and ground cell into one mesh drawn by one
+  // call. The merged mesh is rebuilt only when its member set changes.
+  struct Still {
+    glm::mat4 model{1.0f};
+    const Mesh* mesh = nullptr;
+    int meshVersion = -1;
+    const Material* material = nullptr;
+    int layer = 0;
+    int stillFrames = 0;
+    int seenFrame = -1;
+  };
+  struct BatchKey {
+    const Material* material = nullptr;
+    int layer = 0, cellX = 0, cellZ = 0;
+    bool operator==(const BatchKey& o) const {
+      return material == o.material && layer == o.layer && cellX == o.cellX && cellZ == o.cellZ;
+    }
+    bool operator<(const BatchKey& o) const {
+      if (material != o.material) return material < o.material;
+      if (layer != o.layer) return layer < o.layer;
+      if (cellX != o.cellX) return cellX < o.cellX;
+      return cellZ < o.cellZ;
+    }
+  };
+  struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+      size_t h = std::hash<const void*>()(k.material);
+      h = h * 31 + static_cast<size_t>(k.layer);
+      h = h * 1000003u + static_cast<size_t>(k.cellX + 4096);
+      return h * 1000003u + static_cast<size_t>(k.cellZ + 4096);
+    }
+  };
+  struct Candidate {
+    BatchKey key;
+    const MeshRenderer* renderer = nullptr;
+    const Still* still = nullptr;
+    float distance = 0;  // from the camera, for near-to-far order inside the batch
+  };
+  struct Batch {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    uint64_t signature = 0;
+    int seenFrame = -1;
+  };
+  static constexpr int kStillFrames = 3;
+  static constexpr float kCellSize = 40;
+  std::unordered_map<const MeshRenderer*, Still> still;
+  std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
+  std::vector<Candidate> candidates;
+  int frame = 0;
+
   Program& Use(int kind) {
     if (kind != currentProgram) {
       glUseProgram(programs[kind].id);
@@ -455,6 +507,14 @@ void Renderer::DrawFrame(int width, int height) {
   m.deadTextures.clear();
   m.deadRenderbuffers.clear();
 
+  // Forget renderers and batches that were not seen last frame (destroyed or
+  // disabled): their entries could otherwise be matched by a new renderer.
+  ++m.frame;
+  for (auto it = m.still.begin(); it != m.still.end();)
+    it = it->second.seenFrame < m.frame - 1 ? m.still.erase(it) : std::next(it);
+  for (auto it = m.batches.begin(); it != m.batches.end();)
+    it = it->second.seenFrame < m.frame - 1 ? m.batches.erase(it) : std::next(it);
+
   m.cameras.assign(Camera::all().begin(), Camera::all().end());
   std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -467,6 +527,58 @@ void Renderer::DrawFrame(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   m.ui.Draw(width, height, stats_);
+}
+
+// Groups the still renderers by batch key and adds one draw per batch, merging
+// (again) only the batches whose members changed.
+static void AddBatches(Renderer::Impl& m, const glm::mat4& view, const ViewVolume& frustum, int night) {
+  using Candidate = Renderer::Impl::Candidate;
+  std::sort(m.candidates.begin(), m.candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (!(a.key == b.key)) return a.key < b.key;
+    return a.distance < b.distance;
+  });
+  for (size_t i = 0; i < m.candidates.size();) {
+    size_t j = i;
+    uint64_t signature = 1469598103934665603ull;
+    while (j < m.candidates.size() && m.candidates[j].key == m.candidates[i].key) {
+      const Candidate& c = m.candidates[j];
+      // Order matters (it is the drawing order), so a running hash.
+      signature = (signature ^ reinterpret_cast<uintptr_t>(c.renderer)) * 1099511628211ull;
+      signature = (signature ^ static_cast<uint64_t>(c.still->meshVersion)) * 1099511628211ull;
+      ++j;
+    }
+    Renderer::Impl::Batch& batch = m.batches[m.candidates[i].key];
+    batch.seenFrame = m.frame;
+    Mesh& merged = *batch.mesh;
+    if (batch.signature != signature || merged.vertices.empty()) {
+      batch.signature = signature;
+      merged.vertices.clear();
+      for (size_t k = i; k < j; ++k) {
+        const Renderer::Impl::Still& st = *m.candidates[k].still;
+        glm::mat3 nm = glm::inverseTranspose(glm::mat3(st.model));
+        for (const Vertex& v : st.mesh->vertices) {
+          Vertex w = v;
+          glm::vec4 p = st.model * glm::vec4(v.position.x, v.position.y, v.position.z, 1.0f);
+          glm::vec3 n = nm * glm::vec3(v.normal.x, v.normal.y, v.normal.z);
+          w.position = {p.x, p.y, p.z};
+          w.normal = {n.x, n.y, n.z};
+          merged.vertices.push_back(w);
+        }
+      }
+      merged.RecalculateBounds();
+      ++merged.version;
+    }
+    DrawItem item;
+    item.mesh = &merged;
+    item.material = m.candidates[i].key.material;
+    item.brightness = m.candidates[i].key.layer == night ? RenderSettings::nightLayerBrightness : 1.0f;
+    Vec3 c = (merged.boundsMin + merged.boundsMax) * 0.5f;
+    float radius = (merged.boundsMax - merged.boundsMin).Length() * 0.5f;
+    glm::vec3 cv = glm::vec3(view * glm::vec4(c.x, c.y, c.z, 1.0f));
+    item.depth = -cv.z;
+    if (frustum.MayShow(cv, radius)) m.opaque.push_back(item);
+    i = j;
+  }
 }
 
 void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
@@ -562,6 +674,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   if (cw.enabled) frustum.curve = {cw.xBend, cw.yBend, cw.xBias, cw.yBias};
   m.opaque.clear();
   m.transparent.clear();
+  m.candidates.clear();
   const int night = Layers::kNight;
   for (MeshRenderer* r : MeshRenderer::all()) {
     const Mesh* mesh = r->mesh.get();
@@ -580,11 +693,37 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     float radius = (mesh->boundsMax - mesh->boundsMin).Length() * 0.5f;
     Vec3 s = g->transform.lossyScale();
     radius *= std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+    bool transparent = mat->transparent || mat->color.a < 1.0f;
+    // Once a frame, note whether this renderer has stayed as it was.
+    Impl::Still& st = m.still[r];
+    if (st.seenFrame != m.frame) {
+      bool same = st.mesh == mesh && st.meshVersion == mesh->version && st.material == mat && st.layer == g->layer &&
+                  st.model == item.model;
+      st.stillFrames = same ? st.stillFrames + 1 : 0;
+      st.model = item.model;
+      st.mesh = mesh;
+      st.meshVersion = mesh->version;
+      st.material = mat;
+      st.layer = g->layer;
+      st.seenFrame = m.frame;
+    }
+    if (!transparent && st.stillFrames >= Impl::kStillFrames) {
+      Impl::Candidate cand;
+      cand.key = {mat, g->layer, static_cast<int>(std::floor(wc.x / Impl::kCellSize)),
+                  static_cast<int>(std::floor(wc.z / Impl::kCellSize))};
+      cand.renderer = r;
+      cand.still = &st;
+      glm::vec3 toEye = glm::vec3(wc) - glm::vec3(cp.x, cp.y, cp.z);
+      cand.distance = glm::dot(toEye, toEye);
+      m.candidates.push_back(cand);
+      continue;
+    }
     glm::vec3 cv = glm::vec3(view * wc);
     item.depth = -cv.z;
     if (!frustum.MayShow(cv, radius)) continue;
-    (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
+    (transparent ? m.transparent : m.opaque).push_back(item);
   }
+  AddBatches(m, view, frustum, night);
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     // By program and material (fewest switches), then near to far so hidden pixels fail the depth test early.
     bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;

@@ -222,3 +222,45 @@ TEST_F(Render, DeviceScreenSizeFollowsTheWindow) {
   EXPECT_EQ(Device::screenWidth, 540);
   EXPECT_EQ(Device::screenHeight, 960);
 }
+
+// Still meshes of one material are merged into one draw; the merged mesh must
+// follow every change to its members: a move, a recolour, a disable, a destroy.
+TEST_F(Render, MergedStillMeshesFollowTheirMembers) {
+  MakeCamera({0, 0, 0});
+  auto shared = std::make_shared<Material>(Color{1, 1, 1, 1});
+  GameObject* red = MakeBox("red", {-4, 0, 20}, {2, 2, 2}, {1, 0, 0, 1});
+  GameObject* blue = MakeBox("blue", {4, 0, 20}, {2, 2, 2}, {0, 0, 1, 1});
+  red->GetComponent<MeshRenderer>()->material = shared;
+  blue->GetComponent<MeshRenderer>()->material = shared;
+  Frames(10);  // long enough to count as still
+  const int mergedCalls = Renderer::Get().stats().drawCalls;
+  Pixels before = Draw();
+  EXPECT_EQ(Renderer::Get().stats().drawCalls, mergedCalls);
+  Found r0 = FindDominant(before, 0), b0 = FindDominant(before, 2);
+  ASSERT_GT(r0.count, 100);
+  ASSERT_GT(b0.count, 100);
+
+  // Moved: drawn at the new place at once, not where the merged mesh had it.
+  red->transform.localPosition = {-1, 0, 20};
+  Found r1 = FindDominant(Draw(), 0);
+  EXPECT_GT(r1.meanX, r0.meanX + 20);
+  Frames(10);
+  EXPECT_NEAR(FindDominant(Draw(), 0).meanX, r1.meanX, 1) << "still again, merged at its new place";
+
+  // Recoloured through its mesh: the merged copy is rebuilt.
+  Mesh& mesh = *blue->GetComponent<MeshRenderer>()->mesh;
+  for (Vertex& v : mesh.vertices) v.color = PackColor({0, 1, 0, 1});
+  ++mesh.version;
+  Pixels recoloured = Draw();
+  EXPECT_EQ(FindDominant(recoloured, 2).count, 0);
+  EXPECT_GT(FindDominant(recoloured, 1).count, 100);
+
+  // Disabled, then destroyed: gone from the picture.
+  Frames(10);
+  blue->GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_EQ(FindDominant(Draw(), 1).count, 0);
+  Frames(10);
+  engine().Destroy(red);
+  Frames(1);
+  EXPECT_EQ(FindDominant(Draw(), 0).count, 0);
+}
