@@ -225,27 +225,30 @@ TEST_F(Render, DeviceScreenSizeFollowsTheWindow) {
 
 // Still meshes of one material are merged into one draw; the merged mesh must
 // follow every change to its members: a move, a recolour, a disable, a destroy.
+// The two boxes stand in one ground cell, so they share one merged mesh.
 TEST_F(Render, MergedStillMeshesFollowTheirMembers) {
-  MakeCamera({0, 0, 0});
+  MakeCamera({3, 0, 0});
   auto shared = std::make_shared<Material>(Color{1, 1, 1, 1});
-  GameObject* red = MakeBox("red", {-4, 0, 20}, {2, 2, 2}, {1, 0, 0, 1});
-  GameObject* blue = MakeBox("blue", {4, 0, 20}, {2, 2, 2}, {0, 0, 1, 1});
+  GameObject* red = MakeBox("red", {0.5f, 0, 20}, {2, 2, 2}, {1, 0, 0, 1});
+  GameObject* blue = MakeBox("blue", {5.5f, 0, 20}, {2, 2, 2}, {0, 0, 1, 1});
   red->GetComponent<MeshRenderer>()->material = shared;
   blue->GetComponent<MeshRenderer>()->material = shared;
   Frames(10);  // long enough to count as still
-  const int mergedCalls = Renderer::Get().stats().drawCalls;
   Pixels before = Draw();
-  EXPECT_EQ(Renderer::Get().stats().drawCalls, mergedCalls);
+  EXPECT_EQ(Renderer::Get().stats().drawCalls, 1) << "one merged draw for both";
   Found r0 = FindDominant(before, 0), b0 = FindDominant(before, 2);
   ASSERT_GT(r0.count, 100);
   ASSERT_GT(b0.count, 100);
 
-  // Moved: drawn at the new place at once, not where the merged mesh had it.
-  red->transform.localPosition = {-1, 0, 20};
+  // Moved: drawn at the new place only, never also where the merged mesh had it.
+  red->transform.localPosition = {2.5f, 0, 20};
   Found r1 = FindDominant(Draw(), 0);
   EXPECT_GT(r1.meanX, r0.meanX + 20);
+  EXPECT_NEAR(r1.count, r0.count, r0.count * 0.1);
   Frames(10);
-  EXPECT_NEAR(FindDominant(Draw(), 0).meanX, r1.meanX, 1) << "still again, merged at its new place";
+  Found r2 = FindDominant(Draw(), 0);
+  EXPECT_NEAR(r2.meanX, r1.meanX, 1) << "still again, merged at its new place";
+  EXPECT_NEAR(r2.count, r1.count, r1.count * 0.1);
 
   // Recoloured through its mesh: the merged copy is rebuilt.
   Mesh& mesh = *blue->GetComponent<MeshRenderer>()->mesh;
