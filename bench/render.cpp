@@ -64,6 +64,7 @@ void RunFrames(benchmark::State& state, bool relabelEveryFrame) {
   state.counters["fps"] = mean > 0 ? 1000.0 / mean : 0;
   state.counters["p99_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
   state.counters["draw_calls"] = zv::Renderer::Get().stats().drawCalls;
+  state.counters["triangles"] = zv::Renderer::Get().stats().triangles;
   state.counters["label_rebuilds"] = scene.scoreLabel->rebuildCount();
 }
 

@@ -7,6 +7,7 @@
 
 namespace zv::gl {
 // Compiles a program from shader bodies written for GLSL 3.30 core / GLSL ES 3.00;
-// the version line is prefixed here. Returns 0 (and logs why) on failure.
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody);
+// the version line and then `defines` (lines of #define) are prefixed here.
+// Returns 0 (and logs why) on failure.
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char* defines = "");
 }  // namespace zv::gl

@@ -4,6 +4,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -35,15 +36,15 @@ namespace zv {
 
 namespace gl {
 
-static GLuint Compile(GLenum type, const char* body) {
+static GLuint Compile(GLenum type, const char* defines, const char* body) {
 #ifdef ZV_GLES
   const char* header = "#version 300 es\nprecision highp float;\n";
 #else
   const char* header = "#version 330 core\n";
 #endif
-  const char* parts[2] = {header, body};
+  const char* parts[3] = {header, defines, body};
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 2, parts, nullptr);
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -57,8 +58,8 @@ static GLuint Compile(GLenum type, const char* body) {
   return s;
 }
 
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, fragmentBody);
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char* defines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertexBody), fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody);
   if (!vs || !fs) return 0;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
@@ -82,15 +83,38 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody) {
 
 namespace {
 
+// One source, three programs chosen by defines: untextured (most meshes), TEXTURED
+// and SKY. On software GL a branch on a uniform still runs both sides for every
+// vertex and pixel, so the texture fetch and the sky's trigonometry live only in
+// the programs that need them.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
-uniform mat3 uNormalMat;
 uniform mat4 uView;
 uniform mat4 uProj;
+out vec4 vColor;
+#ifdef SKY
+uniform vec4 uSkyTop;
+uniform vec4 uSkyHorizon;
+void main() {
+  vec4 view = uView * (uModel * vec4(aPos, 1.0));
+  // At the far plane (z = w), so only pixels nothing else covered are shaded.
+  gl_Position = (uProj * view).xyww;
+  // The gradient and soft cloud bands, per vertex: cheap on software GL, and the
+  // dome is fine enough that it does not show.
+  vec3 d = normalize(aPos);
+  vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
+  float az = atan(d.z, d.x);
+  float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
+  float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
+  cloud = smoothstep(0.55, 0.95, cloud) * band;
+  vColor = vec4(mix(col, vec3(1.0), cloud * 0.65), 1.0);
+}
+#else
+uniform mat3 uNormalMat;
 uniform vec4 uCurve;      // x bend, y bend, x bias, y bias
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -98,33 +122,19 @@ uniform vec3 uAmbient;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uBrightness;
-uniform int uMode;        // 0 lit, 1 unlit, 2 sky
+uniform int uMode;        // 0 lit, 1 unlit
 uniform vec2 uFog;        // start, end (end <= start: no fog)
-uniform vec4 uSkyTop;
-uniform vec4 uSkyHorizon;
-out vec4 vColor;
-out vec2 vUV;
 out float vFog;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vec4 view = uView * world;
   float depth = -view.z;
+#ifdef TEXTURED
   vUV = aUV;
-  if (uMode == 2) {
-    // At the far plane (z = w), so only pixels nothing else covered are shaded.
-    gl_Position = (uProj * view).xyww;
-    // The gradient and soft cloud bands, per vertex: cheap on software GL, and the
-    // dome is fine enough that it does not show.
-    vec3 d = normalize(aPos);
-    vec3 col = mix(uSkyHorizon.rgb, uSkyTop.rgb, smoothstep(-0.02, 0.55, d.y));
-    float az = atan(d.z, d.x);
-    float band = smoothstep(0.05, 0.18, d.y) * (1.0 - smoothstep(0.3, 0.55, d.y));
-    float cloud = 0.5 + 0.5 * sin(az * 7.0 + 2.0 * sin(az * 3.0));
-    cloud = smoothstep(0.55, 0.95, cloud) * band;
-    vColor = vec4(mix(col, vec3(1.0), cloud * 0.65), 1.0);
-    vFog = 0.0;
-    return;
-  }
+#endif
   float dx = max(0.0, depth - uCurve.z);
   float dy = max(0.0, depth - uCurve.w);
   view.x += uCurve.x * dx * dx * 0.001;
@@ -140,23 +150,35 @@ void main() {
   vColor = c;
   vFog = uFog.y > uFog.x ? clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
 }
+#endif
 )";
 
 const char* kFragment = R"(
 in vec4 vColor;
-in vec2 vUV;
-in float vFog;
-uniform sampler2D uTex;
-uniform int uUseTex;
-uniform vec3 uFogColor;
 out vec4 fragColor;
+#ifdef SKY
+void main() { fragColor = vColor; }
+#else
+in float vFog;
+uniform vec3 uFogColor;
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uTex;
+#endif
 void main() {
   vec4 c = vColor;
-  if (uUseTex == 1) c *= texture(uTex, vUV);
+#ifdef TEXTURED
+  c *= texture(uTex, vUV);
+#endif
   c.rgb = mix(c.rgb, uFogColor, vFog);
   fragColor = c;
 }
+#endif
 )";
+
+// The programs, by index.
+enum ProgramKind { kPlain = 0, kTextured = 1, kSky = 2, kProgramCount = 3 };
+const char* kProgramDefines[kProgramCount] = {"", "#define TEXTURED 1\n", "#define SKY 1\n"};
 
 struct DrawItem {
   const Mesh* mesh = nullptr;
@@ -164,6 +186,35 @@ struct DrawItem {
   glm::mat4 model{1.0f};
   float depth = 0;
   float brightness = 1;
+};
+
+// What a camera can see, in view space (looking along -z), with the curved-world
+// bend the vertex shader applies, so culling never drops a bent object that shows.
+struct ViewVolume {
+  float tanX = 1, tanY = 1, nearPlane = 0.3f, farPlane = 1000;
+  glm::vec4 curve{0.0f};  // x bend, y bend, x bias, y bias
+
+  static float Bend(float bend, float bias, float depth) {
+    float d = std::max(0.0f, depth - bias);
+    return bend * d * d * 0.001f;
+  }
+  // False only when a sphere (centre in view space) lies wholly outside.
+  bool MayShow(glm::vec3 c, float r) const {
+    float depth = -c.z;
+    if (depth + r < nearPlane || depth - r > farPlane) return false;
+    // The bend moves the sphere's points by different amounts across its depth
+    // range; it is convex in depth, so the extremes are at the two ends.
+    float bx = Bend(curve.x, curve.z, depth), by = Bend(curve.y, curve.w, depth);
+    float ex = std::max(std::fabs(Bend(curve.x, curve.z, depth + r) - bx), std::fabs(Bend(curve.x, curve.z, depth - r) - bx));
+    float ey = std::max(std::fabs(Bend(curve.y, curve.w, depth + r) - by), std::fabs(Bend(curve.y, curve.w, depth - r) - by));
+    float rr = r + ex + ey;
+    float x = c.x + bx, y = c.y + by;
+    // Distances to the four side planes through the eye.
+    float nx = std::sqrt(1 + tanX * tanX), ny = std::sqrt(1 + tanY * tanY);
+    if ((x - depth * tanX) / nx > rr || (-x - depth * tanX) / nx > rr) return false;
+    if ((y - depth * tanY) / ny > rr || (-y - depth * tanY) / ny > rr) return false;
+    return true;
+  }
 };
 
 glm::mat4 ModelMatrix(const Transform& t) {
@@ -178,11 +229,19 @@ glm::mat4 ModelMatrix(const Transform& t) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint program = 0;
-  struct {
-    GLint model, normalMat, view, proj, curve, toLight, lightColor, ambient, color, emission, brightness, mode, fog,
-        tex, useTex, fogColor, skyTop, skyHorizon;
-  } u{};
+  // A program with its uniform locations (-1 where the variant lacks one) and the
+  // values last set on it, to skip redundant calls.
+  struct Program {
+    GLuint id = 0;
+    GLint model = -1, normalMat = -1, view = -1, proj = -1, curve = -1, toLight = -1, lightColor = -1, ambient = -1,
+          color = -1, emission = -1, brightness = -1, mode = -1, fog = -1, tex = -1, fogColor = -1, skyTop = -1,
+          skyHorizon = -1;
+    const Material* boundMaterial = nullptr;
+    float boundBrightness = -1;
+    int boundMode = -1;
+  };
+  Program programs[kProgramCount];
+  int currentProgram = -1;
   GLuint whiteTexture = 0;
   GLuint particleTexture = 0;
   std::shared_ptr<Mesh> skyMesh;
@@ -194,10 +253,66 @@ struct Renderer::Impl {
   std::vector<unsigned> deadBuffers, deadArrays, deadFramebuffers, deadTextures, deadRenderbuffers;
   std::unordered_map<const Sprite*, int> spriteVersions;
   UIRenderer ui;
-  // Uniform state, to skip redundant calls.
-  const Material* boundMaterial = nullptr;
-  float boundBrightness = -1;
-  int boundMode = -1;
+
+  // Static batching. A renderer whose world matrix, mesh, material and layer
+  // have not changed for kStillFrames frames is merged, in world space, with the
+  // others of its material, layer and ground cell into one mesh drawn by one
+  // call. The merged mesh is rebuilt only when its member set changes.
+  struct Still {
+    glm::mat4 model{1.0f};
+    const Mesh* mesh = nullptr;
+    int meshVersion = -1;
+    const Material* material = nullptr;
+    int layer = 0;
+    int stillFrames = 0;
+    int seenFrame = -1;
+  };
+  struct BatchKey {
+    const Material* material = nullptr;
+    int layer = 0, cellX = 0, cellZ = 0;
+    bool operator==(const BatchKey& o) const {
+      return material == o.material && layer == o.layer && cellX == o.cellX && cellZ == o.cellZ;
+    }
+    bool operator<(const BatchKey& o) const {
+      if (material != o.material) return material < o.material;
+      if (layer != o.layer) return layer < o.layer;
+      if (cellX != o.cellX) return cellX < o.cellX;
+      return cellZ < o.cellZ;
+    }
+  };
+  struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+      size_t h = std::hash<const void*>()(k.material);
+      h = h * 31 + static_cast<size_t>(k.layer);
+      h = h * 1000003u + static_cast<size_t>(k.cellX + 4096);
+      return h * 1000003u + static_cast<size_t>(k.cellZ + 4096);
+    }
+  };
+  struct Candidate {
+    BatchKey key;
+    const MeshRenderer* renderer = nullptr;
+    const Still* still = nullptr;
+    float distance = 0;  // from the camera, for near-to-far order inside the batch
+  };
+  struct Batch {
+    std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    uint64_t signature = 0;
+    int seenFrame = -1;
+  };
+  static constexpr int kStillFrames = 3;
+  static constexpr float kCellSize = 40;
+  std::unordered_map<const MeshRenderer*, Still> still;
+  std::unordered_map<BatchKey, Batch, BatchKeyHash> batches;
+  std::vector<Candidate> candidates;
+  int frame = 0;
+
+  Program& Use(int kind) {
+    if (kind != currentProgram) {
+      glUseProgram(programs[kind].id);
+      currentProgram = kind;
+    }
+    return programs[kind];
+  }
 };
 
 Renderer& Renderer::Get() {
@@ -210,21 +325,32 @@ bool Renderer::Init() {
   ++context_;
   impl_ = new Impl();
   Impl& m = *impl_;
-  m.program = gl::BuildProgram(kVertex, kFragment);
-  if (!m.program) {
-    Shutdown();
-    return false;
+  for (int k = 0; k < kProgramCount; ++k) {
+    Impl::Program& pr = m.programs[k];
+    pr.id = gl::BuildProgram(kVertex, kFragment, kProgramDefines[k]);
+    if (!pr.id) {
+      Shutdown();
+      return false;
+    }
+    GLuint p = pr.id;
+    pr.model = glGetUniformLocation(p, "uModel");
+    pr.normalMat = glGetUniformLocation(p, "uNormalMat");
+    pr.view = glGetUniformLocation(p, "uView");
+    pr.proj = glGetUniformLocation(p, "uProj");
+    pr.curve = glGetUniformLocation(p, "uCurve");
+    pr.toLight = glGetUniformLocation(p, "uToLight");
+    pr.lightColor = glGetUniformLocation(p, "uLightColor");
+    pr.ambient = glGetUniformLocation(p, "uAmbient");
+    pr.color = glGetUniformLocation(p, "uColor");
+    pr.emission = glGetUniformLocation(p, "uEmission");
+    pr.brightness = glGetUniformLocation(p, "uBrightness");
+    pr.mode = glGetUniformLocation(p, "uMode");
+    pr.fog = glGetUniformLocation(p, "uFog");
+    pr.tex = glGetUniformLocation(p, "uTex");
+    pr.fogColor = glGetUniformLocation(p, "uFogColor");
+    pr.skyTop = glGetUniformLocation(p, "uSkyTop");
+    pr.skyHorizon = glGetUniformLocation(p, "uSkyHorizon");
   }
-  GLuint p = m.program;
-  m.u = {glGetUniformLocation(p, "uModel"),     glGetUniformLocation(p, "uNormalMat"),
-         glGetUniformLocation(p, "uView"),      glGetUniformLocation(p, "uProj"),
-         glGetUniformLocation(p, "uCurve"),     glGetUniformLocation(p, "uToLight"),
-         glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
-         glGetUniformLocation(p, "uColor"),     glGetUniformLocation(p, "uEmission"),
-         glGetUniformLocation(p, "uBrightness"), glGetUniformLocation(p, "uMode"),
-         glGetUniformLocation(p, "uFog"),       glGetUniformLocation(p, "uTex"),
-         glGetUniformLocation(p, "uUseTex"),    glGetUniformLocation(p, "uFogColor"),
-         glGetUniformLocation(p, "uSkyTop"),    glGetUniformLocation(p, "uSkyHorizon")};
 
   // A white pixel for untextured draws, and a soft round dot for particles.
   uint32_t white = 0xffffffffu;
@@ -285,7 +411,8 @@ void Renderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
   m.ui.Shutdown();
-  if (m.program) glDeleteProgram(m.program);
+  for (Impl::Program& pr : m.programs)
+    if (pr.id) glDeleteProgram(pr.id);
   // Every GL object dies with the context: forget the sprites' textures.
   for (auto& entry : m.spriteVersions) entry.first->texture = 0;
   Impl* dead = impl_;
@@ -380,6 +507,14 @@ void Renderer::DrawFrame(int width, int height) {
   m.deadTextures.clear();
   m.deadRenderbuffers.clear();
 
+  // Forget renderers and batches that were not seen last frame (destroyed or
+  // disabled): their entries could otherwise be matched by a new renderer.
+  ++m.frame;
+  for (auto it = m.still.begin(); it != m.still.end();)
+    it = it->second.seenFrame < m.frame - 1 ? m.still.erase(it) : std::next(it);
+  for (auto it = m.batches.begin(); it != m.batches.end();)
+    it = it->second.seenFrame < m.frame - 1 ? m.batches.erase(it) : std::next(it);
+
   m.cameras.assign(Camera::all().begin(), Camera::all().end());
   std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -392,6 +527,58 @@ void Renderer::DrawFrame(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   m.ui.Draw(width, height, stats_);
+}
+
+// Groups the still renderers by batch key and adds one draw per batch, merging
+// (again) only the batches whose members changed.
+static void AddBatches(Renderer::Impl& m, const glm::mat4& view, const ViewVolume& frustum, int night) {
+  using Candidate = Renderer::Impl::Candidate;
+  std::sort(m.candidates.begin(), m.candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (!(a.key == b.key)) return a.key < b.key;
+    return a.distance < b.distance;
+  });
+  for (size_t i = 0; i < m.candidates.size();) {
+    size_t j = i;
+    uint64_t signature = 1469598103934665603ull;
+    while (j < m.candidates.size() && m.candidates[j].key == m.candidates[i].key) {
+      const Candidate& c = m.candidates[j];
+      // Order matters (it is the drawing order), so a running hash.
+      signature = (signature ^ reinterpret_cast<uintptr_t>(c.renderer)) * 1099511628211ull;
+      signature = (signature ^ static_cast<uint64_t>(c.still->meshVersion)) * 1099511628211ull;
+      ++j;
+    }
+    Renderer::Impl::Batch& batch = m.batches[m.candidates[i].key];
+    batch.seenFrame = m.frame;
+    Mesh& merged = *batch.mesh;
+    if (batch.signature != signature || merged.vertices.empty()) {
+      batch.signature = signature;
+      merged.vertices.clear();
+      for (size_t k = i; k < j; ++k) {
+        const Renderer::Impl::Still& st = *m.candidates[k].still;
+        glm::mat3 nm = glm::inverseTranspose(glm::mat3(st.model));
+        for (const Vertex& v : st.mesh->vertices) {
+          Vertex w = v;
+          glm::vec4 p = st.model * glm::vec4(v.position.x, v.position.y, v.position.z, 1.0f);
+          glm::vec3 n = nm * glm::vec3(v.normal.x, v.normal.y, v.normal.z);
+          w.position = {p.x, p.y, p.z};
+          w.normal = {n.x, n.y, n.z};
+          merged.vertices.push_back(w);
+        }
+      }
+      merged.RecalculateBounds();
+      ++merged.version;
+    }
+    DrawItem item;
+    item.mesh = &merged;
+    item.material = m.candidates[i].key.material;
+    item.brightness = m.candidates[i].key.layer == night ? RenderSettings::nightLayerBrightness : 1.0f;
+    Vec3 c = (merged.boundsMin + merged.boundsMax) * 0.5f;
+    float radius = (merged.boundsMax - merged.boundsMin).Length() * 0.5f;
+    glm::vec3 cv = glm::vec3(view * glm::vec4(c.x, c.y, c.z, 1.0f));
+    item.depth = -cv.z;
+    if (frustum.MayShow(cv, radius)) m.opaque.push_back(item);
+    i = j;
+  }
 }
 
 void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
@@ -424,7 +611,12 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   GLbitfield clear = 0;
-  if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor) {
+  const Material* sky = RenderSettings::skybox.get();
+  if (camera.clearFlags == CameraClear::Skybox && sky) {
+    // The sky sphere covers every pixel the meshes leave, so clearing the colour
+    // would only be written over: clear depth alone.
+    clear |= GL_DEPTH_BUFFER_BIT;
+  } else if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor) {
     Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -444,33 +636,45 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   glm::mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
 
-  glUseProgram(m.program);
-  glUniformMatrix4fv(m.u.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  // The frame-wide values, on each program that reads them. The UI renderer
+  // uses its own program in between, so the current one is unknown here.
+  m.currentProgram = -1;
   const CurvedWorld& cw = RenderSettings::curvedWorld;
-  if (cw.enabled) glUniform4f(m.u.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
-  else glUniform4f(m.u.curve, 0, 0, 0, 0);
   Vec3 toLight = (-RenderSettings::light.direction).Normalized();
-  glUniform3f(m.u.toLight, toLight.x, toLight.y, toLight.z);
   Color lc = RenderSettings::light.color;
   float li = RenderSettings::light.intensity;
-  glUniform3f(m.u.lightColor, lc.r * li, lc.g * li, lc.b * li);
   Color amb = RenderSettings::ambientLight;
-  glUniform3f(m.u.ambient, amb.r, amb.g, amb.b);
-  if (RenderSettings::fog) glUniform2f(m.u.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
-  else glUniform2f(m.u.fog, 0, 0);
   Color fc = RenderSettings::fogColor;
-  glUniform3f(m.u.fogColor, fc.r, fc.g, fc.b);
-  glUniform1i(m.u.tex, 0);
+  for (int k = 0; k < kProgramCount; ++k) {
+    Impl::Program& pr = m.Use(k);
+    glUniformMatrix4fv(pr.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniformMatrix4fv(pr.view, 1, GL_FALSE, glm::value_ptr(k == kSky ? rotOnly : view));
+    if (k == kSky) continue;
+    if (cw.enabled) glUniform4f(pr.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
+    else glUniform4f(pr.curve, 0, 0, 0, 0);
+    glUniform3f(pr.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(pr.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(pr.ambient, amb.r, amb.g, amb.b);
+    if (RenderSettings::fog) glUniform2f(pr.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    else glUniform2f(pr.fog, 0, 0);
+    glUniform3f(pr.fogColor, fc.r, fc.g, fc.b);
+    if (pr.tex >= 0) glUniform1i(pr.tex, 0);
+    pr.boundMaterial = nullptr;
+    pr.boundBrightness = -1;
+    pr.boundMode = -1;
+  }
   glActiveTexture(GL_TEXTURE0);
-  m.boundMaterial = nullptr;
-  m.boundBrightness = -1;
-  m.boundMode = -1;
-
-  glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
 
   // Gather what this camera sees.
+  ViewVolume frustum;
+  frustum.tanX = std::tan(glm::radians(camera.fieldOfView) * 0.5f) * aspect;
+  frustum.tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  frustum.nearPlane = camera.nearClipPlane;
+  frustum.farPlane = camera.farClipPlane;
+  if (cw.enabled) frustum.curve = {cw.xBend, cw.yBend, cw.xBias, cw.yBias};
   m.opaque.clear();
   m.transparent.clear();
+  m.candidates.clear();
   const int night = Layers::kNight;
   for (MeshRenderer* r : MeshRenderer::all()) {
     const Mesh* mesh = r->mesh.get();
@@ -489,12 +693,41 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     float radius = (mesh->boundsMax - mesh->boundsMin).Length() * 0.5f;
     Vec3 s = g->transform.lossyScale();
     radius *= std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
-    item.depth = -(view * wc).z;
-    if (item.depth + radius < camera.nearClipPlane || item.depth - radius > camera.farClipPlane) continue;
-    (mat->transparent || mat->color.a < 1.0f ? m.transparent : m.opaque).push_back(item);
+    bool transparent = mat->transparent || mat->color.a < 1.0f;
+    // Once a frame, note whether this renderer has stayed as it was.
+    Impl::Still& st = m.still[r];
+    if (st.seenFrame != m.frame) {
+      bool same = st.mesh == mesh && st.meshVersion == mesh->version && st.material == mat && st.layer == g->layer &&
+                  st.model == item.model;
+      st.stillFrames = same ? st.stillFrames + 1 : 0;
+      st.model = item.model;
+      st.mesh = mesh;
+      st.meshVersion = mesh->version;
+      st.material = mat;
+      st.layer = g->layer;
+      st.seenFrame = m.frame;
+    }
+    if (!transparent && st.stillFrames >= Impl::kStillFrames) {
+      Impl::Candidate cand;
+      cand.key = {mat, g->layer, static_cast<int>(std::floor(wc.x / Impl::kCellSize)),
+                  static_cast<int>(std::floor(wc.z / Impl::kCellSize))};
+      cand.renderer = r;
+      cand.still = &st;
+      glm::vec3 toEye = glm::vec3(wc) - glm::vec3(cp.x, cp.y, cp.z);
+      cand.distance = glm::dot(toEye, toEye);
+      m.candidates.push_back(cand);
+      continue;
+    }
+    glm::vec3 cv = glm::vec3(view * wc);
+    item.depth = -cv.z;
+    if (!frustum.MayShow(cv, radius)) continue;
+    (transparent ? m.transparent : m.opaque).push_back(item);
   }
+  AddBatches(m, view, frustum, night);
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    // By material (fewest uniform changes), then near to far so hidden pixels fail the depth test early.
+    // By program and material (fewest switches), then near to far so hidden pixels fail the depth test early.
+    bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
+    if (ta != tb) return tb;
     return a.material != b.material ? a.material < b.material : a.depth < b.depth;
   });
   std::sort(m.transparent.begin(), m.transparent.end(),
@@ -508,25 +741,25 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   auto drawList = [&](std::vector<DrawItem>& list) {
     for (const DrawItem& d : list) {
       const Material* mat = d.material;
-      if (mat != m.boundMaterial) {
-        m.boundMaterial = mat;
+      Impl::Program& pr = m.Use(mat->texture ? kTextured : kPlain);
+      if (mat != pr.boundMaterial) {
+        pr.boundMaterial = mat;
         int mode = mat->kind == MaterialKind::Lit ? 0 : 1;
-        if (mode != m.boundMode) {
-          glUniform1i(m.u.mode, mode);
-          m.boundMode = mode;
+        if (mode != pr.boundMode) {
+          glUniform1i(pr.mode, mode);
+          pr.boundMode = mode;
         }
-        SetColor4(m.u.color, mat->color);
-        glUniform3f(m.u.emission, mat->emission.r, mat->emission.g, mat->emission.b);
-        glUniform1i(m.u.useTex, mat->texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, mat->texture ? TextureFor(mat->texture) : m.whiteTexture);
+        SetColor4(pr.color, mat->color);
+        glUniform3f(pr.emission, mat->emission.r, mat->emission.g, mat->emission.b);
+        if (mat->texture) glBindTexture(GL_TEXTURE_2D, TextureFor(mat->texture));
       }
-      if (d.brightness != m.boundBrightness) {
-        glUniform1f(m.u.brightness, d.brightness);
-        m.boundBrightness = d.brightness;
+      if (d.brightness != pr.boundBrightness) {
+        glUniform1f(pr.brightness, d.brightness);
+        pr.boundBrightness = d.brightness;
       }
-      glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix4fv(pr.model, 1, GL_FALSE, glm::value_ptr(d.model));
       glm::mat3 nm = glm::inverseTranspose(glm::mat3(d.model));
-      glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+      glUniformMatrix3fv(pr.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
       UploadMesh(*d.mesh);
       glBindVertexArray(d.mesh->vao);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.mesh->vertices.size()));
@@ -540,26 +773,20 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
 
   // Sky: a unit sphere around the eye, turned by the material, at the far plane;
   // drawn after the opaque meshes so covered pixels are never shaded.
-  const Material* sky = RenderSettings::skybox.get();
   if (camera.clearFlags == CameraClear::Skybox && sky) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glm::mat4 model = glm::rotate(glm::mat4(1.0f), glm::radians(-sky->rotation), glm::vec3(0, 1, 0));
-    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(rotOnly));
-    glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform1i(m.u.mode, 2);
-    glUniform1i(m.u.useTex, 0);
-    SetColor4(m.u.skyTop, sky->skyTop);
-    SetColor4(m.u.skyHorizon, sky->skyHorizon);
+    Impl::Program& pr = m.Use(kSky);
+    glUniformMatrix4fv(pr.model, 1, GL_FALSE, glm::value_ptr(model));
+    SetColor4(pr.skyTop, sky->skyTop);
+    SetColor4(pr.skyHorizon, sky->skyHorizon);
     UploadMesh(*m.skyMesh);
     glBindVertexArray(m.skyMesh->vao);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.skyMesh->vertices.size()));
     ++stats_.drawCalls;
-    glUniformMatrix4fv(m.u.view, 1, GL_FALSE, glm::value_ptr(view));
-    m.boundMaterial = nullptr;
-    m.boundMode = -1;
   }
 
   // Particles: camera-facing quads, alpha-blended ones first, then additive.
@@ -569,18 +796,18 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   glm::mat4 identity(1.0f);
-  glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(identity));
+  Impl::Program& pp = m.Use(kTextured);
+  glUniformMatrix4fv(pp.model, 1, GL_FALSE, glm::value_ptr(identity));
   glm::mat3 identity3(1.0f);
-  glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
-  glUniform1i(m.u.mode, 1);
-  glUniform4f(m.u.color, 1, 1, 1, 1);
-  glUniform3f(m.u.emission, 0, 0, 0);
-  glUniform1f(m.u.brightness, 1);
-  glUniform1i(m.u.useTex, 1);
+  glUniformMatrix3fv(pp.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+  glUniform1i(pp.mode, 1);
+  glUniform4f(pp.color, 1, 1, 1, 1);
+  glUniform3f(pp.emission, 0, 0, 0);
+  glUniform1f(pp.brightness, 1);
   glBindTexture(GL_TEXTURE_2D, m.particleTexture);
-  m.boundMaterial = nullptr;
-  m.boundMode = 1;
-  m.boundBrightness = 1;
+  pp.boundMaterial = nullptr;
+  pp.boundMode = 1;
+  pp.boundBrightness = 1;
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
     m.particleVerts.clear();
@@ -611,10 +838,10 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-    // Orphan the buffer so the driver never waits for the previous frame's draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
-                    m.particleVerts.data());
+    // New storage of exactly this size, so the driver never waits for the previous
+    // draw nor allocates (and clears) the whole capacity.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
+                 m.particleVerts.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
     ++stats_.drawCalls;
     stats_.particles += static_cast<int>(m.particleVerts.size() / 6);

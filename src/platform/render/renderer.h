@@ -59,9 +59,10 @@ class Renderer {
   // Changes each time a GL context starts; objects made under another are stale.
   int context() const { return context_; }
 
+  struct Impl;  // the GL state, private to renderer.cpp
+
  private:
   Renderer() = default;
-  struct Impl;
   Impl* impl_ = nullptr;
   bool ready_ = false;
   int systemResetCount_ = -1;

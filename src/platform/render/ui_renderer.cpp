@@ -43,6 +43,7 @@ bool UIRenderer::Init() {
   uTex_ = glGetUniformLocation(program_, "uTex");
   capacity_ = 6 * 4096;
   batch_.reserve(capacity_);
+  runs_.reserve(256);
   scratch_.reserve(1024);
   canvases_.reserve(32);
   graphics_.reserve(1024);
@@ -69,31 +70,47 @@ void UIRenderer::Shutdown() {
 
 void UIRenderer::Flush() {
   if (batch_.empty()) return;
-  if (batchClipped_) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(std::floor(batchClip_.min.x)), static_cast<GLint>(std::floor(batchClip_.min.y)),
-              static_cast<GLsizei>(std::ceil(batchClip_.size().x)), static_cast<GLsizei>(std::ceil(batchClip_.size().y)));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
+  // One upload of exactly what is used: orphaning the whole capacity on each draw
+  // made software GL allocate and clear that much memory every time.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(GpuVertex)), batch_.data(),
+               GL_STREAM_DRAW);
+  bool scissor = false;
+  for (const Run& run : runs_) {
+    if (run.clipped) {
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      glScissor(static_cast<GLint>(std::floor(run.clip.min.x)), static_cast<GLint>(std::floor(run.clip.min.y)),
+                static_cast<GLsizei>(std::ceil(run.clip.size().x)), static_cast<GLsizei>(std::ceil(run.clip.size().y)));
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    if (stats_) ++stats_->drawCalls;
   }
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch_.size() * sizeof(GpuVertex)), batch_.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-  if (stats_) ++stats_->drawCalls;
+  if (scissor) glDisable(GL_SCISSOR_TEST);
   batch_.clear();
+  runs_.clear();
 }
 
 void UIRenderer::Append(const std::vector<UIVertex>& verts, GLuint texture, const Graphic& g, float scale) {
   if (verts.empty()) return;
+  if (batch_.size() + verts.size() > capacity_) Flush();
   Rect clip{g.clipRect.min * scale, g.clipRect.max * scale};
-  bool sameClip = batchClipped_ == g.clipped && (!g.clipped || (clip.min == batchClip_.min && clip.max == batchClip_.max));
-  if (texture != batchTexture_ || !sameClip || batch_.size() + verts.size() > capacity_) {
-    Flush();
-    batchTexture_ = texture;
-    batchClipped_ = g.clipped;
-    batchClip_ = clip;
+  Run* last = runs_.empty() ? nullptr : &runs_.back();
+  bool same = last && last->texture == texture && last->clipped == g.clipped &&
+              (!g.clipped || (clip.min == last->clip.min && clip.max == last->clip.max));
+  if (!same) {
+    Run run;
+    run.first = batch_.size();
+    run.texture = texture;
+    run.clipped = g.clipped;
+    run.clip = clip;
+    runs_.push_back(run);
+    last = &runs_.back();
   }
+  last->count += verts.size();
   for (const UIVertex& v : verts)
     batch_.push_back({v.position.x * scale, v.position.y * scale, v.uv.x, v.uv.y, PackColor(v.color)});
 }
@@ -119,7 +136,6 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glBindTexture(GL_TEXTURE_2D, batchTexture_);
     }
   }
   const TextImage& im = label.image;
@@ -173,8 +189,7 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   batch_.clear();
-  batchTexture_ = 0;
-  batchClipped_ = false;
+  runs_.clear();
   Renderer& renderer = Renderer::Get();
   for (Canvas* canvas : canvases_) {
     float scale = canvas->scaleFactor();
@@ -194,7 +209,6 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
     }
   }
   Flush();
-  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

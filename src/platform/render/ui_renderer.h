@@ -26,18 +26,24 @@ class UIRenderer {
   };
   void DrawLabel(Label& label, const UIFrame& frame, float scale);
   void Append(const std::vector<UIVertex>& verts, GLuint texture, const Graphic& g, float scale);
+  // Uploads the collected vertices once and draws each run of them.
   void Flush();
+  // A run of vertices that share a texture and a clip: one draw call.
+  struct Run {
+    size_t first = 0, count = 0;
+    GLuint texture = 0;
+    bool clipped = false;
+    Rect clip;
+  };
   GLuint program_ = 0;
   GLuint vao_ = 0, vbo_ = 0;
   GLint uScreen_ = -1, uTex_ = -1;
   size_t capacity_ = 0;  // vertices
   std::vector<GpuVertex> batch_;
+  std::vector<Run> runs_;
   std::vector<UIVertex> scratch_;
   std::vector<Canvas*> canvases_;
   std::vector<Graphic*> graphics_;
-  GLuint batchTexture_ = 0;
-  bool batchClipped_ = false;
-  Rect batchClip_;
   int width_ = 0, height_ = 0;
   RenderStats* stats_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
@@ -109,12 +110,21 @@ void Window::UpdateSize() {
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &width_, &height_);
   Screen::width = width_;
   Screen::height = height_;
+  // The device query of the screen size reports what the window really has.
+  Device::screenWidth = width_;
+  Device::screenHeight = height_;
 }
 
 void Window::SetFullscreen(bool on) {
   if (!window_ || headless_) return;
   SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   fullscreen_ = on;
+  UpdateSize();
+}
+
+void Window::Resize(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
   UpdateSize();
 }
 

@@ -35,6 +35,8 @@ class Window {
   bool minimised() const { return minimised_; }
   bool fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
+  // Sets the window's size in screen coordinates (as a user's drag would).
+  void Resize(int width, int height);
 
   static Window* Current() { return current_; }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/anim/particles.h"
+#include "platform/device/device.h"
 #include "platform/object/game_object.h"
 #include "platform/object/layers.h"
 #include "platform/render/render_fixture.h"
@@ -207,4 +208,62 @@ TEST_F(Render, ScreenshotIsAPng) {
   f.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   std::remove(path.c_str());
+}
+
+// The device's screen size follows the window, at opening and on every resize.
+TEST_F(Render, DeviceScreenSizeFollowsTheWindow) {
+  Window& window = SharedWindow();
+  Device::screenWidth = Device::screenHeight = 0;
+  window.Resize(480, 800);
+  EXPECT_EQ(Device::screenWidth, window.width());
+  EXPECT_EQ(Device::screenHeight, window.height());
+  EXPECT_EQ(window.width(), 480);
+  window.Resize(540, 960);
+  EXPECT_EQ(Device::screenWidth, 540);
+  EXPECT_EQ(Device::screenHeight, 960);
+}
+
+// Still meshes of one material are merged into one draw; the merged mesh must
+// follow every change to its members: a move, a recolour, a disable, a destroy.
+// The two boxes stand in one ground cell, so they share one merged mesh.
+TEST_F(Render, MergedStillMeshesFollowTheirMembers) {
+  MakeCamera({3, 0, 0});
+  auto shared = std::make_shared<Material>(Color{1, 1, 1, 1});
+  GameObject* red = MakeBox("red", {0.5f, 0, 20}, {2, 2, 2}, {1, 0, 0, 1});
+  GameObject* blue = MakeBox("blue", {5.5f, 0, 20}, {2, 2, 2}, {0, 0, 1, 1});
+  red->GetComponent<MeshRenderer>()->material = shared;
+  blue->GetComponent<MeshRenderer>()->material = shared;
+  Frames(10);  // long enough to count as still
+  Pixels before = Draw();
+  EXPECT_EQ(Renderer::Get().stats().drawCalls, 1) << "one merged draw for both";
+  Found r0 = FindDominant(before, 0), b0 = FindDominant(before, 2);
+  ASSERT_GT(r0.count, 100);
+  ASSERT_GT(b0.count, 100);
+
+  // Moved: drawn at the new place only, never also where the merged mesh had it.
+  red->transform.localPosition = {2.5f, 0, 20};
+  Found r1 = FindDominant(Draw(), 0);
+  EXPECT_GT(r1.meanX, r0.meanX + 20);
+  EXPECT_NEAR(r1.count, r0.count, r0.count * 0.1);
+  Frames(10);
+  Found r2 = FindDominant(Draw(), 0);
+  EXPECT_NEAR(r2.meanX, r1.meanX, 1) << "still again, merged at its new place";
+  EXPECT_NEAR(r2.count, r1.count, r1.count * 0.1);
+
+  // Recoloured through its mesh: the merged copy is rebuilt.
+  Mesh& mesh = *blue->GetComponent<MeshRenderer>()->mesh;
+  for (Vertex& v : mesh.vertices) v.color = PackColor({0, 1, 0, 1});
+  ++mesh.version;
+  Pixels recoloured = Draw();
+  EXPECT_EQ(FindDominant(recoloured, 2).count, 0);
+  EXPECT_GT(FindDominant(recoloured, 1).count, 100);
+
+  // Disabled, then destroyed: gone from the picture.
+  Frames(10);
+  blue->GetComponent<MeshRenderer>()->SetEnabled(false);
+  EXPECT_EQ(FindDominant(Draw(), 1).count, 0);
+  Frames(10);
+  engine().Destroy(red);
+  Frames(1);
+  EXPECT_EQ(FindDominant(Draw(), 0).count, 0);
 }
