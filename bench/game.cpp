@@ -1,9 +1,9 @@
-// The whole game headless for ten minutes of game time under the autopilot:
-// per-frame cost of logic, physics, animation and UI (no drawing), and peak memory.
+// The whole game headless for ten minutes of game time, played by the autopilot
+// run after run: per-frame cost of logic, physics, animation and UI (no drawing)
+// and peak memory.
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -13,8 +13,8 @@
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
+#include "platform/time/time.h"
 #include "platform/window/screen.h"
-#include "state/modules.h"
 
 int main() {
   zv::SetLogQuiet(true);
@@ -30,32 +30,30 @@ int main() {
     std::fprintf(stderr, "bench_game: %s\n", error.c_str());
     return 1;
   }
-  const int frames = static_cast<int>(600.0 / dt);
   std::vector<double> costs;
-  costs.reserve(static_cast<size_t>(frames));
+  costs.reserve(40000);
+  host.frameCosts = &costs;
+  const double total = 600.0;
   int runs = 0;
-  for (int i = 0; i < frames; ++i) {
-    // The autopilot starts a run from the menu and takes the pages back after one.
-    if (Modules::statusGame == StatusGame::menu && host.ActivePage() == "ContainMainGame") {
-      host.Click("ButtonPlay");
-      ++runs;
-    }
-    auto t0 = std::chrono::steady_clock::now();
-    host.Frames(1);
-    auto t1 = std::chrono::steady_clock::now();
-    costs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    if (Modules::statusGame == StatusGame::over && host.ActivePage() == "ContainAchievement") host.Click("ButtonGoHome");
+  double runSeconds = 0;
+  while (static_cast<double>(costs.size()) * dt < total) {
+    double left = total - static_cast<double>(costs.size()) * dt;
+    AutopilotResult r = RunAutopilot(host, left);
+    runSeconds += r.distance;
+    ++runs;
   }
-  double sum = 0;
-  for (double c : costs) sum += c;
   std::vector<double> sorted = costs;
   std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double c : costs) sum += c;
   double p99 = sorted[static_cast<size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("bench_game: %d frames (%.0f s of game time), %d runs started\n", frames, frames * dt, runs);
+  std::printf("bench_game: %zu frames (%.0f s of game time), %d runs, %.0f s of them running\n", costs.size(),
+              static_cast<double>(costs.size()) * dt, runs, runSeconds);
   std::printf("  mean %.3f ms/frame, p99 %.3f ms/frame, max %.3f ms, peak memory %.1f MB\n",
-              sum / static_cast<double>(costs.size()), p99, sorted.back(), usage.ru_maxrss / 1024.0);
+              sum / static_cast<double>(costs.size()), p99, sorted.back(), static_cast<double>(usage.ru_maxrss) / 1024.0);
+  host.frameCosts = nullptr;
   zv::Engine::ResetForTests();
   return 0;
 }

@@ -1,4 +1,4 @@
-// The runner's frame: HeroController, its clip player and the physics step of its
+// The runner's frame: HeroController, its Animation and the physics step of its
 // body on flat ground, with a lane change or jump every second.
 #include <benchmark/benchmark.h>
 

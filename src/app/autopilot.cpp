@@ -1,7 +1,11 @@
-// The built-in autopilot of headless runs.
+// The built-in autopilot of headless runs. It can also write down what it did as a
+// script of the headless driver, so a run it played can be replayed exactly.
 #include "app/autopilot.h"
 
+#include <algorithm>
+
 #include "platform/time/time.h"
+#include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
 #include "state/modules.h"
 
@@ -9,68 +13,118 @@ namespace {
 
 constexpr float kLaneX[3] = {-5, 0, 5};
 
+// Plays through the host and, when asked, writes each step as a script line.
+class Pilot {
+ public:
+  Pilot(GameHost& host, std::vector<std::string>* script) : host_(host), script_(script) {}
+  void Frame() {
+    host_.Frames(1);
+    ++pendingFrames_;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Swipe(const char* direction) { Act("swipe " + std::string(direction), host_.Swipe(direction)); }
+  void Click(const std::string& name) { Act("click " + name, host_.Click(name)); }
+  GameHost& host() { return host_; }
+  // Writes down the frames run since the last step.
+  void Flush() {
+    if (script_ && pendingFrames_ > 0) script_->push_back("frames " + std::to_string(pendingFrames_));
+    pendingFrames_ = 0;
+  }
+  ~Pilot() { Flush(); }
+
+ private:
+  void Act(const std::string& line, const std::string& error) {
+    if (!script_ || !error.empty()) return;
+    if (pendingFrames_ > 0) script_->push_back("frames " + std::to_string(pendingFrames_));
+    pendingFrames_ = 0;
+    script_->push_back(line);
+  }
+  GameHost& host_;
+  std::vector<std::string>* script_;
+  int pendingFrames_ = 0;
+};
+
 int CurrentLane() {
   if (!Modules::mainCharacter) return 1;
   float x = Modules::mainCharacter->transform.position().x;
   return x < -2.5f ? 0 : (x > 2.5f ? 2 : 1);
 }
 
-// Steers one lane towards the lane with the most free road ahead, when the
-// current lane is blocked soon.
-void Steer(GameHost& host) {
+// Looks along the lanes at knee and head height: a low obstacle ahead is jumped,
+// a high one rolled under, and a lane blocked at both heights is left for the
+// neighbouring lane with the most free road.
+void Steer(Pilot& pilot) {
+  constexpr float kLow = 0.5f, kHigh = 2.0f;
   int lane = CurrentLane();
-  float here = runparts::LaneClearance(kLaneX[lane]);
-  float danger = 18.0f + 12.0f * Modules::speedGame;
-  if (here > danger) return;
+  float low = runparts::LaneClearance(kLaneX[lane], kLow);
+  float high = runparts::LaneClearance(kLaneX[lane], kHigh);
+  float danger = 14.0f + 10.0f * Modules::speedGame;
+  float near = std::min(low, high);
+  if (near > danger) return;
   int best = lane;
-  float bestClear = here;
-  for (int l = 0; l < 3; ++l) {
-    float c = runparts::LaneClearance(kLaneX[l]);
-    if (c > bestClear + 1.0f) {
+  float bestClear = near;
+  for (int l = lane - 1; l <= lane + 1; l += 2) {
+    if (l < 0 || l > 2) continue;
+    float c = std::min(runparts::LaneClearance(kLaneX[l], kLow), runparts::LaneClearance(kLaneX[l], kHigh));
+    if (c > bestClear + 5.0f) {
       best = l;
       bestClear = c;
     }
   }
-  if (best < lane) host.Swipe("left");
-  else if (best > lane) host.Swipe("right");
-  else host.Swipe("up");  // nowhere better: jump
+  if (best < lane) pilot.Swipe("left");
+  else if (best > lane) pilot.Swipe("right");
+  else if (high > low + 2.0f) pilot.Swipe("up");
+  else if (low > high + 2.0f) pilot.Swipe("down");
+  else pilot.Swipe("up");
 }
 
 }  // namespace
 
-AutopilotResult RunAutopilot(GameHost& host, double maxSeconds) {
+AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script) {
   AutopilotResult r;
-  host.Click("ButtonPlay");
+  Pilot pilot(host, script);
+  pilot.Click("ButtonPlay");
   double start = zv::Time::time;
-  bool crashed = false;
+  int frame = 0;
   while (zv::Time::time - start < maxSeconds) {
-    host.Frames(1);
-    ++r.frames;
+    pilot.Frame();
+    ++frame;
     if (Modules::statusGame == StatusGame::play) {
       r.score = Modules::scorePlayer;
       r.coins = Modules::coinPlayer;
       r.distance = static_cast<float>(zv::Time::time - start);
-      if (r.frames % 4 == 0) Steer(host);
+      if (Modules::gameGuide == "YES") {
+        // The first-run guide teaches left, right, up and down in that order.
+        static const char* const kLessons[] = {"left", "right", "up", "down"};
+        if (frame % 45 == 0 && Modules::stepGuide >= 0 && Modules::stepGuide < 4) pilot.Swipe(kLessons[Modules::stepGuide]);
+      } else if (frame % 4 == 0) {
+        Steer(pilot);
+      }
     } else if (Modules::statusGame == StatusGame::over) {
-      crashed = true;
-      break;
+      // A revive it can pay for is taken; otherwise the prompt runs out.
+      if (Modules::mesSaveMeBox && Modules::mesSaveMeBox->activeSelf() && Modules::totalKey >= ModulesRun::ReviveCost()) {
+        ++r.revives;
+        pilot.Click("ButtonSaveMe");
+        continue;
+      }
+      if (host.ActivePage() != "ContainMainGame") break;
+      if (Modules::bonusFirstBox && Modules::bonusFirstBox->activeSelf()) pilot.Click("ButtonCloseBonus");
     }
   }
-  if (!crashed) {
+  r.frames = frame;
+  if (Modules::statusGame != StatusGame::over) {
     r.ending = "still running at the time limit";
     return r;
   }
   r.ending = Modules::distanceEnemy == 0 ? "caught by the pursuer" : "crashed";
-  // Let the revive prompt run out and take the end-of-run pages back to the menu.
-  for (int i = 0; i < 600 && host.ActivePage() == "ContainMainGame"; ++i) {
-    host.Frames(1);
-    host.Click("ButtonCloseBonus");
-  }
+  // The end-of-run pages back to the menu.
   for (int i = 0; i < 20 && host.ActivePage() != "ContainMainGame"; ++i) {
-    if (host.ActivePage() == "ContainAchievement") host.Click("ButtonGoHome");
-    else if (host.ActivePage() == "ContainOpenBox") host.Click("ButtonTapBox");
-    else if (host.ActivePage() == "ContainHighScore") host.Click("ButtonTapContinue");
-    host.Frames(70);
+    if (host.ActivePage() == "ContainAchievement") pilot.Click("ButtonGoHome");
+    else if (host.ActivePage() == "ContainOpenBox") pilot.Click("ButtonTapBox");
+    else if (host.ActivePage() == "ContainHighScore") pilot.Click("ButtonTapContinue");
+    pilot.Frames(70);
   }
   return r;
 }

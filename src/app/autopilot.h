@@ -3,6 +3,7 @@
 // one, and takes the end-of-run pages back to the menu.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
 
@@ -12,7 +13,9 @@ struct AutopilotResult {
   float distance = 0;  // game seconds run
   std::string ending;  // how the run ended
   int frames = 0;
+  int revives = 0;
 };
 
-// Plays one run of at most maxSeconds of game time.
-AutopilotResult RunAutopilot(GameHost& host, double maxSeconds);
+// Plays one run of at most maxSeconds of game time (revives it can pay for
+// included); with `script`, writes down each step as a line of the headless driver.
+AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script = nullptr);

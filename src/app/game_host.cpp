@@ -1,6 +1,8 @@
 // The headless game host for scripts and the autopilot.
 #include "app/game_host.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
@@ -18,6 +21,7 @@
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
+#include "runner/hero_controller.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
 #include "state/modules.h"
@@ -79,7 +83,15 @@ bool GameHost::Boot(std::string& error) {
 }
 
 void GameHost::Frames(int count) {
-  for (int i = 0; i < count; ++i) zv::Engine::Get().Tick(dt_);
+  for (int i = 0; i < count; ++i) {
+    if (!frameCosts) {
+      zv::Engine::Get().Tick(dt_);
+      continue;
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    zv::Engine::Get().Tick(dt_);
+    frameCosts->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
 }
 
 std::string GameHost::Swipe(const std::string& direction) {
@@ -187,10 +199,17 @@ nlohmann::json GameHost::Dump() {
     hero["y"] = p.y;
     hero["z"] = p.z;
     hero["lane"] = p.x < -2.5f ? -1 : (p.x > 2.5f ? 1 : 0);
+    // What stands under the runner: how far down the ground is (-1: nothing).
+    zv::RaycastHit hit;
+    hero["groundBelow"] = zv::Physics::Raycast(p + zv::Vec3{0, 2, 0}, {0, -1, 0}, hit, 50.0f) ? hit.distance - 2 : -1.0f;
+    hero["groundName"] = hit.collider ? hit.gameObject()->name : "";
   }
   j["hero"] = hero;
-  j["statusHero"] = "";
-  j["mesAniRunNow"] = "";
+  static const char* const kHeroStates[] = {"idle", "run", "jump", "down", "left", "right", "fall", "fallA", "fallB", "fallC"};
+  const HeroController* runner = Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+  int heroState = runner ? static_cast<int>(runner->statusHero) : -1;
+  j["statusHero"] = heroState >= 0 && heroState < 10 ? kHeroStates[heroState] : "";
+  j["mesAniRunNow"] = runner ? static_cast<int>(runner->mesAniRunNow) : -1;
   j["page"] = ActivePage();
   nlohmann::json dialogs = nlohmann::json::array();
   if (PageMainGame* page = RunScene::Page())
@@ -233,9 +252,22 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
     }
     return RunScript(in, options.script, host);
   }
-  AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0);
-  std::printf("autopilot run: score %.0f, coins %d, %.1f s run, ended: %s\n", r.score, r.coins, r.distance,
-              r.ending.c_str());
+  // ZORVANE_RECORD names a file that receives the runs as a replayable script;
+  // ZORVANE_RUNS asks for several runs in a row.
+  const char* record = std::getenv("ZORVANE_RECORD");
+  const char* runsText = std::getenv("ZORVANE_RUNS");
+  int runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
+  std::vector<std::string> script;
+  for (int i = 0; i < runs; ++i) {
+    AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0, record ? &script : nullptr);
+    std::printf("autopilot run: score %.0f, coins %d, keys owned %d, %d revives, %.1f s run, ended: %s\n", r.score,
+                r.coins, Modules::totalKey, r.revives, r.distance, r.ending.c_str());
+    if (record) script.push_back("# end of run " + std::to_string(i + 1));
+  }
+  if (record) {
+    std::ofstream out(record);
+    for (const std::string& line : script) out << line << "\n";
+  }
   return 0;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // runtime's input queue.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/script.h"
@@ -26,6 +27,8 @@ class GameHost : public ScriptHost {
 
   // Names of the active page container and of every active dialog.
   std::string ActivePage() const;
+  // When set, each frame's cost in milliseconds is appended (measurements).
+  std::vector<double>* frameCosts = nullptr;
 
  private:
   double dt_;

@@ -8,6 +8,7 @@
 #include "app/demo.h"
 #include "runner/run_demo.h"
 #include "track/track_demo.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -17,14 +18,6 @@
 #include "app/options.h"
 
 namespace {
-
-// Counts what the loop did, so a headless run can report it.
-class FrameCounter : public zv::ComponentT<FrameCounter> {
- public:
-  int frames = 0, fixedSteps = 0;
-  void Update() override { ++frames; }
-  void FixedUpdate() override { ++fixedSteps; }
-};
 
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
@@ -38,32 +31,47 @@ void OpenSavedData(const AppOptions& o) {
   zv::KeyValueStore::Main().Open(file);
 }
 
-zv::DemoOptions DemoOptionsFrom(const AppOptions& o) {
-  zv::DemoOptions d;
-  d.headless = o.headless;
-  d.fullscreen = o.fullscreen;
-  d.width = o.width;
-  d.height = o.height;
-  d.screenshotPath = o.screenshot;
-  d.screenshotFrame = o.screenshotFrame;
-  if (o.headless && o.screenshot.empty()) d.frames = static_cast<int>(o.seconds / o.dt);
-  return d;
+// The three developer views share their window and screenshot options.
+template <class ViewOptions>
+ViewOptions ViewOptionsFrom(const AppOptions& o) {
+  ViewOptions v;
+  v.headless = o.headless;
+  v.width = o.width;
+  v.height = o.height;
+  v.screenshotPath = o.screenshot;
+  v.screenshotFrame = o.screenshotFrame;
+  return v;
 }
 
-int RunHeadless(const AppOptions& o) {
-  zv::Engine& engine = zv::Engine::Get();
-  auto* counter = engine.CreateGameObject("FrameCounter")->AddComponent<FrameCounter>();
-  int frames = 0;
-  for (double t = 0; t + 1e-9 < o.seconds; t += o.dt, ++frames) engine.Tick(o.dt);
-  std::printf("headless run: %d frames of %.4f s, %d fixed steps, %.2f s of game time, %zu components\n", frames,
-              o.dt, counter->fixedSteps, zv::Time::time, engine.componentCount());
-  std::printf("saved data: %s\n", zv::KeyValueStore::Main().path().c_str());
-  return 0;
+int RunView(const AppOptions& o) {
+  const int headlessFrames = o.headless && o.screenshot.empty() ? static_cast<int>(o.seconds / o.dt) : -1;
+  if (o.demo == "track") {
+    auto t = ViewOptionsFrom<TrackDemoOptions>(o);
+    t.scene = o.scene;
+    t.frames = headlessFrames;
+    return RunTrackDemo(t);
+  }
+  if (o.demo == "run") {
+    auto r = ViewOptionsFrom<RunDemoOptions>(o);
+    r.seconds = o.seconds;
+    r.scene = o.scene;
+    r.scripted = o.headless;
+    if (o.seed >= 0) r.seed = static_cast<unsigned>(o.seed);
+    return RunRunnerDemo(r);
+  }
+  auto d = ViewOptionsFrom<zv::DemoOptions>(o);
+  d.fullscreen = o.fullscreen;
+  d.frames = headlessFrames;
+  return zv::RunDemo(d);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Close the sound device on every way out, before the library's own clean-up runs.
+  struct AudioShutdown {
+    ~AudioShutdown() { zv::AudioSystem::Get().Shutdown(); }
+  } audioShutdown;
   AppOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
@@ -77,35 +85,8 @@ int main(int argc, char** argv) {
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
-  if (options.demo == "scene") return zv::RunDemo(DemoOptionsFrom(options));
-  if (options.demo == "track") {
-    TrackDemoOptions t;
-    t.headless = options.headless;
-    t.width = options.width;
-    t.height = options.height;
-    t.scene = options.scene;
-    t.screenshotPath = options.screenshot;
-    t.screenshotFrame = options.screenshotFrame;
-    if (options.headless && options.screenshot.empty()) t.frames = static_cast<int>(options.seconds / options.dt);
-    return RunTrackDemo(t);
-  }
-  if (options.demo == "run") {
-    RunDemoOptions r;
-    r.headless = options.headless;
-    r.width = options.width;
-    r.height = options.height;
-    r.seconds = options.seconds;
-    r.scripted = options.headless;
-    r.screenshotPath = options.screenshot;
-    r.screenshotFrame = options.screenshotFrame;
-    if (options.seed >= 0) r.seed = static_cast<unsigned>(options.seed);
-    return RunRunnerDemo(r);
-  }
-  if (options.headless && options.demo.empty() && options.screenshot.empty()) return RunHeadlessGame(options);
-  if (options.demo.empty() && !options.screenshot.empty()) return ScreenshotGame(options);
-  if (!options.script.empty() || !options.demo.empty() || !options.screenshot.empty()) {
-    std::fprintf(stderr, "zorvane: scripts, this demo view and screenshots of play are not in this build yet\n");
-    return 2;
-  }
-  return RunHeadless(options);
+  if (!options.demo.empty()) return RunView(options);
+  if (!options.screenshot.empty()) return ScreenshotGame(options);
+  if (options.headless) return RunHeadlessGame(options);
+  return PlayGameWindowed(options);
 }

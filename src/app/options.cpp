@@ -15,7 +15,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--demo", "[scene|track|run]", "developer views: the rendering demo, the track, a run without the menu"},
     {"--screenshot", "PATH", "save a PNG of frame --screenshot-frame and exit"},
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
-    {"--scene", "N", "scenery index shown by --demo track (default 0)"},
+    {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
     {"--size", "WxH", "window size in pixels (default 540x960)"},
 };

@@ -194,6 +194,10 @@ void PageMainGame::BeginPlay() {
   CreateButtonItemBuys();
   SetupCharacterPlay();
   if (RunScene::enemy) RunScene::enemy->ReStart(false);
+  // The score to beat is prepared once the rival list has had its chance to arrive.
+  Runtime = 0;
+  CancelInvoke("CheckAvatarEnemy");
+  CheckAvatarEnemy();
   if (panelMissions) panelMissions->SetActive(false);
   if (panelChallenge) panelChallenge->SetActive(false);
   if (Modules::gameGuide == "YES") {

@@ -10,6 +10,7 @@
 #include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
+#include "runner/skis_controller.h"
 #include "runner/swipe_recogniser.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
@@ -68,6 +69,10 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
   hero->transform.SetPosition(spawn);
   HeroController* runner = hero->GetComponent<HeroController>();
   if (!runner) return hero;
+  runner->myCamera = RunScene::myCamera;
+  for (const auto& board : Modules::listSkisUse)
+    if (auto* skis = board ? board->GetComponent<SkisController>() : nullptr; skis && skis->idSkis == Modules::codeSkisUse)
+      runner->mySkis = board;
   runner->CallAniMenu(runner->aniActionMenu, 1.0f, false);
   if (runner->mySkis) Modules::SetModelUseItem(&hero->transform, runner->codeBody, runner->mySkis.get(), "Skis", true);
   return hero;
@@ -139,11 +144,11 @@ void HeroRemoveShadow(zv::GameObject* hero) {
   if (auto* shadow = hero->GetComponentInChildren<ShadowFixed>(true)) shadow->RemoveShadow();
 }
 
-float LaneClearance(float laneX) {
+float LaneClearance(float laneX, float height) {
   if (!Modules::mainCharacter) return 1e9f;
   zv::Vec3 from = Modules::mainCharacter->transform.position();
   from.x = laneX;
-  from.y += 0.8f;
+  from.y += height;
   zv::RaycastHit hit;
   zv::Physics::queriesHitTriggers = false;
   bool seen = zv::Physics::Raycast(from, zv::Vec3::Forward(), hit, 80.0f, zv::Layers::Mask("WQJ-Barrier"));

@@ -39,9 +39,9 @@ void MissionsStartShowMessage(bool show);
 void MissionsUpdateLanguage();
 void ChallengeUpdateLanguage();
 
-// How far ahead (world units) the lane at x is free of obstacles, looking from
-// the runner; a very large number when nothing is seen.
-float LaneClearance(float laneX);
+// How far ahead (world units) the lane at x is free of obstacles at a height
+// above the runner's feet; a very large number when nothing is seen.
+float LaneClearance(float laneX, float height);
 
 // Character templates of Modules::listHeroUse.
 const zv::GameObject* FindHeroTemplate(const std::string& idHero);

@@ -92,24 +92,33 @@ std::shared_ptr<zv::Material> SharedMaterial() {
 }
 
 // The clips of one body: "name": {length, loop, keys: [[t, "pose"], ...]},
-// "name": "other" (same clip) or "name": ["a", "b"] (a list).
+// "name": "other" (same clip) or "name": ["a", "b"] (a list). Each pose key becomes
+// keys of runtime clip tracks on the bones' paths below the character's root.
 struct BodyClips {
+  std::vector<std::shared_ptr<const HeroClip>> all;  // added to every character of the body
   std::map<std::string, const HeroClip*> single;
   std::map<std::string, HeroClipList> lists;
 };
 
 BodyClips BuildClips(const Reader& r, const json& body, const std::string& where) {
+  // Bone paths ("Hips/Spine/ArmL"), as the runtime's clip tracks address them.
+  std::map<std::string, std::string> path;
+  for (const json& b : r.Get(body, "bones", where)) {
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) continue;
+    std::string up = b.value("parent", "");
+    std::string name = b["name"].get<std::string>();
+    path[name] = up.empty() || !path.count(up) ? name : path[up] + "/" + name;
+  }
   const json& poses = r.Get(body, "poses", where);
   const json& defs = r.Get(body, "clips", where);
   BodyClips out;
   for (auto it = defs.begin(); it != defs.end(); ++it) {
     if (!it->is_object()) continue;
     std::string w = where + ".clips." + it.key();
-    auto clip = std::make_unique<HeroClip>();
+    auto clip = std::make_shared<HeroClip>();
     clip->name = it.key();
-    clip->length = r.Num(*it, "length", w);
-    clip->loop = it->value("loop", true);
-    std::map<std::pair<std::string, int>, size_t> trackIndex;
+    clip->wrapMode = it->value("loop", true) ? zv::WrapMode::Loop : zv::WrapMode::Once;
+    std::map<std::pair<std::string, zv::AnimProperty>, size_t> trackIndex;
     for (const json& key : r.Get(*it, "keys", w)) {
       if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_string())
         r.Fail(w + ".keys", "each key must be [time, \"pose\"]");
@@ -118,21 +127,33 @@ BodyClips BuildClips(const Reader& r, const json& body, const std::string& where
       if (!poses.contains(pose)) r.Fail(w + ".keys", "unknown pose \"" + pose + "\"");
       for (auto b = poses[pose].begin(); b != poses[pose].end(); ++b) {
         std::string bone = b.key();
-        int prop = HeroTrack::rotation;
+        zv::AnimProperty prop = zv::AnimProperty::Rotation;
         if (bone.size() > 4 && bone.compare(bone.size() - 4, 4, "@pos") == 0) {
           bone = bone.substr(0, bone.size() - 4);
-          prop = HeroTrack::position;
+          prop = zv::AnimProperty::Position;
         }
+        if (!path.count(bone)) r.Fail("poses." + pose + "." + b.key(), "no bone \"" + bone + "\"");
         auto k = std::make_pair(bone, prop);
         if (!trackIndex.count(k)) {
           trackIndex[k] = clip->tracks.size();
-          clip->tracks.push_back(HeroTrack{bone, prop, {}});
+          zv::AnimTrack track;
+          track.path = path[bone];
+          track.property = prop;
+          clip->tracks.push_back(track);
         }
-        clip->tracks[trackIndex[k]].keys.push_back(HeroKey{t, r.V3(*b, w + " pose " + pose + "." + b.key())});
+        Vec3 v = r.V3(*b, w + " pose " + pose + "." + b.key());
+        zv::AnimKey akey;
+        akey.time = t;
+        akey.value[0] = v.x, akey.value[1] = v.y, akey.value[2] = v.z;
+        clip->tracks[trackIndex[k]].keys.push_back(akey);
       }
     }
+    // Sorts the keys; the authored length is the clip's length.
+    clip->UpdateLength();
+    clip->length = r.Num(*it, "length", w);
     out.single[it.key()] = clip.get();
-    HeroCatalogue::clips.push_back(std::move(clip));
+    out.all.push_back(clip);
+    HeroCatalogue::clips.push_back(clip);
   }
   for (auto it = defs.begin(); it != defs.end(); ++it) {
     std::string w = where + ".clips." + it.key();
@@ -228,7 +249,9 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
   auto* rb = root->AddComponent<zv::Rigidbody>();
   rb->freezeRotation = true;
   rb->mass = 1.0f;
-  auto* anim = root->AddComponent<HeroAnimation>();
+  auto* anim = root->AddComponent<zv::Animation>();
+  anim->playAutomatically = false;
+  for (const auto& clip : bc.all) anim->AddClip(clip);
   auto* hero = root->AddComponent<HeroController>();
   hero->idHero = id;
   hero->codeBody = codeBody;

@@ -22,7 +22,7 @@ class HeroCatalogue {
   static inline std::vector<zv::Ref<zv::GameObject>> heroes;  // character templates, display order
   static inline std::vector<zv::Ref<zv::GameObject>> boards;  // board templates, display order
   // The clips every character refers to; they live as long as the process.
-  static inline std::vector<std::unique_ptr<HeroClip>> clips;
+  static inline std::vector<std::shared_ptr<const HeroClip>> clips;
 
   static zv::GameObject* FindHero(const std::string& idHero);
   static zv::GameObject* FindBoard(const std::string& idSkis);

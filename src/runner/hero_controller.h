@@ -57,7 +57,7 @@ class HeroController : public zv::ComponentT<HeroController> {
   // Scene parts
   zv::Ref<zv::GameObject> myCollider;
   zv::Ref<zv::GameObject> pointCheckRay;
-  zv::Ref<HeroAnimation> aniHero;
+  zv::Ref<zv::Animation> aniHero;
   zv::Ref<zv::GameObject> mySkis;
   zv::Ref<zv::GameObject> myCamera;
   zv::Ref<zv::GameObject> CountDown;

@@ -545,12 +545,12 @@ void HeroController::HandleOnTerrain() {
 
 void HeroController::CallAniNew(const HeroClip* aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
                                 float speedAdd, float maxSpeed) {
-  HeroAnimation* anim = aniHero.get();
+  zv::Animation* anim = aniHero.get();
   if (!anim || !aniClip) return;
   mesAniRunNow = typeAni;
   float speed = numSpeedAni * speedMore + speedAdd;
   if (maxSpeed != -1.0f && speed > maxSpeed) speed = maxSpeed;
-  anim->Play(aniClip, loopAni, speed, true);
+  PlayHeroClip(*anim, *aniClip, loopAni, speed);
 }
 
 void HeroController::CallAniNew(const HeroClipList& clips, TypeAniRun typeAni, bool loopAni, float speedMore,
@@ -559,9 +559,9 @@ void HeroController::CallAniNew(const HeroClipList& clips, TypeAniRun typeAni, b
 }
 
 float HeroController::CallAniMenu(const HeroClip* aniClip, float speedAni, bool loopAni) {
-  HeroAnimation* anim = aniHero.get();
+  zv::Animation* anim = aniHero.get();
   if (!anim || !aniClip || speedAni == 0) return 0;
-  anim->Play(aniClip, loopAni, speedAni, false);
+  PlayHeroClip(*anim, *aniClip, loopAni, speedAni, true);
   return aniClip->length / speedAni;
 }
 
@@ -600,8 +600,8 @@ bool HeroController::CheckAniAllowDown() const { return !Flying(); }
 bool HeroController::CheckAniAllowSkis() const { return !Modules::useSkis && !Flying(); }
 
 void HeroController::ReturnRunBasic() {
-  HeroAnimation* anim = aniHero.get();
-  bool clipPlaying = anim && anim->IsPlaying();
+  zv::Animation* anim = aniHero.get();
+  bool clipPlaying = anim && anim->isPlaying();
   if (Modules::statusGame == StatusGame::flyScene) {
     if (!clipPlaying && mesAniRunNow == TypeAniRun::balloonDown) {
       SetReturnRunBasic(true);

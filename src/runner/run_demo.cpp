@@ -1,20 +1,22 @@
-// `zorvane --demo run` (see run_demo.h). The road here is the demo's own: flat
-// segments with barriers and trains that scroll towards the runner. It stands in
-// for the track stream until the run is started from the main page.
+// `zorvane --demo run` (see run_demo.h): the shipped sceneries built into the pool
+// and streamed by the track's TerrainController under the run camera, with the
+// runner's narrow hooks (obstacle descriptions, ground height) filled from the
+// track's own components, as the run flow will do once the main page starts runs.
 #include "runner/run_demo.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
@@ -25,100 +27,18 @@
 #include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
 #include "state/modules.h"
+#include "track/barrier_controller.h"
+#include "track/barrier_information.h"
+#include "track/create_pool_terrains.h"
+#include "track/segment_builder.h"
+#include "track/terrain_controller.h"
+#include "track/track_content.h"
+#include "track/track_link.h"
+#include "track/world_look.h"
 
 using zv::Vec3;
 
 namespace {
-
-// What an obstacle of the demo road is.
-class DemoBarrier : public zv::ComponentT<DemoBarrier> {
- public:
-  BarrierFacts facts;
-};
-
-std::shared_ptr<zv::Material> Flat() {
-  static auto m = std::make_shared<zv::Material>(zv::Color(1, 1, 1, 1));
-  return m;
-}
-
-// The demo road: segments of 60 units that move towards -z and are laid again
-// ahead when they have passed the camera.
-class RunnerDemoRoad : public zv::ComponentT<RunnerDemoRoad> {
- public:
-  std::vector<zv::Ref<zv::GameObject>> segments;
-  float segmentLength = 60.0f;
-  float baseSpeed = 30.0f;
-  int laid = 0;
-
-  void Lay(zv::GameObject* seg) {
-    // Obstacles from the second segment on: low barriers (jump), high bars
-    // (roll), trains (change lane), in a seeded pattern.
-    for (zv::Transform* c : seg->transform.children())
-      if (c->gameObject()->GetComponent<DemoBarrier>()) c->gameObject()->SetActive(false);
-    int n = laid++;
-    if (n < 2) return;
-    for (int slot = 0; slot < 3; ++slot) {
-      zv::GameObject* o = seg->transform.GetChild(1 + slot)->gameObject();
-      int lane = zv::Random::Range(-1, 2);
-      int kind = zv::Random::Range(0, 3);
-      float z = -20.0f + slot * 20.0f;
-      o->transform.localPosition = kind == 0   ? Vec3(lane * 5.0f, 0.6f, z)
-                                   : kind == 1 ? Vec3(lane * 5.0f, 2.6f, z)
-                                               : Vec3(lane * 5.0f, 2.0f, z);
-      o->transform.localScale = kind == 0 ? Vec3(4, 1.2f, 0.5f) : kind == 1 ? Vec3(4, 1.6f, 0.5f) : Vec3(4, 4, 14);
-      o->GetComponent<DemoBarrier>()->facts.typeFalling = kind == 2 ? TypeFalling::front : TypeFalling::back;
-      o->SetActive(true);
-    }
-  }
-
-  void Update() override {
-    if (Modules::statusGame != StatusGame::play) return;
-    float dz = baseSpeed * Modules::speedGame * Modules::speedAddMoreUse * zv::Time::deltaTime;
-    float furthest = -1e9f;
-    for (auto& s : segments) furthest = std::max(furthest, s->transform.localPosition.z);
-    for (auto& s : segments) {
-      s->transform.localPosition.z -= dz;
-      if (s->transform.localPosition.z < -segmentLength) {
-        s->transform.localPosition.z = furthest + segmentLength - dz;
-        Lay(s.get());
-      }
-    }
-  }
-};
-
-zv::GameObject* BuildRoad() {
-  zv::Engine& e = zv::Engine::Get();
-  zv::GameObject* root = e.CreateGameObject("DemoRoad");
-  auto* road = root->AddComponent<RunnerDemoRoad>();
-  auto groundMesh = zv::MeshBuilder()
-                        .Box(Vec3(), Vec3(1, 1, 1), zv::Color::Hex(0x4A4F57))
-                        .Build();
-  auto barrierMesh = zv::MeshBuilder()
-                         .Box(Vec3(), Vec3(1, 1, 1), zv::Color::Hex(0xE8413C))
-                         .Box(Vec3(0, 0.3f, -0.52f), Vec3(1.02f, 0.2f, 0.02f), zv::Color::Hex(0xFFFFFF))
-                         .Build();
-  for (int i = 0; i < 4; ++i) {
-    zv::GameObject* seg = e.CreateGameObject("Segment" + std::to_string(i), &root->transform);
-    seg->transform.localPosition = Vec3(0, 0, i * road->segmentLength);
-    zv::GameObject* ground = e.CreateGameObject("Ground", &seg->transform);
-    ground->layer = zv::Layers::kTerrain;
-    ground->transform.localPosition = Vec3(0, -0.5f, 0);
-    ground->transform.localScale = Vec3(15, 1, road->segmentLength);
-    ground->AddComponent<zv::BoxCollider>();
-    ground->AddComponent<zv::MeshRenderer>(groundMesh, Flat());
-    for (int k = 0; k < 3; ++k) {
-      zv::GameObject* o = e.CreateGameObject("Barrier", &seg->transform);
-      o->layer = zv::Layers::kBarrier;
-      o->AddComponent<zv::BoxCollider>();
-      o->AddComponent<zv::MeshRenderer>(barrierMesh, Flat());
-      o->AddComponent<DemoBarrier>();
-      o->SetActive(false);
-    }
-    road->segments.push_back(seg);
-    road->Lay(seg);
-  }
-  return root;
-}
 
 // Prints what the runner does, once per change.
 class RunTrace : public zv::ComponentT<RunTrace> {
@@ -127,6 +47,11 @@ class RunTrace : public zv::ComponentT<RunTrace> {
   int lane = 0;
   bool jumping = false, rolling = false, bouncing = false;
   StatusGame state = StatusGame::play;
+  TypeCollider contact = TypeCollider::front;
+  static constexpr const char* kContactNames[] = {"top", "bottom", "right", "left", "front", "slower"};
+  static const char* CrashName(StatusHero s) {
+    return s == StatusHero::fallA ? "into an obstacle" : s == StatusHero::fallB ? "thrown back" : s == StatusHero::fallC ? "caught" : "fall";
+  }
   void Say(const char* what, const std::string& more = "") {
     std::printf("t=%6.2f  x=%6.2f y=%5.2f  %s %s\n", zv::Time::time, hero->transform()->position().x,
                 hero->transform()->position().y, what, more.c_str());
@@ -138,9 +63,9 @@ class RunTrace : public zv::ComponentT<RunTrace> {
       Say("lane", std::to_string(lane) + " -> " + std::to_string(h->numberLaneNew));
       lane = h->numberLaneNew;
     }
-    if (h->mesStartJump != jumping) {
-      if (h->mesStartJump) Say("jump");
-      jumping = h->mesStartJump;
+    if (h->doneJumpHero == jumping) {
+      jumping = !h->doneJumpHero;
+      Say(jumping ? "jump" : "jump ends");
     }
     if (h->isDown != rolling) {
       Say(h->isDown ? "roll" : "roll ends");
@@ -150,38 +75,73 @@ class RunTrace : public zv::ComponentT<RunTrace> {
       bouncing = !h->doneBackHero;
       if (bouncing && Modules::statusGame == StatusGame::play) Say("contact side: stumble, bounce back", "(pursuer " + std::to_string(Modules::distanceEnemy) + ")");
     }
+    if (h->typeCollider != contact) {
+      contact = h->typeCollider;
+      Say("contact", kContactNames[static_cast<int>(contact)]);
+    }
     if (Modules::statusGame != state) {
       state = Modules::statusGame;
       if (state == StatusGame::over)
-        Say("contact: crash", "statusHero " + std::to_string(static_cast<int>(h->statusHero)));
+        Say("crash", std::string(CrashName(h->statusHero)) + " (last contact " + kContactNames[static_cast<int>(contact)] + ")");
     }
   }
 };
 
-// The script's driver: until 50 s it swipes for what is 8-24 units ahead in the
-// runner's lane (up over a low barrier, down under a bar, aside from a train);
-// then it lets go and the runner runs into the next obstacle.
+// The obstacles of the pool, collected once: the script's driver looks at the
+// shown ones every frame without allocating.
+struct DemoObstacle {
+  zv::Ref<zv::GameObject> root;
+  float halfLength = 0;
+  char answer = 0;  // 'U' jump it, 'D' roll under it, 'S' change lanes
+};
+std::vector<DemoObstacle> obstacles;
+
+// An obstacle's answer from its parts (its name may be an alternative's name): a
+// lone board or cones are jumped, a board on posts is rolled under, a train or a
+// pole is passed in another lane; ramps and platforms are run over, tunnels
+// and gates run through, walls flank the road.
+char AnswerOf(const zv::Transform& root) {
+  bool board = false, post = false;
+  for (const zv::Transform* c : root.children()) {
+    const std::string& part = c->gameObject()->name;
+    if (part == "Body" || part == "Pole") return 'S';
+    if (part == "Cone") return 'U';
+    board = board || part == "Board";
+    post = post || part == "Post";
+  }
+  return board ? (post ? 'D' : 'U') : 0;
+}
+
+void CollectObstacles(zv::Transform* t) {
+  if (BarrierController* bc = t->gameObject()->GetComponent<BarrierController>()) {
+    if (char answer = AnswerOf(*t)) obstacles.push_back({t->gameObject(), 0.5f * bc->lengthBarrier, answer});
+    return;
+  }
+  for (zv::Transform* c : t->children()) CollectObstacles(c);
+}
+
+// What stands in a lane between `from` and `to` along z: 0 when nothing.
+char Blocked(int lane, float from, float to) {
+  for (const DemoObstacle& o : obstacles) {
+    zv::GameObject* g = o.root.get();
+    if (!g || !g->activeInHierarchy()) continue;
+    Vec3 p = g->transform.position();
+    if (std::fabs(p.x - lane * 5.0f) < 1.0f && p.z + o.halfLength > from && p.z - o.halfLength < to) return o.answer;
+  }
+  return 0;
+}
+
+// The script's driver: until 50 s it swipes for what is 6-20 units ahead in the
+// runner's lane (up over a low barrier or cones, down under a high one, aside
+// from a train or a pole into a lane it can jump or roll through); then it lets go and the runner runs into the next obstacle.
 char ChooseSwipe(const HeroController& hero) {
   int lane = hero.numberLaneNew;
-  auto blocked = [](int l, float from, float to, int* kind) {
-    for (auto& b : zv::Engine::Get().activeScene().Find("DemoRoad")->transform.children())
-      for (zv::Transform* o : b->children()) {
-        if (!o->gameObject()->activeSelf() || !o->gameObject()->GetComponent<DemoBarrier>()) continue;
-        Vec3 p = o->position();
-        float half = o->localScale.z * 0.5f;
-        if (std::fabs(p.x - l * 5.0f) < 1.0f && p.z + half > from && p.z - half < to) {
-          if (kind) *kind = o->localScale.z > 2 ? 2 : (p.y > 2 ? 1 : 0);
-          return true;
-        }
-      }
-    return false;
-  };
-  int kind = -1;
-  if (!blocked(lane, 6.0f, 20.0f, &kind)) return 0;
-  if (kind == 0) return 'U';
-  if (kind == 1) return 'D';
+  char kind = Blocked(lane, 6.0f, 20.0f);
+  // In the air only a roll helps (it pulls the runner down at once).
+  if (!hero.doneJumpHero) return kind == 'D' ? 'D' : 0;
+  if (kind != 'S') return kind;
   for (int l : {lane - 1, lane + 1})
-    if (l >= -1 && l <= 1 && !blocked(l, -6.0f, 30.0f, nullptr)) return l < lane ? 'L' : 'R';
+    if (l >= -1 && l <= 1 && Blocked(l, -6.0f, 30.0f) != 'S') return l < lane ? 'L' : 'R';
   return 'U';
 }
 
@@ -194,6 +154,77 @@ void PushSwipe(char move, float w, float h) {
   zv::Input::PushPointerDown(from);
   zv::Input::PushPointerMove(from + d);
   zv::Input::PushPointerUp(from + d);
+}
+
+// The runner's hooks into the track: obstacle descriptions, the obstacle reset
+// after a revive, the ground under the runner and the scene switches.
+void WireRunnerToTrack() {
+  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
+    const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
+    if (!b) return false;
+    out.supportSkis = b->supportSkis;
+    out.typeBarrier = b->typeBarrier;
+    out.typeFalling = b->typeFalling;
+    out.isWallLeft = b->isWallLeft;
+    out.isWallRight = b->isWallRight;
+    out.neverDestroy = b->neverDestroy;
+    out.parentBarrier = b->parentBarrier.get();
+    return true;
+  };
+  HeroWorld::resetBarrier = [](zv::GameObject* g) {
+    if (BarrierController* bc = g ? g->GetComponent<BarrierController>() : nullptr) bc->ResetBarrier();
+  };
+  TrackLink::groundNear = [] {
+    zv::GameObject* h = Modules::mainCharacter.get();
+    HeroController* hero = h ? h->GetComponent<HeroController>() : nullptr;
+    return hero ? hero->GetGroundNear() : 0.0f;
+  };
+}
+
+// The pool of every segment, the stream on the camera and the scene's sky, fog and
+// curvature, as the track demo builds them. Nullptr when there is no such scene.
+TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, int sceneIndex) {
+  if (sceneIndex < 0 || sceneIndex >= static_cast<int>(content.scenes.size())) return nullptr;
+  zv::Engine& e = zv::Engine::Get();
+  static std::unique_ptr<SegmentBuilder> builder;  // its meshes live as long as the demo
+  builder = std::make_unique<SegmentBuilder>(content);
+  std::vector<zv::Ref<zv::GameObject>> templates;
+  builder->BuildTemplates(nullptr, templates);
+  zv::GameObject* poolGo = e.CreateGameObject("PoolTerrains");
+  auto* pool = poolGo->AddComponent<CreatePoolTerrains>();
+  Modules::poolTerrains = poolGo;
+  auto* stream = cam->AddComponent<TerrainController>();
+  ConfigureTrack(content, templates, *pool, stream);
+  pool->CallStart();
+  while (!pool->Done()) e.Tick(0.02);
+  obstacles.clear();
+  CollectObstacles(&poolGo->transform);
+
+  const TrackSceneSpec& scene = content.scenes[sceneIndex];
+  const TrackLook* look = content.FindLook(scene.look);
+  auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
+  sky->skyTop = look->skyTop;
+  sky->skyHorizon = look->skyHorizon;
+  zv::RenderSettings::skybox = sky;
+  zv::RenderSettings::fogColor = look->fog;
+  if (look->emissiveAccent) zv::RenderSettings::ambientLight = zv::Color{0.3f, 0.3f, 0.45f, 1};
+  cam->AddComponent<RotateSkyBox>()->myMatSky = sky;
+  auto* curved = e.CreateGameObject("Curved")->AddComponent<CurvedController>();
+  curved->minXBend = -2;
+  curved->maxXBend = 2;
+  curved->minYBend = -1.5f;
+  curved->maxYBend = 0.5f;
+  Modules::indexTypeTerrain = sceneIndex;
+  Modules::indexRunTerrain = 0;
+  Modules::useBonus = scene.bonus;
+  stream->ResetTerrain();
+  HeroWorld::setNewScene = [stream = zv::Ref<TerrainController>(stream)](int i) {
+    if (stream) stream->SetNewScene(i);
+  };
+  HeroWorld::setBonusScene = [stream = zv::Ref<TerrainController>(stream)] {
+    if (stream) stream->SetBonusScene();
+  };
+  return stream;
 }
 
 }  // namespace
@@ -211,13 +242,13 @@ int RunRunnerDemo(const RunDemoOptions& options) {
     std::fprintf(stderr, "demo run: %s\n", error.c_str());
     return 1;
   }
+  TrackContent content;
+  if (!LoadTrackContent(zv::Device::contentFolder() + "/track", content, error)) {
+    std::fprintf(stderr, "demo run: %s\n", error.c_str());
+    return 1;
+  }
   zv::Engine& e = zv::Engine::Get();
-  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
-    const DemoBarrier* b = g ? g->GetComponent<DemoBarrier>() : nullptr;
-    if (!b) return false;
-    out = b->facts;
-    return true;
-  };
+  WireRunnerToTrack();
   Modules::statusGame = StatusGame::start;
   Modules::gameGuide = "NO";
   Modules::distanceEnemy = 2;
@@ -231,7 +262,11 @@ int RunRunnerDemo(const RunDemoOptions& options) {
   follow->originPoint = opening->runPoint;
   follow->originAngle = opening->runAngle;
   cam->AddComponent<SwipeRecogniser>();
-  BuildRoad();
+  TerrainController* stream = BuildTrack(content, cam, options.scene);
+  if (!stream) {
+    std::fprintf(stderr, "demo run: no scene %d (there are %zu)\n", options.scene, content.scenes.size());
+    return 2;
+  }
 
   zv::GameObject* tmpl = HeroCatalogue::FindHero(Modules::codeHeroUse);
   if (!tmpl) tmpl = HeroCatalogue::heroes.front().get();
@@ -263,7 +298,7 @@ int RunRunnerDemo(const RunDemoOptions& options) {
       started = true;
     }
     if (options.scripted && started && zv::Time::time < 50.0f && zv::Time::time - lastSwipe > 0.35f &&
-        Modules::statusGame == StatusGame::play && hero->doneMoveLeftRight && hero->doneJumpHero) {
+        Modules::statusGame == StatusGame::play && hero->doneMoveLeftRight) {
       if (char move = ChooseSwipe(*hero)) {
         PushSwipe(move, static_cast<float>(options.width), static_cast<float>(options.height));
         lastSwipe = zv::Time::time;

@@ -1,5 +1,5 @@
 // The developer entry point `zorvane --demo run`: a run starts at once on a
-// straight demo road (the menu is skipped), played with swipes, arrows / WASD and
+// scenery of the track (the menu is skipped), played with swipes, arrows / WASD and
 // Space, or driven by a script of swipes in a headless run that prints its trace.
 #pragma once
 #include <string>
@@ -14,6 +14,7 @@ struct RunDemoOptions {
   std::string screenshotPath;  // saved after screenshotFrame frames, then the demo ends
   int screenshotFrame = 60;
   unsigned seed = 7;
+  int scene = 0;               // which scenery of content/track runs
 };
 
 // Returns the process exit code.

@@ -1,10 +1,12 @@
 // The loading scene and the main scene, assembled from the page and dialog files.
 #include "scenes/game_scenes.h"
 
+#include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "pursuer/enemy_controller.h"
+#include "pursuer/pursuer_model.h"
 #include "runflow/ads_link.h"
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
@@ -13,7 +15,11 @@
 #include "runflow/run_scene.h"
 #include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
+#include "platform/core/log.h"
+#include "runner/camera_controller.h"
 #include "scenes/ui_build.h"
+#include "scenes/world.h"
+#include "track/terrain_controller.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 
@@ -23,6 +29,8 @@ void RegisterGameScenes() {
   zv::Engine& engine = zv::Engine::Get();
   engine.RegisterScene(kLoadingScene, BuildLoadingScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
+  // The second loader asks for the main scene by this name.
+  engine.RegisterScene("MainGame", BuildMainScene);
 }
 
 void BuildLoadingScene(zv::Scene& scene) {
@@ -56,23 +64,32 @@ void BuildLoadingScene(zv::Scene& scene) {
   // The two pools survive the change to the main scene.
   zv::GameObject* poolOthers = scene.CreateGameObject("PoolOthers");
   load->poolOthers = poolOthers;
+  zv::GameObject* pool = scene.CreateGameObject("PoolTerrains");
+  load->poolTerrains = pool;
+  std::string error;
+  if (!BuildWorldContent(poolOthers, pool, error))
+    zv::LogWarning("the game runs without its world: " + error);
 }
 
 void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* world = scene.CreateGameObject("World");
   // The world camera behind and above the runner, looking down the track.
   zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
-  cam->AddComponent<zv::Camera>();
-  cam->transform.localPosition = {0, 9, -14};
+  cam->tag = "MainCamera";
+  cam->AddComponent<zv::Camera>()->fieldOfView = 55;
+  cam->transform.localPosition = {0, 7, -11};
   cam->transform.SetLocalEulerAngles({18, 0, 0});
+  CameraController* follow = cam->AddComponent<CameraController>();
+  follow->originPoint = cam->transform.localPosition;
+  follow->originAngle = {18, 0, 0};
+  ConfigureStream(*cam->AddComponent<TerrainController>());
   zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
   EnemyController* pursuer = enemy->AddComponent<EnemyController>();
-  pursuer->pointZNear = -6;
-  pursuer->pointZFar = -30;
-  scene.CreateGameObject("EnemyBody", &enemy->transform);
+  std::string pursuerError;
+  if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
   RunScene::enemy = pursuer;
 
   // The main page's container: its canvas holds the menu, the run screen and the dialogs.
@@ -80,6 +97,7 @@ void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* pages = scene.CreateGameObject("Pages");
   zv::GameObject* main = scene.CreateGameObject("ContainMainGame", &pages->transform);
   main->AddComponent<zv::Canvas>();
+  main->AddComponent<CheckActiveMain>();
   zv::GameObject* content = scene.CreateGameObject("CamContent", &main->transform);
   // The page is added inactive so every reference is in place when it wakes.
   content->SetActive(false);
@@ -119,8 +137,7 @@ void BuildMainScene(zv::Scene& scene) {
 }
 
 void WireRunner() {
-  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
-  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  WireWorldHooks();
   HeroWorld::showMissionsChallenge = [] {
     if (PageMainGame* page = RunScene::Page()) page->ShowMissionsChallenge();
   };

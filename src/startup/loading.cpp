@@ -95,3 +95,42 @@ void LoadController::Update() {
   }
   load_->allowSceneActivation = true;
 }
+
+LoadDataController2::LoadDataController2() {
+  Method("CallStart", &LoadDataController2::CallStart);
+  Method("CallRun", &LoadDataController2::CallRun);
+  Method("CheckProgress", &LoadDataController2::CheckProgress);
+  Method("NextScene", &LoadDataController2::NextScene);
+}
+
+void LoadDataController2::CallStart() {
+  Modules::poolTerrains = poolTerrains;
+  Modules::poolOthers = poolOthers;
+  if (poolOthers) zv::Engine::Get().DontDestroyOnLoad(poolOthers.get());
+  Invoke("CallRun", 1.0f);
+}
+
+void LoadDataController2::CallRun() {
+  runparts::PoolCallStart();
+  Invoke("CheckProgress", 0.02f);
+}
+
+void LoadDataController2::CheckProgress() {
+  float fill = runparts::PoolPercent();
+  ui::SetFill(imgProgress, fill);
+  ui::SetImageColor(imgProgress, zv::Color::Lerp(colorStart, colorEnd, zv::mathf::Clamp01(fill)));
+  if (fill >= 1) {
+    if (effectPanel) {
+      effectPanel->SetActive(true);
+      if (auto* overlay = effectPanel->GetComponent<RunEffectPanel>()) overlay->CallClose();
+    }
+    Invoke("NextScene", 1.2f);
+  } else {
+    Invoke("CheckProgress", 0.02f);
+  }
+}
+
+void LoadDataController2::NextScene() {
+  CancelInvoke();
+  zv::Engine::Get().LoadScene(nameSceneLoad);
+}

@@ -42,3 +42,20 @@ class LoadController : public zv::ComponentT<LoadController> {
   bool readyForTap_ = false;
   bool tapped_ = false;
 };
+
+// The second loader: started by the scene, it builds the pool, fills its bar as
+// the pool grows and loads the main scene once the pool is complete.
+class LoadDataController2 : public zv::ComponentT<LoadDataController2> {
+ public:
+  std::string nameSceneLoad = "MainGame";
+  zv::Ref<zv::GameObject> poolTerrains, poolOthers;
+  ui::ImageRef imgProgress;
+  zv::Color colorStart{1, 0.3f, 0.2f, 1}, colorEnd{0.2f, 0.8f, 0.3f, 1};
+  zv::Ref<zv::GameObject> effectPanel;
+
+  LoadDataController2();
+  void CallStart();
+  void CallRun();
+  void CheckProgress();
+  void NextScene();
+};

@@ -345,7 +345,11 @@ void SegmentBuilder::BuildGround(const TrackSegmentSpec& seg, const TrackLook& l
   if (!seg.raised) {
     zv::GameObject* ground = e.CreateGameObject("Ground", &root->transform);
     ground->layer = zv::Layers::kTerrain;
-    AddBoxCollider(ground, false);  // (15 x 1 x L) under y = 0
+    AddBoxCollider(ground, false);
+    // The street's collider: 15 x 1 x L with its top at y = 0.
+    auto* box = ground->GetComponent<zv::BoxCollider>();
+    box->size = Vec3{2 * TrackGeometry::kRoadHalfWidth, 1.0f, L};
+    box->center = Vec3{0, -0.5f, 0};
     if (!withMeshes) return;
     zv::MeshBuilder b;
     b.Box(Vec3{0, -0.5f, 0}, Vec3{2 * TrackGeometry::kRoadHalfWidth, 1.0f, L}, look.ground);

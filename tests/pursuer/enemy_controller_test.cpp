@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "common/fixture.h"
+#include <filesystem>
+#include <fstream>
+
+#include "platform/anim/animation.h"
 #include "pursuer/enemy_controller.h"
+#include "pursuer/pursuer_model.h"
 #include "state/modules.h"
 
 namespace {
@@ -103,6 +108,44 @@ TEST_F(PursuerTest, PausedMenuAndBonusRoad) {
       EXPECT_TRUE(model->activeSelf());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PursuerTest, TheContentModelRunsWithItsClip) {
+  zv::GameObject* object = Create("Pursuer");
+  object->SetActive(false);
+  auto* guard = object->AddComponent<EnemyController>();
+  std::string error;
+  ASSERT_TRUE(BuildPursuer(object, *guard, error)) << error;
+  object->SetActive(true);
+  EXPECT_EQ(object->transform.childCount(), 9u);
+  EXPECT_LT(guard->pointZFar, guard->pointZNear);
+  Frames(1);
+  auto* animation = object->GetComponent<zv::Animation>();
+  ASSERT_NE(animation, nullptr);
+  EXPECT_TRUE(animation->IsPlaying("EnemyIdle"));
+  Modules::distanceEnemy = 1;
+  guard->ReStart(false);
+  Frames(2);
+  EXPECT_TRUE(animation->IsPlaying("EnemyRun"));
+  EXPECT_TRUE(object->transform.GetChild(0)->gameObject()->activeSelf());
+}
+
+TEST(PursuerContent, ARefusedFileNamesTheField) {
+  const std::string dir = testing::TempDir() + "/pursuer_bad";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/pursuer.json") << R"({"parts": [{"name": "Body", "position": [0, 1], "size": [1, 1, 1], "color": "#112233"}]})";
+  zv::Engine::ResetForTests();
+  zv::GameObject* object = zv::Engine::Get().CreateGameObject("Pursuer");
+  auto* guard = object->AddComponent<EnemyController>();
+  std::string error;
+  EXPECT_FALSE(BuildPursuerFrom(dir, object, *guard, error));
+  EXPECT_NE(error.find("parts[0].position: expected 3 numbers"), std::string::npos) << error;
+  EXPECT_EQ(object->transform.childCount(), 0u);
+  zv::Engine::ResetForTests();
 }
 
 }  // namespace

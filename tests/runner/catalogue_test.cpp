@@ -60,3 +60,46 @@ TEST_F(RunnerTest, BrokenCatalogueNamesTheFileAndField) {
   EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
   fs::remove_all(dir);
 }
+
+// The clip fields are clips of the character's Animation: a copy plays them by
+// name on its own bones, a looping run keeps going and a once roll ends and hands
+// back to the run, leaving the template's bones untouched.
+TEST_F(RunnerTest, CharacterClipsPlayOnTheCopysAnimation) {
+  std::string error;
+  ASSERT_TRUE(HeroCatalogue::Load(error)) << error;
+  for (auto& t : HeroCatalogue::heroes) {
+    const HeroController* h = t->GetComponent<HeroController>();
+    zv::Animation* anim = t->GetComponent<zv::Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(h->aniHero.get(), anim);
+    for (const HeroClipField& f : HeroClipFields()) {
+      HeroClipList clips = f.single ? HeroClipList{h->*f.single} : h->*f.list;
+      for (const HeroClip* c : clips) {
+        zv::AnimationState* s = anim->GetState(c->name);
+        ASSERT_NE(s, nullptr) << h->idHero << " " << f.name;
+        EXPECT_EQ(s->clip.get(), c) << h->idHero << " " << f.name;
+      }
+    }
+  }
+  zv::GameObject* tmpl = HeroCatalogue::heroes.front().get();
+  zv::GameObject* copy = zv::Instantiate(tmpl);
+  copy->SetActive(true);
+  HeroController* hc = copy->GetComponent<HeroController>();
+  hc->SetupShowMenu(1);  // no body: the copy stays where it is
+  zv::Transform* leg = copy->transform.Find("Hips/LegL");
+  ASSERT_NE(leg, nullptr);
+  Frames(1);
+  hc->CallAniNew(hc->aniRunNormal, TypeAniRun::runNormal, true, 1.0f);
+  zv::Quat before = leg->localRotation;
+  Frames(6);
+  EXPECT_GT(zv::Quat::Angle(before, leg->localRotation), 5.0f) << "the run swings the leg";
+  EXPECT_TRUE(hc->aniHero->IsPlaying(hc->aniRunNormal->name));
+  const HeroClip* roll = hc->aniDownNormal.front();
+  hc->CallAniNew(roll, TypeAniRun::downNormal, false, 1.0f);
+  EXPECT_FALSE(hc->aniHero->IsPlaying(hc->aniRunNormal->name)) << "one clip at a time";
+  Frames(static_cast<int>(roll->length / hc->numSpeedAni * 60.0f) + 2);
+  EXPECT_FALSE(hc->aniHero->isPlaying()) << "a once clip ends";
+  // The template's bones never moved.
+  EXPECT_FLOAT_EQ(zv::Quat::Angle(tmpl->transform.Find("Hips/LegL")->localRotation, zv::Quat{}), 0.0f);
+  zv::Destroy(copy);
+}

@@ -1,10 +1,11 @@
-// The headless scripted run of the demo road: 60 s of swipes that ends in a crash,
-// with its trace on stdout.
+// The headless scripted run on the shipped sceneries: 60 s of swipes that ends in
+// a crash, with its trace (lanes, jumps, rolls, contacts) on stdout.
 #include "common/fixture.h"
 
 #include "runner/hero_world.h"
 #include "runner/run_demo.h"
 #include "state/modules.h"
+#include "track/track_link.h"
 
 TEST(RunDemo, ScriptedHeadlessRunEndsInACrash) {
   zv::Engine::ResetForTests();
@@ -16,6 +17,7 @@ TEST(RunDemo, ScriptedHeadlessRunEndsInACrash) {
   EXPECT_EQ(RunRunnerDemo(o), 0);
   EXPECT_EQ(Modules::statusGame, StatusGame::over);
   HeroWorld::ResetForTests();
+  TrackLink::ResetForTests();
   Modules::ResetForTests();
   zv::Engine::ResetForTests();
 }

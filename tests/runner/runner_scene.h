@@ -24,7 +24,7 @@ class RunnerTest : public zvtest::EngineTest {
   HeroController* hero = nullptr;
   zv::GameObject* heroObject = nullptr;
   CameraController* camera = nullptr;
-  std::vector<std::unique_ptr<HeroClip>> clips;
+  std::vector<std::shared_ptr<HeroClip>> clips;
 
   void SetUp() override {
     EngineTest::SetUp();
@@ -56,15 +56,16 @@ class RunnerTest : public zvtest::EngineTest {
     col->AddComponent<zv::BoxCollider>();
     zv::GameObject* ray = Create("PointCheckRay", &heroObject->transform);
     ray->transform.localPosition = {0, 1.0f, 0};
-    auto* anim = heroObject->AddComponent<HeroAnimation>();
+    auto* anim = heroObject->AddComponent<zv::Animation>();
     hero = heroObject->AddComponent<HeroController>();
     hero->myCollider = col;
     hero->pointCheckRay = ray;
     hero->aniHero = anim;
     for (const HeroClipField& f : HeroClipFields()) {
-      auto c = std::make_unique<HeroClip>();
+      auto c = std::make_shared<HeroClip>();
       c->name = f.name;
       c->length = 0.8f;
+      anim->AddClip(c);
       AssignHeroClip(*hero, f.name, {c.get()});
       clips.push_back(std::move(c));
     }

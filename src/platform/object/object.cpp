@@ -5,14 +5,16 @@ namespace zv {
 ObjectTable::Remap* ObjectTable::activeRemap = nullptr;
 static int gNextInstanceId = 1;
 
+// The table is never destroyed: the engine's scenes (a static made earlier, so
+// destroyed later) still release their objects' slots at process exit.
 std::vector<ObjectTable::Entry>& ObjectTable::Entries() {
-  static std::vector<Entry> entries(1);  // slot 0 means "no object"
-  return entries;
+  static auto* entries = new std::vector<Entry>(1);  // slot 0 means "no object"
+  return *entries;
 }
 
 std::vector<uint32_t>& ObjectTable::FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 uint32_t ObjectTable::Acquire(Object* object, uint32_t& generation) {

@@ -1,0 +1,161 @@
+// The game world's content, pool and cross-part hooks (world.h).
+#include "scenes/world.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/device/device.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/material.h"
+#include "platform/render/render_settings.h"
+#include "runflow/modules_run.h"
+#include "runflow/run_parts.h"
+#include "runflow/run_scene.h"
+#include "runner/hero_catalogue.h"
+#include "runner/hero_controller.h"
+#include "runner/hero_world.h"
+#include "state/modules.h"
+#include "track/barrier_controller.h"
+#include "track/barrier_information.h"
+#include "track/create_pool_terrains.h"
+#include "track/item_information.h"
+#include "track/segment_builder.h"
+#include "track/terrain_controller.h"
+#include "track/track_content.h"
+#include "track/track_link.h"
+#include "track/world_look.h"
+
+namespace scenes {
+
+namespace {
+
+struct WorldContent {
+  bool loaded = false;
+  TrackContent track;
+  std::vector<zv::Ref<zv::GameObject>> templates;
+  zv::Ref<CreatePoolTerrains> pool;
+};
+
+WorldContent& World() {
+  static WorldContent world;
+  return world;
+}
+
+HeroController* Runner() {
+  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
+}
+
+// The segment builder adds its box colliders at the default unit size. Until it
+// sizes them, the ground is fitted to the road under y = 0 and every other box to
+// its own mesh, so the runner stands on the road and meets the obstacles it sees.
+void FitSegmentColliders(const TrackContent& track, const std::vector<zv::Ref<zv::GameObject>>& templates) {
+  std::vector<zv::BoxCollider*> boxes;
+  for (const auto& t : templates) {
+    if (!t) continue;
+    float length = 30.0f;
+    for (const TrackSegmentSpec& seg : track.segments)
+      if (seg.code == t->name) length = seg.length;
+    boxes.clear();
+    t->GetComponentsInChildren(boxes, true);
+    for (zv::BoxCollider* box : boxes) {
+      if (!(box->size == zv::Vec3{1, 1, 1}) || !(box->center == zv::Vec3{})) continue;  // already sized
+      if (box->gameObject()->name == "Ground") {
+        box->size = {15.0f, 1.0f, length};
+        box->center = {0, -0.5f, 0};
+        continue;
+      }
+      auto* renderer = box->gameObject()->GetComponent<zv::MeshRenderer>();
+      if (!renderer || !renderer->mesh) continue;
+      zv::Vec3 lo = renderer->mesh->boundsMin, hi = renderer->mesh->boundsMax;
+      box->size = hi - lo;
+      box->center = (lo + hi) * 0.5f;
+    }
+  }
+}
+
+}  // namespace
+
+bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::string& error) {
+  WorldContent& w = World();
+  // Templates are rebuilt when the objects they were are gone (a fresh engine).
+  bool heroesGone = HeroCatalogue::heroes.empty() || !HeroCatalogue::heroes.front();
+  if (heroesGone && !HeroCatalogue::Load(error, &persistent->transform)) return false;
+  Modules::listHeroUse = HeroCatalogue::heroes;
+  Modules::listSkisUse = HeroCatalogue::boards;
+  if (!w.loaded || w.templates.empty() || !w.templates.front()) {
+    w.track = TrackContent{};
+    w.templates.clear();
+    if (!LoadTrackContent(zv::Device::contentFolder() + "/track", w.track, error)) return false;
+    SegmentBuilder builder(w.track);
+    builder.BuildTemplates(&persistent->transform, w.templates);
+    FitSegmentColliders(w.track, w.templates);
+    w.loaded = true;
+  }
+  auto* pools = pool->GetComponent<CreatePoolTerrains>();
+  if (!pools) pools = pool->AddComponent<CreatePoolTerrains>();
+  ConfigureTrack(w.track, w.templates, *pools, nullptr);
+  w.pool = pools;
+  return true;
+}
+
+void ConfigureStream(TerrainController& stream) {
+  WorldContent& w = World();
+  if (!w.loaded || !w.pool) return;
+  ConfigureTrack(w.track, w.templates, *w.pool, &stream);
+  int index = Modules::indexTypeTerrain;
+  if (index < 0 || index >= static_cast<int>(w.track.scenes.size())) index = 0;
+  if (const TrackLook* look = w.track.FindLook(w.track.scenes[static_cast<size_t>(index)].look)) {
+    auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
+    sky->skyTop = look->skyTop;
+    sky->skyHorizon = look->skyHorizon;
+    zv::RenderSettings::skybox = sky;
+    zv::RenderSettings::fogColor = look->fog;
+  }
+}
+
+void WireWorldHooks() {
+  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
+  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
+    const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
+    if (!b) return false;
+    out.supportSkis = b->supportSkis;
+    out.typeBarrier = b->typeBarrier;
+    out.typeFalling = b->typeFalling;
+    out.isWallLeft = b->isWallLeft;
+    out.isWallRight = b->isWallRight;
+    out.neverDestroy = b->neverDestroy;
+    out.parentBarrier = b->parentBarrier ? b->parentBarrier.get() : const_cast<zv::GameObject*>(g);
+    return true;
+  };
+  HeroWorld::resetBarrier = [](zv::GameObject* root) {
+    if (auto* c = root ? root->GetComponent<BarrierController>() : nullptr) c->ResetBarrier();
+  };
+  HeroWorld::clearPickup = [](zv::GameObject* g) {
+    auto* item = g ? g->GetComponent<ItemInformation>() : nullptr;
+    if (!item) return false;
+    TypeItems kind = item->typeItem;
+    if (kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner) return true;
+    item->ResetItem();
+    g->SetActive(false);
+    return true;
+  };
+  HeroWorld::setBonusScene = [] {
+    if (auto* stream = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
+      stream->SetBonusScene();
+  };
+  HeroWorld::setNewScene = [](int index) {
+    if (auto* stream = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
+      stream->SetNewScene(index);
+  };
+  HeroWorld::resetHeightFog = [] { runparts::FogReset(); };
+  TrackLink::groundNear = [] {
+    HeroController* hero = Runner();
+    return hero ? hero->GetGroundNear() : 0.0f;
+  };
+  TrackLink::showMessageBonusRoad = [](int type) { ModulesRun::ShowMessageBonusRoad(type); };
+}
+
+}  // namespace scenes

@@ -1,0 +1,24 @@
+// The game world both scenes share: the track content and segment templates with
+// the segment pool (built in the loading scene, kept for the whole process), the
+// character and board templates, and the hooks through which the runner and the
+// track reach each other and the run flow.
+#pragma once
+#include <string>
+
+#include "platform/object/game_object.h"
+
+class TerrainController;
+
+namespace scenes {
+
+// Loads the track and character content and builds the templates and the pool
+// under `persistent` (an object that survives scene changes). False with a
+// message naming the file when content is refused; the game then runs without it.
+bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::string& error);
+// Sets up the track stream on the main scene's camera from the loaded content and
+// the scenery's sky and fog.
+void ConfigureStream(TerrainController& stream);
+// The runner's, the track's and the run flow's hooks into each other.
+void WireWorldHooks();
+
+}  // namespace scenes
