@@ -10,8 +10,6 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
-#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/time/time.h"
@@ -148,15 +146,6 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
   follow->deltaPoint = follow->originDeltaPoint = follow->originPoint;
   follow->deltaAngle = follow->originAngle;
   follow->mesStartFollow = true;
-  // The segments' street collider is still a unit box on this branch: one long
-  // street under the normal sceneries keeps the runner on the road.
-  if (!bonus) {
-    zv::GameObject* street = e.CreateGameObject("Street");
-    street->layer = zv::Layers::kTerrain;
-    street->transform.localPosition = Vec3{0, -0.5f, 0};
-    street->transform.localScale = Vec3{15, 1, 4000};
-    street->AddComponent<zv::BoxCollider>();
-  }
 
   Modules::indexTypeTerrain = sceneIndex;
   Modules::indexRunTerrain = 0;
