@@ -272,7 +272,9 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
         {"speedMoveBack", &HeroController::speedMoveBack}, {"numSpeedAct", &HeroController::numSpeedAct},
         {"numSpeedAni", &HeroController::numSpeedAni}, {"jumpNormalHeight", &HeroController::jumpNormalHeight},
         {"speedJumpNormal", &HeroController::speedJumpNormal}, {"jumpPowerHeight", &HeroController::jumpPowerHeight},
-        {"speedJumpPower", &HeroController::speedJumpPower}, {"timeFlying", &HeroController::timeFlying}};
+        {"speedJumpPower", &HeroController::speedJumpPower}, {"timeFlying", &HeroController::timeFlying},
+        {"speedJumpRocket", &HeroController::speedJumpRocket}, {"speedJumpJumper", &HeroController::speedJumpJumper},
+        {"speedJumpCable", &HeroController::speedJumpCable}, {"speedJumpBonus", &HeroController::speedJumpBonus}};
     for (auto it = t.begin(); it != t.end(); ++it) {
       auto f = fields.find(it.key());
       if (f == fields.end() || !it->is_number()) r.Fail(w + "." + it.key(), "unknown tuning field or not a number");

@@ -4,12 +4,16 @@
 #include "track/segment_builder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
+#include "platform/anim/anim_content.h"
+#include "platform/anim/animation.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/object/layers.h"
 #include "platform/render/camera.h"
+#include "runner/hero_items_content.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
@@ -28,33 +32,10 @@ const Color kWhite = Color::Hex(0xF4F4F4);
 const Color kRoofA = Color::Hex(0x9AA0A8);
 const Color kRoofB = Color::Hex(0xC7CCD2);
 const Color kEdge = Color::Hex(0xF2D22E);
-const Color kCoin = Color::Hex(0xFFC83D);
-const Color kCoinRim = Color::Hex(0xC98A12);
-const Color kKey = Color::Hex(0x38D6F5);
-const Color kBoard = Color::Hex(0xFF4FA3);
 
 uint32_t Pack(Color c) {
   auto b = [](float v) { return static_cast<uint32_t>(std::lround(zv::mathf::Clamp01(v) * 255)); };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
-}
-
-// The colour of a pickup kind's model.
-Color ItemColor(int kind) {
-  switch (static_cast<TypeItems>(kind)) {
-    case TypeItems::key: return kKey;
-    case TypeItems::sneaker: return Color::Hex(0x3CC46B);
-    case TypeItems::magnet: return kDanger;
-    case TypeItems::jetpack: return Color::Hex(0xFF9A2E);
-    case TypeItems::trampoline: return Color::Hex(0x5AD1A0);
-    case TypeItems::xpoint: return Color::Hex(0xB070FF);
-    case TypeItems::hoverboard: return kBoard;
-    case TypeItems::mysteryBox: return Color::Hex(0x8C5BD6);
-    case TypeItems::hoverbike: return Color::Hex(0x4F7BC4);
-    case TypeItems::balloon: return Color::Hex(0xFF6B8A);
-    case TypeItems::roadBonus: return Color::Hex(0xFFE066);
-    case TypeItems::boxBonus: return Color::Hex(0xC98A12);
-    default: return kCoin;
-  }
 }
 
 // A stable small number per segment code, to vary the side dressing.
@@ -85,6 +66,37 @@ BarrierInformation* Describe(zv::GameObject* part, TypeBarrier type, TypeFalling
 void AddBoxCollider(zv::GameObject* go, bool trigger) {
   auto* box = go->AddComponent<zv::BoxCollider>();
   box->isTrigger = trigger;
+}
+
+// The content name of a pickup kind's model in content/items.
+const char* PickupModelName(TypeItems kind) {
+  switch (kind) {
+    case TypeItems::challenge: return "letter";
+    case TypeItems::boxBonus: return "bonusChest";
+    default: return kItemKindNames[static_cast<int>(kind)];
+  }
+}
+
+// The pickup templates of content/items, loaded the first time a segment needs one.
+const zv::GameObject* PickupTemplate(TypeItems kind) {
+  const char* name = PickupModelName(kind);
+  if (const zv::GameObject* t = HeroItemsContent::Pickup(name)) return t;
+  std::string error;
+  if (!HeroItemsContent::Load(error)) {
+    std::fprintf(stderr, "track: pickup models: %s\n", error.c_str());
+    return nullptr;
+  }
+  return HeroItemsContent::Pickup(name);
+}
+
+// The float-and-spin clip of every pickup model (content/anim/pickup_spin.clip.json).
+std::shared_ptr<const zv::AnimationClip> PickupSpinClip() {
+  static std::shared_ptr<const zv::AnimationClip> clip;
+  if (!clip) {
+    std::string error = zv::LoadClipFile(zv::AnimContentDir() + "pickup_spin.clip.json", clip);
+    if (!error.empty()) std::fprintf(stderr, "track: %s\n", error.c_str());
+  }
+  return clip;
 }
 
 void AddTriggerSphere(zv::GameObject* go, float radius) {
@@ -266,20 +278,27 @@ zv::GameObject* SegmentBuilder::BuildPickup(const TrackObjectSpec& o, int itemKi
     item->pointFllow = follow;
     return go;
   }
-  zv::GameObject* mesh = e.CreateGameObject("Mesh", &go->transform);
-  if (kind == TypeItems::coin) {
-    mesh->transform.localScale = Vec3{1.0f, 1.0f, 0.2f};
-    AddMesh(mesh, UnitBox(kCoin));
-    zv::GameObject* rim = e.CreateGameObject("Rim", &mesh->transform);
-    rim->transform.localScale = Vec3{1.15f, 1.15f, 0.6f};
-    AddMesh(rim, UnitBox(kCoinRim));
-  } else {
-    mesh->transform.localScale = Vec3{1.2f, 1.2f, 1.2f};
-    AddMesh(mesh, UnitBox(ItemColor(itemKind)));
-    zv::GameObject* ring = e.CreateGameObject("Ring", &go->transform);
-    ring->transform.localPosition = Vec3{0, -0.9f, 0};
-    ring->transform.localScale = Vec3{2.2f, 0.08f, 2.2f};
-    AddMesh(ring, UnitBox(kWhite), ItemColor(itemKind), true);
+  // The model of content/items, floating and spinning by the pickup clip. The clip
+  // places the model 1 unit up; the pickup already stands at its height, so the
+  // clip runs under a holder 1 unit down. The glowing ring stays facing the road.
+  zv::GameObject* holder = e.CreateGameObject("Model", &go->transform);
+  holder->transform.localPosition = Vec3{0, -1.0f, 0};
+  if (!withMeshes) return go;
+  const zv::GameObject* pickup = PickupTemplate(kind);
+  const zv::Transform* model = pickup ? pickup->transform.GetChild(0) : nullptr;
+  if (!model) return go;
+  zv::GameObject* copy = e.Instantiate(model->gameObject(), &holder->transform);
+  copy->name = "Spin";
+  copy->transform.localPosition = Vec3{0, 1.0f, 0};
+  if (zv::GameObject* ring = Modules::GetChildGameObject(copy, "Ring")) {
+    ring->transform.SetParent(&holder->transform, false);
+    ring->transform.localPosition = Vec3{0, 1.0f, 0};
+  }
+  if (std::shared_ptr<const zv::AnimationClip> spin = PickupSpinClip()) {
+    auto* anim = copy->AddComponent<zv::Animation>();
+    anim->clip = spin;
+    anim->AddClip(spin);
+    anim->playAutomatically = true;
   }
   return go;
 }

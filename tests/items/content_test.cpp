@@ -43,6 +43,7 @@ TEST_F(ContentTest, EveryPickupIsBuiltWithItsModelFirstAndPowerUpsInARing) {
       {"mysteryBox", TypeItems::mysteryBox, false}, {"hoverbike", TypeItems::hoverbike, true},
       {"balloon", TypeItems::balloon, false},     {"missions", TypeItems::missions, true},
       {"letter", TypeItems::challenge, false},    {"bonusChest", TypeItems::boxBonus, false},
+      {"roadBonus", TypeItems::roadBonus, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "items_fixture.h"
+#include "runner/hero_catalogue.h"
 #include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 
@@ -21,6 +22,15 @@ class PowerUpTraceTest : public RunnerTest {
     Modules::timeUseRocket = Modules::timeUseCable = {2, 2};
     Modules::totalSkis = 2;
     Modules::speedGame = 1.0f;
+    // The first shipped character's climb speeds, so the flights take their real time.
+    std::string error;
+    ASSERT_TRUE(HeroCatalogue::Load(error)) << error;
+    const HeroController& shipped = *HeroCatalogue::heroes[0]->GetComponent<HeroController>();
+    hero->numSpeedAct = shipped.numSpeedAct;
+    hero->speedJumpRocket = shipped.speedJumpRocket;
+    hero->speedJumpCable = shipped.speedJumpCable;
+    hero->speedJumpJumper = shipped.speedJumpJumper;
+    hero->speedJumpBonus = shipped.speedJumpBonus;
   }
   void Trace(const char* step) {
     std::printf("t=%5.2f %-22s flags[%s%s%s%s%s%s%s] mode=%2d x%-2d speedFactor=%.2f state=%d y=%5.2f lane=%d\n",
@@ -49,7 +59,7 @@ TEST_F(PowerUpTraceTest, EveryPowerUpOnceInOneRun) {
        [] { return !Modules::useXPoint && Modules::xPointPlayer == 1; }},  // all four timers ran out
       {"jetpack", [&] { hero->RunFunctionItem(TypeItems::jetpack, 5, false); }, 1.0,
        [] { return Modules::useRocket && Modules::speedAddMoreUse == 2.0f; }},
-      {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, -5, false); }, 20.0,
+      {"hoverbike", [&] { hero->RunFunctionItem(TypeItems::hoverbike, -5, false); }, 6.0,
        [] { return !Modules::useCable && !Modules::useRocket && Modules::speedAddMoreUse == 1.0f; }},
       {"trampoline", [&] { hero->RunFunctionItem(TypeItems::trampoline, 0, false); }, 0.5,
        [] { return Modules::useJumper && Modules::speedAddMoreUse == 1.5f; }},
