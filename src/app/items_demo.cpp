@@ -50,12 +50,17 @@ void TimerPanels(zv::Engine& e) {
   }
 }
 
+constexpr float kAirLineHeight = 21.0f;
+
 // The air line on the pool object, its coins and power-ups copied from the content.
 void AirLine(zv::Engine& e, TerrainController* stream) {
   zv::GameObject* pool = e.CreateGameObject("PoolOthers");
   Modules::poolOthers = pool;
   auto* air = pool->AddComponent<HighItemsController>();
   air->terrainStream = stream;
+  // Our runner's pivot is at its feet and the jetpack holds it at y = 20, so the
+  // scene lays the air line through its body rather than at the default height.
+  air->heighItems = kAirLineHeight;
   auto copy = [&](const char* name) {
     zv::GameObject* g = zv::Instantiate(HeroItemsContent::Pickup(name), &pool->transform);
     g->GetComponent<ItemInformation>()->heightItem = true;

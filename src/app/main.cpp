@@ -15,6 +15,7 @@
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "app/game_host.h"
+#include "app/items_demo.h"
 #include "app/options.h"
 
 namespace {
@@ -45,6 +46,8 @@ ViewOptions ViewOptionsFrom(const AppOptions& o) {
 
 int RunView(const AppOptions& o) {
   const int headlessFrames = o.headless && o.screenshot.empty() ? static_cast<int>(o.seconds / o.dt) : -1;
+  if (o.demo == "jetpack" || o.demo == "magnet" || o.demo == "bonus")
+    return RunItemsDemo(o.demo, o.screenshot.empty() ? "zorvane-" + o.demo + ".png" : o.screenshot);
   if (o.demo == "track") {
     auto t = ViewOptionsFrom<TrackDemoOptions>(o);
     t.scene = o.scene;

@@ -12,7 +12,8 @@ const std::vector<FlagInfo> kFlags = {
     {"--data-dir", "DIR", "folder of the saved profile (default $XDG_DATA_HOME/zorvane)"},
     {"--fresh", nullptr, "start from an empty profile (the old one is kept aside)"},
     {"--script", "FILE", "headless: run the commands of FILE ('-' for standard input)"},
-    {"--demo", "[scene|track|run]", "developer views: the rendering demo, the track, a run without the menu"},
+    {"--demo", "[scene|track|run|jetpack|magnet|bonus]",
+     "developer views: the rendering demo, the track, a run without the menu; the last three save a PNG of a power-up (--screenshot PATH)"},
     {"--screenshot", "PATH", "save a PNG of frame --screenshot-frame and exit"},
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
@@ -85,8 +86,9 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (a == "--demo") {
       o.demo = "scene";
       if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
-      if (o.demo != "scene" && o.demo != "track" && o.demo != "run") {
-        error = "--demo: unknown view '" + o.demo + "' (scene, track or run)";
+      if (o.demo != "scene" && o.demo != "track" && o.demo != "run" && o.demo != "jetpack" && o.demo != "magnet" &&
+          o.demo != "bonus") {
+        error = "--demo: unknown view '" + o.demo + "' (scene, track, run, jetpack, magnet or bonus)";
         return false;
       }
     } else {
