@@ -16,6 +16,7 @@
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
 #include "track/create_pool_terrains.h"
+#include "track/high_items_controller.h"
 #include "track/item_information.h"
 #include "track/terrain_controller.h"
 #include "track/world_look.h"
@@ -199,7 +200,10 @@ bool ClearForRevive(zv::GameObject* object) {
   return cleared;
 }
 
-void ResetSkyItems() {}
+void ResetSkyItems() {
+  if (auto* sky = Modules::poolOthers ? Modules::poolOthers->GetComponent<HighItemsController>() : nullptr)
+    sky->ResetAllItems();
+}
 
 void PoolCallStart() {
   if (auto* pool = Modules::poolTerrains ? Modules::poolTerrains->GetComponent<CreatePoolTerrains>() : nullptr)
