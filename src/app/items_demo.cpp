@@ -3,6 +3,8 @@
 // the run wires them, and a power-up given to the runner shortly after the start.
 #include "app/items_demo.h"
 
+#include "scenes/world.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -50,27 +52,11 @@ void TimerPanels(zv::Engine& e) {
   }
 }
 
-constexpr float kAirLineHeight = 21.0f;
-
-// The air line on the pool object, its coins and power-ups copied from the content.
+// The air line on the pool object, as the game builds it.
 void AirLine(zv::Engine& e, TerrainController* stream) {
   zv::GameObject* pool = e.CreateGameObject("PoolOthers");
   Modules::poolOthers = pool;
-  auto* air = pool->AddComponent<HighItemsController>();
-  air->terrainStream = stream;
-  // Our runner's pivot is at its feet and the jetpack holds it at y = 20, so the
-  // scene lays the air line through its body rather than at the default height.
-  air->heighItems = kAirLineHeight;
-  auto copy = [&](const char* name) {
-    zv::GameObject* g = zv::Instantiate(HeroItemsContent::Pickup(name), &pool->transform);
-    g->GetComponent<ItemInformation>()->heightItem = true;
-    g->SetActive(false);
-    return zv::Ref<zv::GameObject>(g);
-  };
-  for (int i = 0; i < 40; ++i) air->listCoins.push_back(copy("coin"));
-  for (const char* n : {"magnet", "sneaker", "xpoint", "magnet", "sneaker", "xpoint"}) air->listItems.push_back(copy(n));
-  EffectsContent::FillPools(*air, &pool->transform);
-  HighItemsController::InstallLinks();
+  scenes::BuildAirLine(pool)->terrainStream = stream;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The loading scene and the main scene, assembled from the page and dialog files.
 #include "scenes/game_scenes.h"
 
+#include "runner/hero_items_content.h"
+#include "track/effects_content.h"
+
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
@@ -105,6 +108,26 @@ void BuildMainScene(zv::Scene& scene) {
   page->containMainGame = main;
   page->myCamera = cam;
   page->parentCam = rig;
+  // Worn power-up models and the runner's particle effects come from content.
+  for (const auto& [name, field] : HeroItemsContent::wornFields) {
+    zv::Ref<zv::GameObject> model = HeroItemsContent::worn[name];
+    if (field == "itemShoeLeft") page->itemShoeLeft = model;
+    if (field == "itemShoeRight") page->itemShoeRight = model;
+    if (field == "itemMagnet") page->itemMagnet = model;
+    if (field == "itemRocket") page->itemRocket = model;
+    if (field == "itemCable") page->itemCable = model;
+  }
+  auto effect = [&](const char* name, zv::Transform* parent, zv::Vec3 at) -> zv::Ref<zv::GameObject> {
+    const zv::GameObject* tpl = EffectsContent::Effect(name);
+    if (!tpl) return {};
+    zv::GameObject* g = zv::Instantiate(tpl, parent);
+    g->transform.localPosition = at;
+    g->SetActive(true);
+    return g;
+  };
+  page->parSpeedFly = effect("speedLines", &cam->transform, {0, -1, 8});
+  page->parReborn = effect("reviveBurst", &world->transform, {0, 1, 0});
+  page->parSkisCollider = effect("hoverboardCrash", &world->transform, {0, 0.5f, 0});
   zv::Transform* ui = &main->transform;
   BuildMenu(*page, ui);
   BuildHud(*page, ui);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -14,12 +15,15 @@
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_catalogue.h"
+#include "runner/hero_items_content.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
 #include "track/create_pool_terrains.h"
+#include "track/effects_content.h"
+#include "track/high_items_controller.h"
 #include "track/item_information.h"
 #include "track/segment_builder.h"
 #include "track/terrain_controller.h"
@@ -36,6 +40,7 @@ struct WorldContent {
   TrackContent track;
   std::vector<zv::Ref<zv::GameObject>> templates;
   zv::Ref<CreatePoolTerrains> pool;
+  zv::Ref<HighItemsController> airLine;
 };
 
 WorldContent& World() {
@@ -97,13 +102,38 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
   if (!pools) pools = pool->AddComponent<CreatePoolTerrains>();
   ConfigureTrack(w.track, w.templates, *pools, nullptr);
   w.pool = pools;
+  bool itemsGone = HeroItemsContent::pickups.empty() || !HeroItemsContent::pickups.begin()->second;
+  if (itemsGone && !HeroItemsContent::Load(error, &persistent->transform)) return false;
+  bool effectsGone = EffectsContent::effects.empty() || !EffectsContent::effects.begin()->second;
+  if (effectsGone && !EffectsContent::Load(error, &persistent->transform)) return false;
+  w.airLine = BuildAirLine(persistent);
   return true;
+}
+
+HighItemsController* BuildAirLine(zv::GameObject* pool) {
+  if (HighItemsController* existing = pool->GetComponent<HighItemsController>()) return existing;
+  auto* air = pool->AddComponent<HighItemsController>();
+  // Our runner's pivot is at its feet and the jetpack holds it at y = 20, so the
+  // air line runs through its body rather than at the component's default height.
+  air->heighItems = kAirLineHeight;
+  auto copy = [&](const char* name) {
+    zv::GameObject* g = zv::Instantiate(HeroItemsContent::Pickup(name), &pool->transform);
+    g->GetComponent<ItemInformation>()->heightItem = true;
+    g->SetActive(false);
+    return zv::Ref<zv::GameObject>(g);
+  };
+  for (int i = 0; i < kAirCoins; ++i) air->listCoins.push_back(copy("coin"));
+  for (const char* n : {"magnet", "sneaker", "xpoint", "magnet", "sneaker", "xpoint"}) air->listItems.push_back(copy(n));
+  EffectsContent::FillPools(*air, &pool->transform);
+  HighItemsController::InstallLinks();
+  return air;
 }
 
 void ConfigureStream(TerrainController& stream) {
   WorldContent& w = World();
   if (!w.loaded || !w.pool) return;
   ConfigureTrack(w.track, w.templates, *w.pool, &stream);
+  if (w.airLine) w.airLine->terrainStream = &stream;
   int index = Modules::indexTypeTerrain;
   if (index < 0 || index >= static_cast<int>(w.track.scenes.size())) index = 0;
   if (const TrackLook* look = w.track.FindLook(w.track.scenes[static_cast<size_t>(index)].look)) {

@@ -8,6 +8,7 @@
 #include "platform/object/game_object.h"
 
 class TerrainController;
+class HighItemsController;
 
 namespace scenes {
 
@@ -15,6 +16,11 @@ namespace scenes {
 // under `persistent` (an object that survives scene changes). False with a
 // message naming the file when content is refused; the game then runs without it.
 bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::string& error);
+// The coins and power-ups in the air during flights, with their effect pools, on
+// the pool object that survives scene changes (kept when it is already there).
+constexpr float kAirLineHeight = 21.0f;
+constexpr int kAirCoins = 40;
+HighItemsController* BuildAirLine(zv::GameObject* pool);
 // Sets up the track stream on the main scene's camera from the loaded content and
 // the scenery's sky and fog.
 void ConfigureStream(TerrainController& stream);
