@@ -39,7 +39,7 @@ int main() {
   while (static_cast<double>(costs.size()) * dt < total) {
     double left = total - static_cast<double>(costs.size()) * dt;
     AutopilotResult r = RunAutopilot(host, left);
-    runSeconds += r.distance;
+    runSeconds += r.seconds;
     ++runs;
   }
   std::vector<double> sorted = costs;

@@ -1,6 +1,8 @@
 // The built-in autopilot of headless runs. It can also write down what it did as a
 // script of the headless driver, so a run it played can be replayed exactly.
 #include "app/autopilot.h"
+#include "track/terrain_controller.h"
+#include "runflow/run_scene.h"
 
 #include <algorithm>
 
@@ -94,7 +96,10 @@ AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std:
     if (Modules::statusGame == StatusGame::play) {
       r.score = Modules::scorePlayer;
       r.coins = Modules::coinPlayer;
-      r.distance = static_cast<float>(zv::Time::time - start);
+      r.seconds = static_cast<float>(zv::Time::time - start);
+      // The track moves towards the runner; its travel is the run's distance.
+      if (const TerrainController* track = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
+        r.distance += track->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * zv::Time::deltaTime;
       if (Modules::gameGuide == "YES") {
         // The first-run guide teaches left, right, up and down in that order.
         static const char* const kLessons[] = {"left", "right", "up", "down"};

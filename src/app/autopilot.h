@@ -10,7 +10,8 @@
 struct AutopilotResult {
   float score = 0;
   int coins = 0;
-  float distance = 0;  // game seconds run
+  float seconds = 0;   // game seconds run
+  float distance = 0;  // world units the track moved past the runner
   std::string ending;  // how the run ended
   int frames = 0;
   int revives = 0;

@@ -260,8 +260,8 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
   std::vector<std::string> script;
   for (int i = 0; i < runs; ++i) {
     AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0, record ? &script : nullptr);
-    std::printf("autopilot run: score %.0f, coins %d, keys owned %d, %d revives, %.1f s run, ended: %s\n", r.score,
-                r.coins, Modules::totalKey, r.revives, r.distance, r.ending.c_str());
+    std::printf("autopilot run: score %.0f, coins %d, distance %.0f m, %.1f s, keys owned %d, %d revives, ended: %s\n",
+                r.score, r.coins, r.distance, r.seconds, Modules::totalKey, r.revives, r.ending.c_str());
     if (record) script.push_back("# end of run " + std::to_string(i + 1));
   }
   if (record) {
