@@ -1,46 +1,5 @@
-// Fixture for the run-flow tests: a fresh engine, a fresh Modules record with the
-// real language table, an in-memory store and the desktop advertising controller.
+// The fixture lives in common/flow_fixture.h, shared with the run-flow tests. This name
+// stays only so page tests written in parallel against it keep building; include the
+// common one in new tests.
 #pragma once
-#include <string>
-
-#include "common/fixture.h"
-#include "localisation/all_languages.h"
-#include "platform/store/kv_store.h"
-#include "runflow/ads_link.h"
-#include "runflow/run_scene.h"
-#include "state/modules.h"
-
-namespace zvtest {
-
-class FlowTest : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Modules::ResetForTests();
-    RunScene::ResetForTests();
-    zv::KeyValueStore::Main().Close();
-    zv::KeyValueStore::Main().DeleteAll();
-    DesktopAds::Instance().ResetForTests();
-    AdsLink::Install(nullptr);
-    if (!AllLanguages::loaded()) {
-      std::string error;
-      ASSERT_TRUE(AllLanguages::Load(error)) << error;
-    }
-  }
-  void TearDown() override {
-    Modules::ResetForTests();
-    RunScene::ResetForTests();
-    EngineTest::TearDown();
-  }
-  // A page container with a "MainCamera" child that carries the page component.
-  template <class Page>
-  Page* MakePage(const char* name, zv::Ref<zv::GameObject>& container) {
-    zv::GameObject* root = Create(name);
-    zv::GameObject* cam = Create("MainCamera", &root->transform);
-    root->SetActive(false);
-    container = root;
-    return cam->AddComponent<Page>();
-  }
-};
-
-}  // namespace zvtest
+#include "common/flow_fixture.h"

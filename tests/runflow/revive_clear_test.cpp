@@ -4,7 +4,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "runflow/flow_fixture.h"
+#include "common/flow_fixture.h"
 #include "runflow/modules_run.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"

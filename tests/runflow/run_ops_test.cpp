@@ -5,7 +5,7 @@
 #include "meta/page_achievement.h"
 #include "meta/page_high_score.h"
 #include "meta/page_open_mystery_box.h"
-#include "runflow/flow_fixture.h"
+#include "common/flow_fixture.h"
 #include "runflow/modules_run.h"
 #include "state/save_load_data.h"
 

@@ -6,7 +6,7 @@
 #include "meta/reward_dialogs.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
-#include "runflow/flow_fixture.h"
+#include "common/flow_fixture.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
 #include "scenes/game_scenes.h"

@@ -1,5 +1,5 @@
-// Fixture for the run-flow tests: a fresh engine, a fresh Modules record with the
-// real language table, an in-memory store and the desktop advertising controller.
+// Fixture for the run-flow and page tests: a fresh engine, a fresh Modules record with
+// the real language table, an in-memory store and the desktop advertising controller.
 #pragma once
 #include <string>
 
