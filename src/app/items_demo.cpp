@@ -6,14 +6,12 @@
 #include "scenes/world.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_settings.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
 #include "platform/window/window.h"
@@ -26,14 +24,12 @@
 #include "runner/panel_show_use_item_timer.h"
 #include "state/modules.h"
 #include "track/barrier_information.h"
-#include "track/create_pool_terrains.h"
 #include "track/effects_content.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
-#include "track/segment_builder.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
-#include "track/world_look.h"
+#include "track/track_setup.h"
 
 using zv::Vec3;
 
@@ -99,12 +95,6 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
     }
 
   // The track stream under the run camera, as in the track demo.
-  SegmentBuilder builder(content);
-  std::vector<zv::Ref<zv::GameObject>> templates;
-  builder.BuildTemplates(nullptr, templates);
-  zv::GameObject* poolGo = e.CreateGameObject("PoolTerrains");
-  auto* pool = poolGo->AddComponent<CreatePoolTerrains>();
-  Modules::poolTerrains = poolGo;
   zv::GameObject* cam = e.CreateGameObject("MainCamera");
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
@@ -113,16 +103,8 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
   follow->originAngle = Vec3{18, 0, 0};
   cam->transform.localPosition = follow->originPoint;
   cam->transform.SetLocalEulerAngles(follow->originAngle);
-  auto* stream = cam->AddComponent<TerrainController>();
-  ConfigureTrack(content, templates, *pool, stream);
-  pool->CallStart();
-  while (!pool->Done()) e.Tick(0.02);
-  const TrackLook* look = content.FindLook(content.scenes[sceneIndex].look);
-  auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
-  sky->skyTop = look->skyTop;
-  sky->skyHorizon = look->skyHorizon;
-  zv::RenderSettings::skybox = sky;
-  zv::RenderSettings::fogColor = look->fog;
+  TerrainController* stream = BuildTrackStream(content, cam);
+  ApplySceneLook(content, sceneIndex);
   TimerPanels(e);
   AirLine(e, stream);
 

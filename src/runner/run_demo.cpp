@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,6 @@
 #include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_settings.h"
 #include "platform/time/time.h"
 #include "platform/window/window.h"
 #include "runner/camera_controller.h"
@@ -29,12 +27,10 @@
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
-#include "track/create_pool_terrains.h"
-#include "track/segment_builder.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
 #include "track/track_link.h"
-#include "track/world_look.h"
+#include "track/track_setup.h"
 
 using zv::Vec3;
 
@@ -181,39 +177,15 @@ void WireRunnerToTrack() {
   };
 }
 
-// The pool of every segment, the stream on the camera and the scene's sky, fog and
-// curvature, as the track demo builds them. Nullptr when there is no such scene.
+// The track as the track demo stands it up, the obstacles of its pool collected for
+// the script's driver and the scene switches wired. Nullptr when there is no such scene.
 TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, int sceneIndex) {
   if (sceneIndex < 0 || sceneIndex >= static_cast<int>(content.scenes.size())) return nullptr;
-  zv::Engine& e = zv::Engine::Get();
-  static std::unique_ptr<SegmentBuilder> builder;  // its meshes live as long as the demo
-  builder = std::make_unique<SegmentBuilder>(content);
-  std::vector<zv::Ref<zv::GameObject>> templates;
-  builder->BuildTemplates(nullptr, templates);
-  zv::GameObject* poolGo = e.CreateGameObject("PoolTerrains");
-  auto* pool = poolGo->AddComponent<CreatePoolTerrains>();
-  Modules::poolTerrains = poolGo;
-  auto* stream = cam->AddComponent<TerrainController>();
-  ConfigureTrack(content, templates, *pool, stream);
-  pool->CallStart();
-  while (!pool->Done()) e.Tick(0.02);
+  TerrainController* stream = BuildTrackStream(content, cam);
   obstacles.clear();
-  CollectObstacles(&poolGo->transform);
-
+  CollectObstacles(&Modules::poolTerrains->transform);
+  ApplySceneLookInMotion(content, sceneIndex, cam);
   const TrackSceneSpec& scene = content.scenes[sceneIndex];
-  const TrackLook* look = content.FindLook(scene.look);
-  auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
-  sky->skyTop = look->skyTop;
-  sky->skyHorizon = look->skyHorizon;
-  zv::RenderSettings::skybox = sky;
-  zv::RenderSettings::fogColor = look->fog;
-  if (look->emissiveAccent) zv::RenderSettings::ambientLight = zv::Color{0.3f, 0.3f, 0.45f, 1};
-  cam->AddComponent<RotateSkyBox>()->myMatSky = sky;
-  auto* curved = e.CreateGameObject("Curved")->AddComponent<CurvedController>();
-  curved->minXBend = -2;
-  curved->maxXBend = 2;
-  curved->minYBend = -1.5f;
-  curved->maxYBend = 0.5f;
   Modules::indexTypeTerrain = sceneIndex;
   Modules::indexRunTerrain = 0;
   Modules::useBonus = scene.bonus;

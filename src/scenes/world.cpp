@@ -1,7 +1,6 @@
 // The game world's content, pool and cross-part hooks (world.h).
 #include "scenes/world.h"
 
-#include <memory>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -9,8 +8,6 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/material.h"
-#include "platform/render/render_settings.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
@@ -29,6 +26,7 @@
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
 #include "track/track_link.h"
+#include "track/track_setup.h"
 #include "track/world_look.h"
 
 namespace scenes {
@@ -136,13 +134,7 @@ void ConfigureStream(TerrainController& stream) {
   if (w.airLine) w.airLine->terrainStream = &stream;
   int index = Modules::indexTypeTerrain;
   if (index < 0 || index >= static_cast<int>(w.track.scenes.size())) index = 0;
-  if (const TrackLook* look = w.track.FindLook(w.track.scenes[static_cast<size_t>(index)].look)) {
-    auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
-    sky->skyTop = look->skyTop;
-    sky->skyHorizon = look->skyHorizon;
-    zv::RenderSettings::skybox = sky;
-    zv::RenderSettings::fogColor = look->fog;
-  }
+  ApplySceneLook(w.track, index);
 }
 
 void WireWorldHooks() {

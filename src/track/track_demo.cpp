@@ -7,14 +7,11 @@
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_settings.h"
 #include "platform/window/window.h"
 #include "state/modules.h"
-#include "track/create_pool_terrains.h"
-#include "track/segment_builder.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
-#include "track/world_look.h"
+#include "track/track_setup.h"
 
 int RunTrackDemo(const TrackDemoOptions& options) {
   TrackContent content;
@@ -34,37 +31,15 @@ int RunTrackDemo(const TrackDemoOptions& options) {
   }
   zv::Engine& e = zv::Engine::Get();
   Modules::gameGuide = "NO";
-  SegmentBuilder builder(content);
-  std::vector<zv::Ref<zv::GameObject>> templates;
-  builder.BuildTemplates(nullptr, templates);
-  zv::GameObject* poolGo = e.CreateGameObject("PoolTerrains");
-  auto* pool = poolGo->AddComponent<CreatePoolTerrains>();
-  Modules::poolTerrains = poolGo;
   // The run camera: behind and above the runner, looking down the road.
   zv::GameObject* cam = e.CreateGameObject("MainCamera");
   cam->tag = "MainCamera";
   cam->transform.localPosition = zv::Vec3{0, 7.5f, -11.0f};
   cam->transform.SetLocalEulerAngles(zv::Vec3{14, 0, 0});
   cam->AddComponent<zv::Camera>()->fieldOfView = 60;
-  auto* controller = cam->AddComponent<TerrainController>();
-  ConfigureTrack(content, templates, *pool, controller);
-  pool->CallStart();
-  while (!pool->Done()) e.Tick(0.02);
-  // The scenery's own sky and fog.
+  TerrainController* controller = BuildTrackStream(content, cam);
+  ApplySceneLookInMotion(content, options.scene, cam);
   const TrackSceneSpec& scene = content.scenes[options.scene];
-  const TrackLook* look = content.FindLook(scene.look);
-  auto sky = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}, zv::MaterialKind::Sky);
-  sky->skyTop = look->skyTop;
-  sky->skyHorizon = look->skyHorizon;
-  zv::RenderSettings::skybox = sky;
-  zv::RenderSettings::fogColor = look->fog;
-  if (look->emissiveAccent) zv::RenderSettings::ambientLight = zv::Color{0.3f, 0.3f, 0.45f, 1};
-  cam->AddComponent<RotateSkyBox>()->myMatSky = sky;
-  auto* curved = e.CreateGameObject("Curved")->AddComponent<CurvedController>();
-  curved->minXBend = -2;
-  curved->maxXBend = 2;
-  curved->minYBend = -1.5f;
-  curved->maxYBend = 0.5f;
   Modules::indexTypeTerrain = options.scene;
   Modules::indexRunTerrain = 0;
   Modules::statusGame = StatusGame::play;
