@@ -23,7 +23,6 @@
 #include "runner/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "state/modules.h"
-#include "track/barrier_information.h"
 #include "track/effects_content.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
@@ -78,13 +77,7 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
   zv::Input::EnsureSystem();
   zv::Engine& e = zv::Engine::Get();
   HeroItemsContent::AssignModules();
-  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
-    const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
-    if (!b) return false;
-    out = BarrierFacts{b->supportSkis, b->typeBarrier, b->typeFalling, b->isWallLeft,
-                       b->isWallRight, b->neverDestroy, b->parentBarrier.get()};
-    return true;
-  };
+  HeroWorld::readBarrier = scenes::ReadBarrier;
   Modules::gameGuide = "NO";
   const bool bonus = what == "bonus";
   int sceneIndex = 0;

@@ -1,7 +1,7 @@
 // `zorvane --demo run` (see run_demo.h): the shipped sceneries built into the pool
 // and streamed by the track's TerrainController under the run camera, with the
-// runner's narrow hooks (obstacle descriptions, ground height) filled from the
-// track's own components, as the run flow will do once the main page starts runs.
+// runner's narrow hooks (obstacle descriptions, ground height) wired as the game
+// wires them (scenes/world.h).
 #include "runner/run_demo.h"
 
 #include <cmath>
@@ -24,12 +24,11 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
+#include "scenes/world.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
-#include "track/barrier_information.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
-#include "track/track_link.h"
 #include "track/track_setup.h"
 
 using zv::Vec3;
@@ -152,31 +151,6 @@ void PushSwipe(char move, float w, float h) {
   zv::Input::PushPointerUp(from + d);
 }
 
-// The runner's hooks into the track: obstacle descriptions, the obstacle reset
-// after a revive, the ground under the runner and the scene switches.
-void WireRunnerToTrack() {
-  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
-    const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
-    if (!b) return false;
-    out.supportSkis = b->supportSkis;
-    out.typeBarrier = b->typeBarrier;
-    out.typeFalling = b->typeFalling;
-    out.isWallLeft = b->isWallLeft;
-    out.isWallRight = b->isWallRight;
-    out.neverDestroy = b->neverDestroy;
-    out.parentBarrier = b->parentBarrier.get();
-    return true;
-  };
-  HeroWorld::resetBarrier = [](zv::GameObject* g) {
-    if (BarrierController* bc = g ? g->GetComponent<BarrierController>() : nullptr) bc->ResetBarrier();
-  };
-  TrackLink::groundNear = [] {
-    zv::GameObject* h = Modules::mainCharacter.get();
-    HeroController* hero = h ? h->GetComponent<HeroController>() : nullptr;
-    return hero ? hero->GetGroundNear() : 0.0f;
-  };
-}
-
 // The track as the track demo stands it up, the obstacles of its pool collected for
 // the script's driver and the scene switches wired. Nullptr when there is no such scene.
 TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, int sceneIndex) {
@@ -220,7 +194,7 @@ int RunRunnerDemo(const RunDemoOptions& options) {
     return 1;
   }
   zv::Engine& e = zv::Engine::Get();
-  WireRunnerToTrack();
+  scenes::WireRunnerToTrack();
   Modules::statusGame = StatusGame::start;
   Modules::gameGuide = "NO";
   Modules::distanceEnemy = 2;

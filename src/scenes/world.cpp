@@ -137,24 +137,34 @@ void ConfigureStream(TerrainController& stream) {
   ApplySceneLook(w.track, index);
 }
 
-void WireWorldHooks() {
-  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
-  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
-  HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
-    const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
-    if (!b) return false;
-    out.supportSkis = b->supportSkis;
-    out.typeBarrier = b->typeBarrier;
-    out.typeFalling = b->typeFalling;
-    out.isWallLeft = b->isWallLeft;
-    out.isWallRight = b->isWallRight;
-    out.neverDestroy = b->neverDestroy;
-    out.parentBarrier = b->parentBarrier ? b->parentBarrier.get() : const_cast<zv::GameObject*>(g);
-    return true;
-  };
+bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out) {
+  const BarrierInformation* b = g ? g->GetComponent<BarrierInformation>() : nullptr;
+  if (!b) return false;
+  out.supportSkis = b->supportSkis;
+  out.typeBarrier = b->typeBarrier;
+  out.typeFalling = b->typeFalling;
+  out.isWallLeft = b->isWallLeft;
+  out.isWallRight = b->isWallRight;
+  out.neverDestroy = b->neverDestroy;
+  out.parentBarrier = b->parentBarrier ? b->parentBarrier.get() : const_cast<zv::GameObject*>(g);
+  return true;
+}
+
+void WireRunnerToTrack() {
+  HeroWorld::readBarrier = ReadBarrier;
   HeroWorld::resetBarrier = [](zv::GameObject* root) {
     if (auto* c = root ? root->GetComponent<BarrierController>() : nullptr) c->ResetBarrier();
   };
+  TrackLink::groundNear = [] {
+    HeroController* hero = Runner();
+    return hero ? hero->GetGroundNear() : 0.0f;
+  };
+}
+
+void WireWorldHooks() {
+  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
+  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
+  WireRunnerToTrack();
   HeroWorld::clearPickup = [](zv::GameObject* g) {
     auto* item = g ? g->GetComponent<ItemInformation>() : nullptr;
     if (!item) return false;
@@ -173,10 +183,6 @@ void WireWorldHooks() {
       stream->SetNewScene(index);
   };
   HeroWorld::resetHeightFog = [] { runparts::FogReset(); };
-  TrackLink::groundNear = [] {
-    HeroController* hero = Runner();
-    return hero ? hero->GetGroundNear() : 0.0f;
-  };
   TrackLink::showMessageBonusRoad = [](int type) { ModulesRun::ShowMessageBonusRoad(type); };
 }
 

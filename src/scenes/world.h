@@ -9,6 +9,7 @@
 
 class TerrainController;
 class HighItemsController;
+struct BarrierFacts;
 
 namespace scenes {
 
@@ -26,5 +27,10 @@ HighItemsController* BuildAirLine(zv::GameObject* pool);
 void ConfigureStream(TerrainController& stream);
 // The runner's, the track's and the run flow's hooks into each other.
 void WireWorldHooks();
+// The part of them the runner needs to run on the track alone (the run demo): the
+// obstacle descriptions, the obstacle reset after a revive and the ground height.
+void WireRunnerToTrack();
+// The runner's view of an obstacle part, from its BarrierInformation: false when it has none.
+bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out);
 
 }  // namespace scenes
