@@ -2,10 +2,7 @@
 // under content/characters and content/boards).
 #include "runner/hero_catalogue.h"
 
-#include <fstream>
 #include <map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
@@ -16,61 +13,18 @@
 #include "platform/render/mesh.h"
 #include "runner/hero_clip_fields.h"
 #include "runner/hero_controller.h"
+#include "runner/hero_items_json.h"
 #include "runner/play_sparks_skis.h"
 #include "runner/skis_controller.h"
 #include "state/item_add_hero.h"
 
-using json = nlohmann::json;
 using zv::Vec3;
 
 namespace {
 
-// A content error: which file, which field.
-struct Bad {
-  std::string message;
-};
-
-struct Reader {
-  std::string file;
-  [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-    throw Bad{file + ": " + field + ": " + why};
-  }
-  const json& Get(const json& obj, const std::string& key, const std::string& where) const {
-    if (!obj.is_object() || !obj.contains(key)) Fail(where + "." + key, "missing");
-    return obj.at(key);
-  }
-  std::string Str(const json& obj, const std::string& key, const std::string& where) const {
-    const json& v = Get(obj, key, where);
-    if (!v.is_string()) Fail(where + "." + key, "must be a text");
-    return v.get<std::string>();
-  }
-  float Num(const json& obj, const std::string& key, const std::string& where) const {
-    const json& v = Get(obj, key, where);
-    if (!v.is_number()) Fail(where + "." + key, "must be a number");
-    return v.get<float>();
-  }
-  Vec3 V3(const json& v, const std::string& where) const {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      Fail(where, "must be [x, y, z]");
-    return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-  }
-  zv::Color Col(const std::string& text, const std::string& where) const {
-    if (text.size() != 7 || text[0] != '#') Fail(where, "must be a colour #RRGGBB");
-    try {
-      return zv::Color::Hex(static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
-    } catch (...) {
-      Fail(where, "must be a colour #RRGGBB");
-    }
-  }
-};
-
-json ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw Bad{path + ": cannot be read"};
-  json j = json::parse(in, nullptr, false);
-  if (j.is_discarded()) throw Bad{path + ": not valid JSON"};
-  return j;
-}
+using items_json::ContentError;
+using items_json::json;
+using items_json::Reader;
 
 // Adds one primitive to a mesh builder.
 void AddShape(const Reader& r, zv::MeshBuilder& mb, const json& part, zv::Color color, const std::string& where) {
@@ -350,8 +304,8 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
     std::string bodiesPath = folder + "/characters/bodies.json";
     std::string heroesPath = folder + "/characters/characters.json";
     std::string boardsPath = folder + "/boards/boards.json";
-    json bodies = ReadFile(bodiesPath), heroesJson = ReadFile(heroesPath), boardsJson = ReadFile(boardsPath);
-    Reader rb{bodiesPath}, rh{heroesPath}, rs{boardsPath};
+    const Reader rb(bodiesPath), rh(heroesPath), rs(boardsPath);
+    const json bodies = rb.Read(), heroesJson = rh.Read(), boardsJson = rs.Read();
     const json& bodyMap = rb.Get(bodies, "bodies", "");
     std::map<std::string, BodyClips> clipsByBody;
     std::vector<zv::Ref<zv::GameObject>> newHeroes, newBoards;
@@ -362,8 +316,9 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
       zv::GameObject* g = nullptr;
       try {
         g = BuildHero(rh, c, bodyMap, clipsByBody, parent, i);
-      } catch (const Bad& bad) {
-        if (bad.message.find(": bodies.") != std::string::npos) throw Bad{rb.file + bad.message.substr(rh.file.size())};
+      } catch (const ContentError& bad) {
+        if (bad.message.find(": bodies.") != std::string::npos)
+          throw ContentError{rb.file() + bad.message.substr(rh.file().size())};
         throw;
       }
       made.push_back(g);
@@ -381,7 +336,7 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
     heroes = newHeroes;
     boards = newBoards;
     return true;
-  } catch (const Bad& bad) {
+  } catch (const ContentError& bad) {
     error = bad.message;
   } catch (const std::exception& ex) {
     error = std::string("characters and boards: ") + ex.what();

@@ -1,5 +1,5 @@
-// A small checked reader for the items and effects content files: every failure
-// throws ContentError with "file: field: what is wrong".
+// A small checked reader for the characters, boards, items and effects content
+// files: every failure throws ContentError with "file: field: what is wrong".
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -81,7 +81,9 @@ class Reader {
   }
   // "#RRGGBB" or "#RRGGBBAA".
   zv::Color Col(const json& v, const std::string& where) const {
-    const std::string text = v.is_string() ? v.get<std::string>() : std::string();
+    return Col(v.is_string() ? v.get<std::string>() : std::string(), where);
+  }
+  zv::Color Col(const std::string& text, const std::string& where) const {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(where, "must be a colour #RRGGBB");
     uint32_t value = 0;
     for (size_t i = 1; i < text.size(); ++i) {
