@@ -103,10 +103,10 @@ AudioSystem& AudioSystem::Get() {
   return system;
 }
 
-bool AudioSystem::OpenContext(void* handle) {
+bool AudioSystem::OpenContext(void* handle, const int* attributes) {
   State& s = S();
   ALCdevice* device = static_cast<ALCdevice*>(handle);
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -148,19 +148,9 @@ bool AudioSystem::InitLoopback(int sampleRate) {
   // Float output: OpenAL Soft dithers 16-bit output, which would differ run to run.
   const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                ALC_FREQUENCY, sampleRate, 0};
-  ALCcontext* context = alcCreateContext(device, attributes);
-  if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
-    return false;
-  }
-  s.device = device;
-  s.context = context;
+  if (!OpenContext(device, attributes)) return false;
   s.loopback = true;
   s.loopbackRate = sampleRate;
-  s.appliedListenerGain = -1;
-  for (auto& entry : s.clips) entry.second->buffer = Upload(*entry.second);
-  ApplyListenerGain();
   return true;
 }
 

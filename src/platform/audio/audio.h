@@ -88,7 +88,9 @@ class AudioSystem {
   friend class AudioSource;
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
-  bool OpenContext(void* device);
+  // A context on `device` (closed when that fails), with the ALC attribute list when
+  // given, made current and holding every clip.
+  bool OpenContext(void* device, const int* attributes = nullptr);
 };
 
 }  // namespace zv
