@@ -26,19 +26,8 @@ using items_json::ContentError;
 using items_json::json;
 using items_json::Reader;
 
-// Adds one primitive to a mesh builder.
-void AddShape(const Reader& r, zv::MeshBuilder& mb, const json& part, zv::Color color, const std::string& where) {
-  std::string shape = r.Str(part, "shape", where);
-  Vec3 at = r.V3(r.Get(part, "at", where), where + ".at");
-  Vec3 size = r.V3(r.Get(part, "size", where), where + ".size");
-  zv::Quat rot = part.contains("angle") ? zv::Quat::Euler(r.V3(part["angle"], where + ".angle")) : zv::Quat{};
-  if (shape == "box") mb.Box(at, size, color, rot);
-  else if (shape == "sphere") mb.Sphere(at, size.x * 0.5f, color, 10, 7);
-  else if (shape == "capsule") mb.Capsule(at, size.x * 0.5f, size.y, color, rot, 8);
-  else if (shape == "cylinder") mb.Cylinder(at, size.x * 0.5f, size.y, color, rot, 10);
-  else if (shape == "wedge") mb.Wedge(at, size, color, rot);
-  else r.Fail(where + ".shape", "unknown shape \"" + shape + "\"");
-}
+// The characters' and boards' round parts: fewer faces than the pickups'.
+constexpr items_json::ShapeDetail kCharacterDetail{10, 7, 8, 10};
 
 std::shared_ptr<zv::Material> SharedMaterial() {
   static std::shared_ptr<zv::Material> m = std::make_shared<zv::Material>(zv::Color(1, 1, 1, 1));
@@ -170,7 +159,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
         if (!colors.contains(col)) r.Fail(where + ".colors", "missing colour \"" + col + "\"");
         hex = colors[col].get<std::string>();
       }
-      AddShape(r, builders[bone], part, r.Col(hex, pw + ".color"), pw);
+      items_json::AddPart(r, builders[bone], part, r.Col(hex, pw + ".color"), pw, kCharacterDetail);
     }
   };
   addParts(r.Get(body, "parts", bw), bw + ".parts");
@@ -265,7 +254,7 @@ zv::GameObject* BuildBoard(const Reader& r, const json& b, zv::Transform* parent
     std::string col = r.Str(part, "color", pw);
     std::string hex = col[0] == '#' ? col : (colors.contains(col) ? colors[col].get<std::string>() : "");
     if (hex.empty()) r.Fail(where + ".colors", "missing colour \"" + col + "\"");
-    AddShape(r, mb, part, r.Col(hex, pw + ".color"), pw);
+    items_json::AddPart(r, mb, part, r.Col(hex, pw + ".color"), pw, kCharacterDetail);
   }
   root->AddComponent<zv::MeshRenderer>(mb.Build(), SharedMaterial());
   auto* skis = root->AddComponent<SkisController>();

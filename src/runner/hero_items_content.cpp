@@ -46,18 +46,7 @@ std::shared_ptr<zv::Mesh> BuildParts(const Reader& r, const Palette& palette, co
   zv::MeshBuilder mb;
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string at = where + ".parts[" + std::to_string(i) + "]";
-    const json& part = parts[i];
-    const std::string shape = r.Str(part, "shape", at);
-    const Vec3 centre = r.V3(r.Get(part, "at", at), at + ".at");
-    const Vec3 size = r.V3(r.Get(part, "size", at), at + ".size");
-    const zv::Quat rot = part.contains("angle") ? zv::Quat::Euler(r.V3(part["angle"], at + ".angle")) : zv::Quat{};
-    const zv::Color color = PartColor(r, palette, part, at);
-    if (shape == "box") mb.Box(centre, size, color, rot);
-    else if (shape == "sphere") mb.Sphere(centre, size.x * 0.5f, color, 12, 8);
-    else if (shape == "capsule") mb.Capsule(centre, size.x * 0.5f, size.y, color, rot, 10);
-    else if (shape == "cylinder") mb.Cylinder(centre, size.x * 0.5f, size.y, color, rot, 16);
-    else if (shape == "wedge") mb.Wedge(centre, size, color, rot);
-    else r.Fail(at + ".shape", "unknown shape \"" + shape + "\"");
+    items_json::AddPart(r, mb, parts[i], PartColor(r, palette, parts[i], at), at, items_json::ShapeDetail{});
   }
   return mb.Build();
 }

@@ -1,5 +1,6 @@
 // A small checked reader for the characters, boards, items and effects content
-// files: every failure throws ContentError with "file: field: what is wrong".
+// files: every failure throws ContentError with "file: field: what is wrong". The
+// models of those files are made of the same primitive parts, read here too.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/mesh.h"
 
 namespace items_json {
 
@@ -99,5 +101,26 @@ class Reader {
  private:
   std::string file_;
 };
+
+// How finely the round parts are cut (the defaults are the pickup and worn-item
+// models'; the characters and boards use a coarser cut).
+struct ShapeDetail {
+  int sphereSegments = 12, sphereRings = 8, capsuleSegments = 10, cylinderSegments = 16;
+};
+
+// Adds one part {shape, at, size, angle (optional)} to `mb` in `color`.
+inline void AddPart(const Reader& r, zv::MeshBuilder& mb, const json& part, zv::Color color, const std::string& where,
+                    const ShapeDetail& detail) {
+  const std::string shape = r.Str(part, "shape", where);
+  const zv::Vec3 at = r.V3(r.Get(part, "at", where), where + ".at");
+  const zv::Vec3 size = r.V3(r.Get(part, "size", where), where + ".size");
+  const zv::Quat rot = part.contains("angle") ? zv::Quat::Euler(r.V3(part["angle"], where + ".angle")) : zv::Quat{};
+  if (shape == "box") mb.Box(at, size, color, rot);
+  else if (shape == "sphere") mb.Sphere(at, size.x * 0.5f, color, detail.sphereSegments, detail.sphereRings);
+  else if (shape == "capsule") mb.Capsule(at, size.x * 0.5f, size.y, color, rot, detail.capsuleSegments);
+  else if (shape == "cylinder") mb.Cylinder(at, size.x * 0.5f, size.y, color, rot, detail.cylinderSegments);
+  else if (shape == "wedge") mb.Wedge(at, size, color, rot);
+  else r.Fail(where + ".shape", "unknown shape \"" + shape + "\"");
+}
 
 }  // namespace items_json
