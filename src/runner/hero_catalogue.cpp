@@ -269,14 +269,7 @@ zv::GameObject* BuildBoard(const Reader& r, const json& b, zv::Transform* parent
   auto* add = root->AddComponent<ItemAddHero>();
   i = 0;
   for (const json& p : r.Get(b, "placements", where)) {
-    std::string pw = where + ".placements[" + std::to_string(i++) + "]";
-    SetupItemBody s;
-    s.codeBody = r.Str(p, "codeBody", pw);
-    s.nameBoneAdd = r.Str(p, "nameBoneAdd", pw);
-    s.localPoint = r.V3(r.Get(p, "localPoint", pw), pw + ".localPoint");
-    s.localAngle = r.V3(r.Get(p, "localAngle", pw), pw + ".localAngle");
-    s.localScale = r.V3(r.Get(p, "localScale", pw), pw + ".localScale");
-    add->setupItem.push_back(s);
+    add->setupItem.push_back(items_json::ReadPlacement(r, p, where + ".placements[" + std::to_string(i++) + "]"));
   }
   return root;
 }

@@ -142,13 +142,7 @@ void ReadWorn(const Reader& r, const Palette& palette, const json& root, const B
     std::set<std::string> covered;
     for (size_t i = 0; i < placements.size(); ++i) {
       const std::string at = where + ".placements[" + std::to_string(i) + "]";
-      const json& p = placements[i];
-      SetupItemBody s;
-      s.codeBody = r.Str(p, "codeBody", at);
-      s.nameBoneAdd = r.Str(p, "nameBoneAdd", at);
-      s.localPoint = r.V3(r.Get(p, "localPoint", at), at + ".localPoint");
-      s.localAngle = r.V3(r.Get(p, "localAngle", at), at + ".localAngle");
-      s.localScale = r.V3(r.Get(p, "localScale", at), at + ".localScale");
+      const SetupItemBody s = items_json::ReadPlacement(r, placements[i], at);
       auto body = bodies.find(s.codeBody);
       if (body == bodies.end()) r.Fail(at + ".codeBody", "no body \"" + s.codeBody + "\" in characters/bodies.json");
       if (!body->second.count(s.nameBoneAdd))

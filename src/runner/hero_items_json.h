@@ -1,6 +1,7 @@
 // A small checked reader for the characters, boards, items and effects content
 // files: every failure throws ContentError with "file: field: what is wrong". The
-// models of those files are made of the same primitive parts, read here too.
+// models of those files are made of the same primitive parts and are worn by the
+// same placements on a body's bones, read here too.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
+#include "state/item_add_hero.h"
 
 namespace items_json {
 
@@ -121,6 +123,17 @@ inline void AddPart(const Reader& r, zv::MeshBuilder& mb, const json& part, zv::
   else if (shape == "cylinder") mb.Cylinder(at, size.x * 0.5f, size.y, color, rot, detail.cylinderSegments);
   else if (shape == "wedge") mb.Wedge(at, size, color, rot);
   else r.Fail(where + ".shape", "unknown shape \"" + shape + "\"");
+}
+
+// One placement {codeBody, nameBoneAdd, localPoint, localAngle, localScale}.
+inline SetupItemBody ReadPlacement(const Reader& r, const json& p, const std::string& where) {
+  SetupItemBody s;
+  s.codeBody = r.Str(p, "codeBody", where);
+  s.nameBoneAdd = r.Str(p, "nameBoneAdd", where);
+  s.localPoint = r.V3(r.Get(p, "localPoint", where), where + ".localPoint");
+  s.localAngle = r.V3(r.Get(p, "localAngle", where), where + ".localAngle");
+  s.localScale = r.V3(r.Get(p, "localScale", where), where + ".localScale");
+  return s;
 }
 
 }  // namespace items_json
