@@ -51,7 +51,7 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
              Bind(&page, &PageMainGame::ButtonHeroClick), &caption)
       ->SetActive(false);
   page.textButHero = caption;
-  TextButton("ButtonShop", m, {1, 0}, {-90, 120}, {140, 72}, "SHOP", colors::kBuy,
+  TextButton("ButtonShop", m, {1, 0}, {-76, 120}, {124, 72}, "SHOP", colors::kBuy,  // clear of TOP RUN
              Bind(&page, &PageMainGame::ButtonShopClick), &caption);
   page.textButShop = caption;
   TextButton("ButtonMissions", m, {0, 0}, {90, 40}, {140, 64}, "MISSIONS", colors::kSecondary,

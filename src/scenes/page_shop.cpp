@@ -56,7 +56,7 @@ const UpgradeRow kUpgrades[] = {
 // A label anchored to the top left of a row's elements.
 zv::Label* RowText(const char* name, zv::Transform* parent, float y, float height, const std::string& text, int size,
                    bool outlined) {
-  zv::GameObject* g = UIObject(name, parent, {0, 1}, {88, y}, {226, height}, {0, 1});
+  zv::GameObject* g = UIObject(name, parent, {0, 1}, {88, y}, {236, height}, {0, 1});
   zv::Label* label = AddLabel(g, text, size, zv::TextAlign::Left, outlined);
   if (!outlined) {
     label->bold = false;
@@ -109,19 +109,19 @@ zv::Transform* Row(const char* name, zv::Transform* list, float height, const ch
   AddIcon(UIObject("Icon", all, {0, 0.5f}, {44, 0}, {68, 68}), icon);
   const bool tall = height > kUpgradeRowHeight;
   shop->*title = RowText("TextTitle", all, -6, 30, "", 22, true);
-  shop->*note = RowText("TextDetail", all, -36, tall ? 52 : 34, "", tall ? 14 : 15, false);
+  shop->*note = RowText("TextDetail", all, -36, tall ? 52 : 34, "", tall ? 13 : 15, false);
   *rowOut = row;
   return all;
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
 zv::GameObject* BuyButton(zv::Transform* parent, PageShopItems* shop, const char* price, zv::Label** costOut) {
-  zv::GameObject* button = UIObject("ButBuy", parent, {1, 0.5f}, {-74, 0}, {132, 76});
+  zv::GameObject* button = UIObject("ButBuy", parent, {1, 0.5f}, {-68, 0}, {120, 76});
   AddButton(button, colors::kBuy, nullptr);
-  zv::GameObject* caption = UIObject("TextBuy", &button->transform, {0.5f, 1}, {0, -18}, {120, 26});
+  zv::GameObject* caption = UIObject("TextBuy", &button->transform, {0.5f, 1}, {0, -18}, {110, 26});
   shop->textBuy.push_back(AddLabel(caption, "BUY", 20));
-  AddIcon(UIObject("IconCoin", &button->transform, {0.5f, 0}, {-40, 22}, {26, 26}), "coin");
-  zv::GameObject* cost = UIObject("TextCost", &button->transform, {0.5f, 0}, {12, 22}, {96, 30});
+  AddIcon(UIObject("IconCoin", &button->transform, {0.5f, 0}, {-36, 22}, {26, 26}), "coin");
+  zv::GameObject* cost = UIObject("TextCost", &button->transform, {0.5f, 0}, {12, 22}, {86, 30});
   *costOut = AddLabel(cost, price, 22);
   return button;
 }
