@@ -45,12 +45,22 @@ void PageShopItems::ButtonUpgradesClick() {
   if (panelUpgrades) panelUpgrades->SetActive(true);
 }
 
+namespace {
+// Hoverboards bought here show on the menu at once, not only after its next reset.
+void RefreshMenuCounters(PageMainGame* page) {
+  if (!page) return;
+  ui::SetText(page->textTotalSkis, std::to_string(Modules::totalSkis));
+  ui::SetText(page->textTotalKeys, std::to_string(Modules::totalKey));
+}
+}  // namespace
+
 void PageShopItems::ButtonPlayClick() {
   Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::autoTapPlay = true;
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
   if (PageMainGame* page = RunScene::Page()) {
+    RefreshMenuCounters(page);
     if (Modules::statusGame == StatusGame::over)
       page->ResetGame();
     else
@@ -62,8 +72,9 @@ void PageShopItems::ButtonGoHomeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+  PageMainGame* page = RunScene::Page();
+  RefreshMenuCounters(page);
+  if (Modules::statusGame == StatusGame::over && page) page->ResetGame();
 }
 
 void PageShopItems::ButtonRankClick() {

@@ -290,7 +290,11 @@ TEST_F(ShopTest, TabsSwitchListsAndTextsFollowTheLanguage) {
 
 TEST_F(ShopTest, HomeBackKeyAndPlayLeaveTheShop) {
   OpenShop();
+  Modules::totalCoin = 300;
+  Modules::totalSkis = 5;
+  Press(Row("ItemHoverboard"));
   shop->ButtonGoHomeClick();
+  EXPECT_EQ(ui::GetText(page->textTotalSkis), "6");  // the menu shows the bought hoverboard
   EXPECT_TRUE(page->containMainGame->activeSelf());
   EXPECT_FALSE(page->containShopItem->activeSelf());
   OpenShop();
