@@ -94,6 +94,8 @@ void FillBanners(PageMainGame& page) {
     ChildLabel("TextMissions", &holder->transform, "0/0", 32, zv::TextAlign::Left);
   }
   if (zv::GameObject* ch = page.panelChallenge.get()) {
+    // A light card, so the dark blue of the letters still to take reads against it.
+    if (auto* card = ch->GetComponent<zv::Image>()) card->color = zv::Color::Hex(0xE8F6FF, 0.95f);
     zv::GameObject* content = Stretched("Content", &ch->transform);
     zv::GameObject* letter = UIObject("Text", &content->transform, {0.5f, 0.5f}, {0, 0}, {36, 52});
     AddLabel(letter, "", 40, zv::TextAlign::Center, false);
