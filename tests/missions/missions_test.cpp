@@ -153,7 +153,9 @@ TEST_F(MissionsTest, RewardsAreRoundedCappedAndSaved) {
     EXPECT_EQ(*totals[c.kind], c.expectTotal);
     EXPECT_EQ(Saved(keys[c.kind]), std::to_string(c.expectTotal));
     EXPECT_EQ(RewardAmount(), c.shown);
-    if (c.kind != 3) EXPECT_EQ(Modules::totalHeadStart, headStarts);
+    if (c.kind != 3) {
+      EXPECT_EQ(Modules::totalHeadStart, headStarts);
+    }
     EXPECT_EQ(ui::ImageSprite(ui::ImageOf(Modules::panelBonus->transform.GetChild(1)->GetChild(0)->gameObject())),
               Modules::listIconBonus[c.kind]);
   }
