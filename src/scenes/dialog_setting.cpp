@@ -121,6 +121,15 @@ void WireSettingButtons(PageMainGame& page, zv::Transform* ui) {
     if (auto* press = button->GetComponent<zv::Button>())
       press->AddListener(Bind(&page, &PageMainGame::ButtonSettingClick));
     button->SetActive(true);
+    // The pause panel grows so the now-shown third button sits inside it, the
+    // buttons moving up with its bottom edge.
+    constexpr float kGrow = 60;
+    if (zv::Transform* panel = button->transform.parent()) {
+      if (auto* rect = panel->gameObject()->GetComponent<zv::RectTransform>()) rect->sizeDelta.y += kGrow;
+      for (const char* name : {"ButtonResume", "ButtonHome", "ButtonSettingPause"})
+        if (zv::Transform* t = panel->Find(name))
+          if (auto* rect = t->gameObject()->GetComponent<zv::RectTransform>()) rect->anchoredPosition.y += kGrow / 2;
+    }
   }
 }
 
