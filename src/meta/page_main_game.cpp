@@ -423,6 +423,7 @@ void PageMainGame::ButtonSettingClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!mesSetting) return;
   mesSetting->SetActive(true);
+  mesSetting->transform.SetAsLastSibling();  // above the pause dialog when opened from it
   SendToObject(mesSetting.get(), "StartShowMessage");
   ui::SetTrigger(mesSetting.get(), "TriOpen");
 }

@@ -133,9 +133,12 @@ void BuildMainScene(zv::Scene& scene) {
   BuildHud(*page, ui);
   BuildPanelMissions(*page, ui);
   BuildDialogSaveMe(*page, ui);
+  // Settings first: it then takes the back key before the pause dialog it opens over.
+  BuildDialogSetting(*page, ui);
   BuildDialogPause(*page, ui);
   BuildDialogBuyKeys(*page, ui);
   BuildDialogBonusFirst(*page, ui);
+  WireSettingButtons(*page, ui);
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
   AddPanel(notice, colors::kPanel);
@@ -151,6 +154,7 @@ void BuildMainScene(zv::Scene& scene) {
   SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
   for (auto [mine, theirs] : {std::pair{&page->mesSetting, &swipes->mesSetting},
                               std::pair{&page->mesPauseGame, &swipes->mesPauseGame},
+                              std::pair{&page->listLanguageBox, &swipes->listLanguageBox},
                               std::pair{&page->mesSaveMeBox, &swipes->mesSaveMeBox},
                               std::pair{&page->mesNotEnoughKey, &swipes->mesNotEnoughKey},
                               std::pair{&page->mesCountTime, &swipes->mesCountTime},

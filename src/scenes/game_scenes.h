@@ -28,6 +28,11 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+// The settings dialog and the language picker (built before the pause dialog), then
+// the wiring of the menu's and the pause dialog's settings buttons (after it).
+void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);
+zv::GameObject* BuildDialogLanguage(PageMainGame& page, zv::Transform* ui);
+void WireSettingButtons(PageMainGame& page, zv::Transform* ui);
 void BuildPageHighScore(PageMainGame& page, zv::Transform* ui);
 void BuildPageOpenBox(PageMainGame& page, zv::Transform* ui);
 void BuildPageAchievement(PageMainGame& page, zv::Transform* ui);
