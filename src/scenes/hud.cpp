@@ -59,7 +59,8 @@ zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
 }  // namespace
 
 void BuildHud(PageMainGame& page, zv::Transform* ui) {
-  zv::GameObject* hud = Stretched("ContainUIPlay", ui);
+  // Under the page's object, like the menu, so the page's controller slides it in.
+  zv::GameObject* hud = Stretched("ContainUIPlay", page.transform());
   page.containUIPlay = hud;
   zv::Transform* h = &hud->transform;
 
