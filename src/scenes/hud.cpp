@@ -77,7 +77,8 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
 
   zv::GameObject* score = UIObject("TextScorePlay", h, {1, 1}, {-16, -10}, {260, 60}, {1, 1});
   page.textScorePlay = AddLabel(score, "000000", 48, zv::TextAlign::Right);
-  zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-282, -16}, {64, 48}, {1, 1});
+  // The multiplier badge sits right against the six digits of the score, not across the screen.
+  zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-214, -18}, {64, 48}, {1, 1});
   AddPanel(badge, colors::kBoost, "button_orange");
   page.textXPointPlay = ChildLabel("TextXPointPlay", &badge->transform, "x1", 28);
   zv::GameObject* coins = UIObject("PanelCoinPlay", h, {1, 1}, {-16, -76}, {150, 44}, {1, 1});
