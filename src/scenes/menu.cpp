@@ -1,13 +1,29 @@
 // The menu layer of the main page: title, key and hoverboard counters, the big
 // play control and the page buttons (those of pages not in the game yet stay hidden).
+// The page's animation controller (content/anim/main_page.controller.json) lets the
+// play control breathe in the menu, slides the menu out on "TriPlay" and ends that
+// transition by calling StartMainGame, slides the run screen in on "TriHud" and puts
+// the menu back on "TriReset".
 #include "meta/page_main_game.h"
+#include "platform/anim/anim_content.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
 
 void BuildMenu(PageMainGame& page, zv::Transform* ui) {
-  zv::GameObject* menu = Stretched("ContainUIMenu", ui);
+  (void)ui;
+  // The menu and the run screen sit under the page's own object, where its
+  // controller's clips reach them.
+  std::shared_ptr<const zv::AnimatorController> controller;
+  std::string error = zv::LoadControllerFile(zv::AnimContentDir() + "main_page.controller.json", controller);
+  if (error.empty())
+    page.gameObject()->AddComponent<zv::Animator>()->controller = controller;
+  else
+    zv::LogWarning("the main page switches without animation: " + error);
+  zv::GameObject* menu = Stretched("ContainUIMenu", page.transform());
   page.containUIMenu = menu;
   zv::Transform* m = &menu->transform;
 

@@ -306,6 +306,7 @@ TEST_F(ShopTest, HomeBackKeyAndPlayLeaveTheShop) {
   OpenShop();
   shop->ButtonPlayClick();
   EXPECT_FALSE(page->containShopItem->activeSelf());
+  Run(0.6);  // the main page's half-second play transition
   EXPECT_EQ(Modules::statusGame, StatusGame::start);
 }
 
