@@ -109,10 +109,10 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   page.mesSetting = root;
 }
 
-void WireSettingButtons(PageMainGame& page, zv::Transform* ui) {
+void WireSettingButtons(PageMainGame& page, zv::Transform* /*ui*/) {
   // The menu's settings button and the pause dialog's, both opening this dialog.
-  if (zv::Transform* menu = ui->Find("ContainUIMenu"))
-    if (zv::Transform* button = menu->Find("ButtonSetting")) button->gameObject()->SetActive(true);
+  if (zv::GameObject* menu = page.containUIMenu.get())
+    if (zv::Transform* button = menu->transform.Find("ButtonSetting")) button->gameObject()->SetActive(true);
   zv::GameObject* pause = page.mesPauseGame.get();
   if (!pause) return;
   if (zv::GameObject* picker = page.listLanguageBox.get())

@@ -48,7 +48,7 @@ class MissionsTest : public zvtest::FlowTest {
     page->ResetGame();
     Frames(1);
     page->ClickPlayGame(false);
-    Run(1.2);
+    Run(1.8);  // the half-second play transition, then the intro
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
   }
   static std::string Text(zv::GameObject* root, const char* path0, const char* path1 = nullptr) {

@@ -97,7 +97,7 @@ TEST_F(SettingsTest, MenuButtonShowsTheDialogWithCurrentValues) {
 // dialog and the main page all change at once, and the choice is saved as its code.
 TEST_F(SettingsTest, LanguageChangeRelabelsEveryOpenScreen) {
   page->ClickPlayGame(false);
-  Run(1.2);
+  Run(1.8);  // the half-second play transition, then the intro
   ASSERT_EQ(Modules::statusGame, StatusGame::play);
   page->ButtonPauseGameClick();
   Frames(1);
