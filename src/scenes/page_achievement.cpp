@@ -115,8 +115,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
 }
 
 void BuildLaterPages(PageMainGame& page, zv::Transform* root) {
-  for (auto [name, ref] : {std::pair{"ContainHeroConstruct", &page.containHeroConstruct},
-                           std::pair{"ContainShopItem", &page.containShopItem}}) {
+  BuildPageHero(page, root);
+  for (auto [name, ref] : {std::pair{"ContainShopItem", &page.containShopItem}}) {
     zv::GameObject* container = Stretched(name, root);
     zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
     container->SetActive(false);
