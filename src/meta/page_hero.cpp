@@ -235,7 +235,9 @@ void PageConstructHero::LoadSkisChoose() {
       hero->SetupShowMenu(2);
       hero->CallAniMenu(hero->aniRunSkis, 1.0f, true);
       Modules::RemoveModelUseItem(&model->transform, "Skis");
-      Modules::SetModelUseItem(&model->transform, hero->codeBody, board, "Skis", true);
+      // The board templates are inactive; their copy shows under the character.
+      if (zv::GameObject* worn = Modules::SetModelUseItem(&model->transform, hero->codeBody, board, "Skis", true))
+        worn->SetActive(true);
       Modules::SetLayer(model, "WQJ-Hero", true);
       for (auto& part : hero->listObjectHide)
         if (part) part->SetActive(false);

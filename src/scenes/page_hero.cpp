@@ -98,7 +98,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   stand->layer = zv::Layers::kHero;
   stand->transform.SetPosition(kStand);
   hero->pointShowHero = kStand;
-  hero->pointShowSkis = kStand + zv::Vec3{0, 0.4f, 0};
+  hero->pointShowSkis = kStand + zv::Vec3{0, 0.9f, 0};
 
   zv::Transform* c = &container->transform;
   // Keys, best score and coins, top.

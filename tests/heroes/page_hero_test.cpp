@@ -218,6 +218,7 @@ TEST_F(HeroPageTest, TheBoardTabShowsTheCharacterRidingTheBoard) {
   ASSERT_TRUE(hero->heroChooseShow);
   zv::GameObject* attached = Modules::GetChildGameObject(hero->heroChooseShow.get(), "Skis");
   ASSERT_NE(attached, nullptr);
+  EXPECT_TRUE(attached->activeInHierarchy());
   EXPECT_EQ(hero->heroChooseShow->GetComponent<HeroController>()->mySkis.get(), HeroCatalogue::FindBoard("003"));
   EXPECT_EQ(SkisLabel(), "15000");
   EXPECT_FALSE(ui::GetText(hero->textNoteSkis).empty());
