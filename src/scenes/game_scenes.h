@@ -32,5 +32,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* ui);
 void BuildPageHero(PageMainGame& page, zv::Transform* root);
 // Containers of pages that later parts build (character, shop): empty for now.
 void BuildLaterPages(PageMainGame& page, zv::Transform* root);
+// The shop page (single-use items and upgrades).
+void BuildPageShop(PageMainGame& page, zv::Transform* root);
 
 }  // namespace scenes

@@ -41,7 +41,7 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   tap->fontSize = 36;
   page.textTapToPlay = tap;
 
-  // Bottom row: rankings (built), character, shop, missions, challenge (their pages come later).
+  // Bottom row: rankings and shop (built), character, missions, challenge (their pages come later).
   zv::Label* caption = nullptr;
   zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {200, 72}, "TOP RUN",
                                     colors::kSecondary, Bind(&page, &PageMainGame::ButtonRankingClick), &caption);
@@ -51,9 +51,8 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
              Bind(&page, &PageMainGame::ButtonHeroClick), &caption)
       ->SetActive(false);
   page.textButHero = caption;
-  TextButton("ButtonShop", m, {1, 0}, {-90, 120}, {140, 72}, "SHOP", colors::kBuy,
-             Bind(&page, &PageMainGame::ButtonShopClick), &caption)
-      ->SetActive(false);
+  TextButton("ButtonShop", m, {1, 0}, {-76, 120}, {124, 72}, "SHOP", colors::kBuy,  // clear of TOP RUN
+             Bind(&page, &PageMainGame::ButtonShopClick), &caption);
   page.textButShop = caption;
   TextButton("ButtonMissions", m, {0, 0}, {90, 40}, {140, 64}, "MISSIONS", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonMissionsClick), &caption)
