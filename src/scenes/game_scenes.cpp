@@ -131,6 +131,7 @@ void BuildMainScene(zv::Scene& scene) {
   zv::Transform* ui = &main->transform;
   BuildMenu(*page, ui);
   BuildHud(*page, ui);
+  BuildPanelMissions(*page, ui);
   BuildDialogSaveMe(*page, ui);
   BuildDialogPause(*page, ui);
   BuildDialogBuyKeys(*page, ui);

@@ -22,6 +22,8 @@ void WireRunner();
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
 void BuildHud(PageMainGame& page, zv::Transform* ui);
+// Missions and challenges: dialogs, banners, reward panel, menu buttons (panel_missions.cpp).
+void BuildPanelMissions(PageMainGame& page, zv::Transform* ui);
 void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
