@@ -151,6 +151,8 @@ void BuildMainScene(zv::Scene& scene) {
   BuildPageOpenBox(*page, &pages->transform);
   BuildPageAchievement(*page, &pages->transform);
   BuildLaterPages(*page, &pages->transform);
+  // The characters and boards page is built: its menu button shows.
+  if (zv::GameObject* heroButton = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonHero")) heroButton->SetActive(true);
   SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
   for (auto [mine, theirs] : {std::pair{&page->mesSetting, &swipes->mesSetting},
                               std::pair{&page->mesPauseGame, &swipes->mesPauseGame},

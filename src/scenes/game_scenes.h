@@ -36,6 +36,7 @@ void WireSettingButtons(PageMainGame& page, zv::Transform* ui);
 void BuildPageHighScore(PageMainGame& page, zv::Transform* ui);
 void BuildPageOpenBox(PageMainGame& page, zv::Transform* ui);
 void BuildPageAchievement(PageMainGame& page, zv::Transform* ui);
+void BuildPageHero(PageMainGame& page, zv::Transform* root);
 // Containers of pages that later parts build (character, shop): empty for now.
 void BuildLaterPages(PageMainGame& page, zv::Transform* root);
 // The shop page (single-use items and upgrades).

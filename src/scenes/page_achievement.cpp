@@ -115,12 +115,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
 
 void BuildLaterPages(PageMainGame& page, zv::Transform* root) {
   BuildPageShop(page, root);
-  for (auto [name, ref] : {std::pair{"ContainHeroConstruct", &page.containHeroConstruct}}) {
-    zv::GameObject* container = Stretched(name, root);
-    zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
-    container->SetActive(false);
-    *ref = container;
-  }
+  BuildPageHero(page, root);
 }
 
 }  // namespace scenes
