@@ -180,7 +180,7 @@ TEST_F(HeroPageTest, SelectingAnOwnedCharacterIsFreeAndTheRunUsesTheChoice) {
   EXPECT_EQ(MenuSkisCode(), "004");
   // The run starts with that character.
   main->ClickPlayGame(false);
-  Run(1.5);
+  Run(2.1);  // the half-second play transition, then the intro
   EXPECT_EQ(Modules::statusGame, StatusGame::play);
   EXPECT_EQ(MenuHeroCode(), "003");
 
