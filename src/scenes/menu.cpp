@@ -57,24 +57,24 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   tap->fontSize = 36;
   page.textTapToPlay = tap;
 
-  // Bottom row: rankings and shop (built), character, missions, challenge (their pages come later).
+  // Two bottom rows on the 480-wide canvas: hero | top run | shop, then missions | challenge.
   zv::Label* caption = nullptr;
-  zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {200, 72}, "TOP RUN",
+  zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {160, 72}, "TOP RUN",
                                     colors::kSecondary, Bind(&page, &PageMainGame::ButtonRankingClick), &caption);
   (void)rank;
   page.textButTopRun = caption;
-  TextButton("ButtonHero", m, {0, 0}, {90, 120}, {140, 72}, "HERO", colors::kSecondary,
+  TextButton("ButtonHero", m, {0, 0}, {84, 120}, {144, 72}, "HERO", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonHeroClick), &caption)
       ->SetActive(false);
   page.textButHero = caption;
-  TextButton("ButtonShop", m, {1, 0}, {-76, 120}, {124, 72}, "SHOP", colors::kBuy,  // clear of TOP RUN
+  TextButton("ButtonShop", m, {1, 0}, {-84, 120}, {144, 72}, "SHOP", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonShopClick), &caption);
   page.textButShop = caption;
-  TextButton("ButtonMissions", m, {0, 0}, {90, 40}, {140, 64}, "MISSIONS", colors::kSecondary,
+  TextButton("ButtonMissions", m, {0, 0}, {124, 40}, {224, 64}, "MISSIONS", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonMissionsClick), &caption)
       ->SetActive(false);
   page.textButMission = caption;
-  TextButton("ButtonChallenge", m, {1, 0}, {-90, 40}, {140, 64}, "CHALLENGE", colors::kSecondary,
+  TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonChallengeClick), &caption)
       ->SetActive(false);
   page.textButChallenge = caption;
