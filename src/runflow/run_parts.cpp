@@ -76,6 +76,8 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
   zv::GameObject* hero = zv::Instantiate(chosen, parent);
   hero->SetActive(true);
   hero->transform.SetPosition(spawn);
+  // In the menu the character faces the player; the intro turns it to the road.
+  hero->transform.SetRotation(zv::Quat::Euler(0, 180, 0));
   HeroController* runner = hero->GetComponent<HeroController>();
   if (!runner) return hero;
   runner->myCamera = RunScene::myCamera;
@@ -90,6 +92,7 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
 float HeroBeginIntro(zv::GameObject* hero) {
   HeroController* runner = hero->GetComponent<HeroController>();
   Modules::RemoveModelUseItem(&hero->transform, "Skis");
+  hero->transform.SetRotation(zv::Quat::Identity());
   if (!runner) return 1.0f;
   if (runner->pointShowHero) {
     zv::Vec3 show = runner->pointShowHero->transform.position();

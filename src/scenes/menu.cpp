@@ -52,7 +52,7 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   settings->SetActive(false);  // the settings dialog comes with its own part
 
   zv::Label* tap = nullptr;
-  TextButton("ButtonPlay", m, {0.5f, 0}, {0, 250}, {300, 96}, "TAP TO PLAY", colors::kGo,
+  TextButton("ButtonPlay", m, {0.5f, 0}, {0, 212}, {300, 84}, "TAP TO PLAY", colors::kGo,  // below the character
              Bind(&page, &PageMainGame::ClickPlayButton), &tap);
   tap->fontSize = 36;
   page.textTapToPlay = tap;
