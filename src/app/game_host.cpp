@@ -23,6 +23,7 @@
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "scenes/game_scenes.h"
+#include "services/message_setting_system.h"
 #include "startup/loading.h"
 #include "state/modules.h"
 
@@ -325,6 +326,8 @@ int PlayGameWindowed(const AppOptions& options) {
   scenes::RegisterGameScenes();
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
   zv::LoopOptions loop;
+  // The settings dialog's quit button ends the loop like closing the window.
+  setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
   zv::Engine::ResetForTests();
   return 0;

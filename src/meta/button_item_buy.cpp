@@ -2,6 +2,7 @@
 #include "meta/button_item_buy.h"
 
 #include "meta/ui_access.h"
+#include "platform/object/engine.h"
 #include "runflow/run_parts.h"
 #include "state/modules.h"
 
@@ -36,14 +37,22 @@ void ButtonItemBuy::ClickButton() {
   runparts::RunnerRunFunctionItem(item, x);
   if (*stock <= 0) {
     *stock = 0;
-    ui::SetTrigger(gameObject(), "TriClose");
+    // The closing animation ends by calling AddForeDown; without one the button goes now.
+    if (ui::HasAnimator(gameObject()))
+      ui::SetTrigger(gameObject(), "TriClose");
+    else
+      AddForeDown();
   }
 }
 
 void ButtonItemBuy::AddForeDown() {
-  if (!Modules::containButtonBuy) return;
-  for (zv::Transform* child : Modules::containButtonBuy->transform.children()) {
-    auto* other = child->gameObject()->GetComponent<ButtonItemBuy>();
-    if (other && other->codeItem != codeItem) ui::AddPanelForce(child->gameObject(), {1, -7000});
+  if (Modules::containButtonBuy) {
+    for (zv::Transform* child : Modules::containButtonBuy->transform.children()) {
+      auto* other = child->gameObject()->GetComponent<ButtonItemBuy>();
+      if (other && other->codeItem != codeItem && !child->gameObject()->destroyed())
+        ui::AddPanelForce(child->gameObject(), {1, -7000});
+    }
   }
+  // The closed button leaves, so its body no longer holds the place the other drops into.
+  zv::Destroy(gameObject());
 }

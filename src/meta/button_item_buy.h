@@ -11,6 +11,7 @@ class ButtonItemBuy : public zv::ComponentT<ButtonItemBuy> {
 
   ButtonItemBuy();
   void ClickButton();
-  // Run by the closing animation: the other buttons drop into the freed place.
+  // Run by the closing animation: the other buttons drop into the freed place and
+  // this one is destroyed.
   void AddForeDown();
 };

@@ -189,6 +189,7 @@ void PageMainGame::BeginPlay() {
   if (Modules::mainCharacter) Modules::mainCharacter->transform.SetPosition(pointHeroTarget);
   Modules::statusGame = StatusGame::play;
   if (containUIPlay) containUIPlay->SetActive(true);
+  ui::SetTrigger(gameObject(), "TriHud");  // the run screen slides in
   if (buttonPause)
     if (auto* status = buttonPause->GetComponent<ButtonStatus>()) status->Enable();
   CreateButtonItemBuys();
@@ -215,6 +216,8 @@ void PageMainGame::BeginPlay() {
 void PageMainGame::ClickPlayGame(bool playAudio) {
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  // A reset fired earlier in the same frame (auto-start) must not cut the transition short.
+  ui::ResetTrigger(gameObject(), "TriReset");
   ui::SetTrigger(gameObject(), "TriPlay");
   if (rateBox) rateBox->SetActive(false);
   // Without a play-transition animation the transition ends here: the menu layer goes.
@@ -226,6 +229,8 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 
 void PageMainGame::StartMainGame() {
   if (Modules::statusGame != StatusGame::menu) return;
+  // The transition is over: a second tap on play during it is stale.
+  ui::ResetTrigger(gameObject(), "TriPlay");
   Modules::statusGame = StatusGame::start;
   SetupCharacterStart();
 }
@@ -423,6 +428,7 @@ void PageMainGame::ButtonSettingClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!mesSetting) return;
   mesSetting->SetActive(true);
+  mesSetting->transform.SetAsLastSibling();  // above the pause dialog when opened from it
   SendToObject(mesSetting.get(), "StartShowMessage");
   ui::SetTrigger(mesSetting.get(), "TriOpen");
 }

@@ -7,6 +7,7 @@
 #include "platform/object/engine.h"
 #include "platform/object/layers.h"
 #include "platform/physics/physics.h"
+#include "meta/missions_controller.h"
 #include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
@@ -32,6 +33,13 @@ HeroController* Runner() {
 template <class T>
 T* OnCamera() {
   return RunScene::myCamera ? RunScene::myCamera->GetComponent<T>() : nullptr;
+}
+
+// A component on the main page's object (the missions and challenge dialogs).
+template <class T>
+T* OnPage() {
+  zv::GameObject* page = RunScene::mainPage.get();
+  return page ? page->GetComponent<T>() : nullptr;
 }
 
 SwipeRecogniser* Swipes() {
@@ -68,6 +76,8 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
   zv::GameObject* hero = zv::Instantiate(chosen, parent);
   hero->SetActive(true);
   hero->transform.SetPosition(spawn);
+  // In the menu the character faces the player; the intro turns it to the road.
+  hero->transform.SetRotation(zv::Quat::Euler(0, 180, 0));
   HeroController* runner = hero->GetComponent<HeroController>();
   if (!runner) return hero;
   runner->myCamera = RunScene::myCamera;
@@ -82,6 +92,7 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
 float HeroBeginIntro(zv::GameObject* hero) {
   HeroController* runner = hero->GetComponent<HeroController>();
   Modules::RemoveModelUseItem(&hero->transform, "Skis");
+  hero->transform.SetRotation(zv::Quat::Identity());
   if (!runner) return 1.0f;
   if (runner->pointShowHero) {
     zv::Vec3 show = runner->pointShowHero->transform.position();
@@ -116,11 +127,19 @@ void FogReset() {
   }
 }
 
-void UpdateValueMissions() {}
-void UpdateValueChallenge() {}
-void MissionsStartShowMessage(bool) {}
-void MissionsUpdateLanguage() {}
-void ChallengeUpdateLanguage() {}
+// Missions and challenges: the Modules operations and the page's two dialogs.
+void UpdateValueMissions() { Modules::UpdateValueMissions(); }
+void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
+void MissionsStartShowMessage(bool show) {
+  if (auto* m = OnPage<MissionsController>()) m->StartShowMessage(show);
+  if (auto* c = OnPage<ChallengeController>()) c->StartShowMessage(show);
+}
+void MissionsUpdateLanguage() {
+  if (auto* m = OnPage<MissionsController>()) m->UpdateLanguage();
+}
+void ChallengeUpdateLanguage() {
+  if (auto* c = OnPage<ChallengeController>()) c->UpdateLanguage();
+}
 
 const zv::GameObject* FindHeroTemplate(const std::string& idHero) {
   for (const auto& t : Modules::listHeroUse)
@@ -215,7 +234,7 @@ float PoolPercent() {
   return pool ? pool->GetPercent() : 1.0f;
 }
 
-void ResetMissions() {}
-void ResetChallenge() {}
+void ResetMissions() { Modules::ResetMissions(); }
+void ResetChallenge() { Modules::ResetChallenge(); }
 
 }  // namespace runparts

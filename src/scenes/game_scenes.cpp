@@ -131,10 +131,14 @@ void BuildMainScene(zv::Scene& scene) {
   zv::Transform* ui = &main->transform;
   BuildMenu(*page, ui);
   BuildHud(*page, ui);
+  BuildPanelMissions(*page, ui);
   BuildDialogSaveMe(*page, ui);
+  // Settings first: it then takes the back key before the pause dialog it opens over.
+  BuildDialogSetting(*page, ui);
   BuildDialogPause(*page, ui);
   BuildDialogBuyKeys(*page, ui);
   BuildDialogBonusFirst(*page, ui);
+  WireSettingButtons(*page, ui);
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
   AddPanel(notice, colors::kPanel);
@@ -147,9 +151,12 @@ void BuildMainScene(zv::Scene& scene) {
   BuildPageOpenBox(*page, &pages->transform);
   BuildPageAchievement(*page, &pages->transform);
   BuildLaterPages(*page, &pages->transform);
+  // The characters and boards page is built: its menu button shows.
+  if (zv::GameObject* heroButton = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonHero")) heroButton->SetActive(true);
   SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
   for (auto [mine, theirs] : {std::pair{&page->mesSetting, &swipes->mesSetting},
                               std::pair{&page->mesPauseGame, &swipes->mesPauseGame},
+                              std::pair{&page->listLanguageBox, &swipes->listLanguageBox},
                               std::pair{&page->mesSaveMeBox, &swipes->mesSaveMeBox},
                               std::pair{&page->mesNotEnoughKey, &swipes->mesNotEnoughKey},
                               std::pair{&page->mesCountTime, &swipes->mesCountTime},

@@ -22,14 +22,24 @@ void WireRunner();
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
 void BuildHud(PageMainGame& page, zv::Transform* ui);
+// Missions and challenges: dialogs, banners, reward panel, menu buttons (panel_missions.cpp).
+void BuildPanelMissions(PageMainGame& page, zv::Transform* ui);
 void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+// The settings dialog and the language picker (built before the pause dialog), then
+// the wiring of the menu's and the pause dialog's settings buttons (after it).
+void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);
+zv::GameObject* BuildDialogLanguage(PageMainGame& page, zv::Transform* ui);
+void WireSettingButtons(PageMainGame& page, zv::Transform* ui);
 void BuildPageHighScore(PageMainGame& page, zv::Transform* ui);
 void BuildPageOpenBox(PageMainGame& page, zv::Transform* ui);
 void BuildPageAchievement(PageMainGame& page, zv::Transform* ui);
+void BuildPageHero(PageMainGame& page, zv::Transform* root);
 // Containers of pages that later parts build (character, shop): empty for now.
 void BuildLaterPages(PageMainGame& page, zv::Transform* root);
+// The shop page (single-use items and upgrades).
+void BuildPageShop(PageMainGame& page, zv::Transform* root);
 
 }  // namespace scenes

@@ -4,6 +4,9 @@
 #include "meta/button_item_buy.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
+#include "platform/anim/anim_content.h"
+#include "platform/core/log.h"
+#include "platform/panels2d/body2d.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 
@@ -16,9 +19,24 @@ zv::GameObject* Hidden(zv::GameObject* object) {
   return object;
 }
 
-// The template of one boost button: icon, stock number and the head-start lock.
+// One boost button's place in the stack: the button and the gap above it.
+constexpr float kBoostStep = 120;
+
+// The template of one boost button: icon, stock number and the head-start lock. Its
+// 2D body is one stack place tall, so a button resting on another sits one place up;
+// its controller pops it in and, on closing, shrinks it and lets the others drop.
 zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
   zv::GameObject* t = UIObject("PanelShowBuyItems", parent, {0, 0}, {0, 0}, {96, 96}, {0, 0});
+  zv::Body2D* body = t->AddComponent<zv::Body2D>();
+  body->size = {96, kBoostStep};
+  // Moved only by the push of a closing neighbour, so a resting button keeps its place exactly.
+  body->gravityScale = 0;
+  std::shared_ptr<const zv::AnimatorController> controller;
+  std::string error = zv::LoadControllerFile(zv::AnimContentDir() + "boost_button.controller.json", controller);
+  if (error.empty())
+    t->AddComponent<zv::Animator>()->controller = controller;
+  else
+    zv::LogWarning("boost buttons close without animation: " + error);
   zv::Button* button = AddButton(t, colors::kBoost, nullptr, "button_orange");
   ButtonItemBuy* buy = t->AddComponent<ButtonItemBuy>();
   zv::Ref<ButtonItemBuy> ref(buy);
@@ -41,7 +59,8 @@ zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
 }  // namespace
 
 void BuildHud(PageMainGame& page, zv::Transform* ui) {
-  zv::GameObject* hud = Stretched("ContainUIPlay", ui);
+  // Under the page's object, like the menu, so the page's controller slides it in.
+  zv::GameObject* hud = Stretched("ContainUIPlay", page.transform());
   page.containUIPlay = hud;
   zv::Transform* h = &hud->transform;
 
@@ -58,7 +77,8 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
 
   zv::GameObject* score = UIObject("TextScorePlay", h, {1, 1}, {-16, -10}, {260, 60}, {1, 1});
   page.textScorePlay = AddLabel(score, "000000", 48, zv::TextAlign::Right);
-  zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-282, -16}, {64, 48}, {1, 1});
+  // The multiplier badge sits right against the six digits of the score, not across the screen.
+  zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-214, -18}, {64, 48}, {1, 1});
   AddPanel(badge, colors::kBoost, "button_orange");
   page.textXPointPlay = ChildLabel("TextXPointPlay", &badge->transform, "x1", 28);
   zv::GameObject* coins = UIObject("PanelCoinPlay", h, {1, 1}, {-16, -76}, {150, 44}, {1, 1});
@@ -74,6 +94,18 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelShowEatItemsRight = UIObject("PanelShowEatItemsRight", h, {1, 1}, {-16, -140}, {120, 400}, {1, 1});
 
   page.containButtonBuy = UIObject("ContainButtonBuy", h, {0, 0}, {16, 24}, {96, 240}, {0, 0});
+  // The boost buttons stack in the canvas's 2D world on a floor just under the lowest
+  // place (a sibling of their holder, which is emptied when the buttons are rebuilt).
+  zv::GameObject* canvas = ui->gameObject();
+  zv::PanelWorld2D* world = canvas->GetComponent<zv::PanelWorld2D>();
+  if (!world) world = canvas->AddComponent<zv::PanelWorld2D>();
+  // A power of two: places in pixels go to metres and back without rounding.
+  world->pixelsPerMetre = 128;
+  zv::GameObject* floor = scenes::Stretched("FloorButtonBuy", h);
+  floor->transform.localPosition = {0, -kBoostStep / 2 - 10, 0};
+  zv::Body2D* floorBody = floor->AddComponent<zv::Body2D>();
+  floorBody->size = {96, 20};
+  floorBody->isStatic = true;
   page.panelShowBuyItems = BoostButtonTemplate(h);
   page.containEffectAddPoint = Stretched("ContainEffectAddPoint", h);
   zv::GameObject* addPoint = Hidden(UIObject("PanelEffectAddPoint", h, {0.5f, 0.5f}, {0, 0}, {120, 40}));

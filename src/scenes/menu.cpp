@@ -1,13 +1,29 @@
 // The menu layer of the main page: title, key and hoverboard counters, the big
 // play control and the page buttons (those of pages not in the game yet stay hidden).
+// The page's animation controller (content/anim/main_page.controller.json) lets the
+// play control breathe in the menu, slides the menu out on "TriPlay" and ends that
+// transition by calling StartMainGame, slides the run screen in on "TriHud" and puts
+// the menu back on "TriReset".
 #include "meta/page_main_game.h"
+#include "platform/anim/anim_content.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 
 namespace scenes {
 
 void BuildMenu(PageMainGame& page, zv::Transform* ui) {
-  zv::GameObject* menu = Stretched("ContainUIMenu", ui);
+  (void)ui;
+  // The menu and the run screen sit under the page's own object, where its
+  // controller's clips reach them.
+  std::shared_ptr<const zv::AnimatorController> controller;
+  std::string error = zv::LoadControllerFile(zv::AnimContentDir() + "main_page.controller.json", controller);
+  if (error.empty())
+    page.gameObject()->AddComponent<zv::Animator>()->controller = controller;
+  else
+    zv::LogWarning("the main page switches without animation: " + error);
+  zv::GameObject* menu = Stretched("ContainUIMenu", page.transform());
   page.containUIMenu = menu;
   zv::Transform* m = &menu->transform;
 
@@ -36,30 +52,29 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   settings->SetActive(false);  // the settings dialog comes with its own part
 
   zv::Label* tap = nullptr;
-  TextButton("ButtonPlay", m, {0.5f, 0}, {0, 250}, {300, 96}, "TAP TO PLAY", colors::kGo,
+  TextButton("ButtonPlay", m, {0.5f, 0}, {0, 212}, {300, 84}, "TAP TO PLAY", colors::kGo,  // below the character
              Bind(&page, &PageMainGame::ClickPlayButton), &tap);
   tap->fontSize = 36;
   page.textTapToPlay = tap;
 
-  // Bottom row: rankings (built), character, shop, missions, challenge (their pages come later).
+  // Two bottom rows on the 480-wide canvas: hero | top run | shop, then missions | challenge.
   zv::Label* caption = nullptr;
-  zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {200, 72}, "TOP RUN",
+  zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {160, 72}, "TOP RUN",
                                     colors::kSecondary, Bind(&page, &PageMainGame::ButtonRankingClick), &caption);
   (void)rank;
   page.textButTopRun = caption;
-  TextButton("ButtonHero", m, {0, 0}, {90, 120}, {140, 72}, "HERO", colors::kSecondary,
+  TextButton("ButtonHero", m, {0, 0}, {84, 120}, {144, 72}, "HERO", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonHeroClick), &caption)
       ->SetActive(false);
   page.textButHero = caption;
-  TextButton("ButtonShop", m, {1, 0}, {-90, 120}, {140, 72}, "SHOP", colors::kBuy,
-             Bind(&page, &PageMainGame::ButtonShopClick), &caption)
-      ->SetActive(false);
+  TextButton("ButtonShop", m, {1, 0}, {-84, 120}, {144, 72}, "SHOP", colors::kBuy,
+             Bind(&page, &PageMainGame::ButtonShopClick), &caption);
   page.textButShop = caption;
-  TextButton("ButtonMissions", m, {0, 0}, {90, 40}, {140, 64}, "MISSIONS", colors::kSecondary,
+  TextButton("ButtonMissions", m, {0, 0}, {124, 40}, {224, 64}, "MISSIONS", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonMissionsClick), &caption)
       ->SetActive(false);
   page.textButMission = caption;
-  TextButton("ButtonChallenge", m, {1, 0}, {-90, 40}, {140, 64}, "CHALLENGE", colors::kSecondary,
+  TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE", colors::kSecondary,
              Bind(&page, &PageMainGame::ButtonChallengeClick), &caption)
       ->SetActive(false);
   page.textButChallenge = caption;

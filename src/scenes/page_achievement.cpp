@@ -106,8 +106,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   IconButton("ButtonGoHome", c, {0, 0}, {60, 130}, {88, 88}, "home", colors::kSecondary,
              Bind(ranks, &PageAchievement::ButtonGoHomeClick));
   TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
-             Bind(ranks, &PageAchievement::ButtonShopClick))
-      ->SetActive(false);  // the shop page comes with its own part
+             Bind(ranks, &PageAchievement::ButtonShopClick));
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
   container->SetActive(false);
@@ -115,13 +114,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
 }
 
 void BuildLaterPages(PageMainGame& page, zv::Transform* root) {
-  for (auto [name, ref] : {std::pair{"ContainHeroConstruct", &page.containHeroConstruct},
-                           std::pair{"ContainShopItem", &page.containShopItem}}) {
-    zv::GameObject* container = Stretched(name, root);
-    zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
-    container->SetActive(false);
-    *ref = container;
-  }
+  BuildPageShop(page, root);
+  BuildPageHero(page, root);
 }
 
 }  // namespace scenes

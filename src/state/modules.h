@@ -129,6 +129,17 @@ class Modules {
   static void PlayAudioClipFree(const zv::AudioClip* clip, bool isCoin);
   static void PlayAudioClipLoop(const zv::AudioClip* clip, zv::Transform* target);
 
+  // Missions and challenges (modules_missions.cpp)
+  static void ResetMissions();
+  static void ResetChallenge();
+  static void UpdateValueMissions();
+  static void UpdateValueChallenge();
+  static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, zv::Vec3 pointShow);
+  // The progress rules of a missions pickup and of a letter pickup; the letter
+  // rule gives true when it showed the challenge banner (the caller hides it later).
+  static void TakeMissionsItem();
+  static bool TakeChallengeLetter(const std::string& letter, int index);
+
   // HUD helpers (modules_panels.cpp)
   static void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime);
   static void SetPanelShowItem(TypeItems item, const zv::Sprite* icon);

@@ -34,7 +34,7 @@ class MainSceneTest : public zvtest::FlowTest {
   }
   void StartRun() {
     page->ClickPlayGame(false);
-    Run(1.2);  // the intro (one second without a character clip)
+    Run(1.8);  // the half-second play transition, then the intro (one second without a character clip)
     ASSERT_EQ(Modules::statusGame, StatusGame::play);
   }
   std::vector<ButtonItemBuy*> BoostButtons() const {

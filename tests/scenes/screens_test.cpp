@@ -59,7 +59,7 @@ class ScreensTest : public zvtest::EngineTest {
   }
   void StartRun() {
     page->ClickPlayGame(false);
-    Run(1.2);
+    Run(1.8);  // the half-second play transition, then the runner's intro
   }
 };
 

@@ -128,6 +128,12 @@ void Window::Resize(int width, int height) {
   UpdateSize();
 }
 
+void Window::RequestQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 bool Window::PollEvents() {
   if (!window_) return false;
   Input::EnsureSystem();

@@ -28,6 +28,8 @@ class Window {
   // asked to close the window.
   bool PollEvents();
   void SwapBuffers();
+  // Asks the window loop to end as a close of the window does (at the next PollEvents).
+  static void RequestQuit();
 
   int width() const { return width_; }    // drawable pixels
   int height() const { return height_; }

@@ -1,0 +1,172 @@
+// The characters and boards page: a stand far below the track with its own
+// camera (the chosen character turns on it), the key, coin and best-score
+// counters, two tabs, per tab a card text, a buy/select button between two
+// arrows and a scrolling list of cells, and the home, play and rankings buttons.
+#include "meta/change_image_click.h"
+#include "meta/effect_up_score.h"
+#include "meta/page_hero.h"
+#include "meta/page_main_game.h"
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_build.h"
+
+namespace scenes {
+
+namespace {
+
+// Where the stand is: out of the world camera's sight, under the track.
+constexpr zv::Vec3 kStand{0, -500, 0};
+
+struct TabParts {
+  zv::GameObject* panel = nullptr;
+  zv::GameObject* content = nullptr;
+  zv::GameObject* cell = nullptr;
+  zv::Label* value = nullptr;
+  zv::Label* note = nullptr;
+  zv::Label* title = nullptr;
+  zv::Image* badge = nullptr;
+};
+
+// One tab's panel: card text on the right of the model, the buy/select button, and
+// a horizontal list of 64 x 64 cells.
+TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy) {
+  TabParts t;
+  t.panel = Stretched(name, c);
+  zv::Transform* p = &t.panel->transform;
+  zv::GameObject* card = UIObject("PanelNote", p, {1, 1}, {-10, -160}, {190, 250}, {1, 1});
+  AddPanel(card, colors::kPanel);
+  t.title = AddLabel(UIObject("TextTitle", &card->transform, {0.5f, 1}, {0, -22}, {180, 34}), "", 22);
+  t.title->color = colors::kCoin;
+  zv::GameObject* note = UIObject("TextNote", &card->transform, {0.5f, 1}, {0, -44}, {174, 196}, {0.5f, 1});
+  t.note = AddLabel(note, "", 17, zv::TextAlign::Left);
+  t.badge = UIObject("IconSale", p, {0, 1}, {50, -170}, {72, 72})->AddComponent<zv::Image>();
+  t.badge->color = {1, 1, 1, 0};
+  zv::Label* caption = nullptr;
+  TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
+  caption->fontSize = 30;
+  t.value = caption;
+  // The list: a clipped viewport that scrolls sideways, its content laid out left to right.
+  zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 0}, {0, 190}, {448, 72});
+  AddPanel(view, colors::kPanel);
+  zv::ScrollRect* scroll = view->AddComponent<zv::ScrollRect>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  t.content = UIObject("Content", &view->transform, {0, 0.5f}, {0, 0}, {448, 68}, {0, 0.5f});
+  zv::LayoutGroup* row = t.content->AddComponent<zv::LayoutGroup>();
+  row->vertical = false;
+  row->spacing = 4;
+  row->paddingLeft = 4;
+  row->stretchChildren = false;
+  row->fitContent = true;
+  scroll->content = t.content->GetComponent<zv::RectTransform>();
+  // The cell template: first child the badge image, a number for the entry.
+  t.cell = UIObject("ItemTemp", p, {0, 0}, {0, 0}, {64, 64});
+  AddButton(t.cell, colors::kSecondary, nullptr);
+  t.cell->AddComponent<ChangeImageClick>();
+  zv::GameObject* cellBadge = UIObject("IconSale", &t.cell->transform, {1, 1}, {-12, -12}, {24, 24});
+  cellBadge->AddComponent<zv::Image>()->color = {1, 1, 1, 0};
+  ChildLabel("Number", &t.cell->transform, "", 28);
+  t.cell->SetActive(false);
+  return t;
+}
+
+}  // namespace
+
+void BuildPageHero(PageMainGame& page, zv::Transform* root) {
+  zv::GameObject* container = Stretched("ContainHeroConstruct", root);
+  container->AddComponent<zv::Canvas>()->sortingOrder = 1;
+  zv::GameObject* cam = zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
+  PageConstructHero* hero = cam->AddComponent<PageConstructHero>();
+  // The page's own camera looks at the stand and covers the world behind the page.
+  zv::Camera* view = cam->AddComponent<zv::Camera>();
+  view->fieldOfView = 40;
+  view->depth = 5;
+  view->clearFlags = zv::CameraClear::SolidColor;
+  view->backgroundColor = zv::Color::Hex(0x1B2A4A);
+  view->cullingMask = (1u << 0) | (1u << zv::Layers::kHero) | (1u << zv::Layers::kNight);
+  cam->transform.SetPosition(kStand + zv::Vec3{0.9f, 1.9f, -11.0f});
+  cam->transform.SetLocalEulerAngles({6, 0, 0});
+  zv::GameObject* stand = zv::Engine::Get().CreateGameObject("Stand", &container->transform);
+  auto standMesh = zv::MeshBuilder().Cylinder({0, -0.1f, 0}, 1.3f, 0.2f, zv::Color::Hex(0x4F7BC4), {}, 24)
+                       .Cylinder({0, 0.02f, 0}, 1.1f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
+                       .Build();
+  stand->AddComponent<zv::MeshRenderer>(standMesh, std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}));
+  stand->layer = zv::Layers::kHero;
+  stand->transform.SetPosition(kStand);
+  hero->pointShowHero = kStand;
+  hero->pointShowSkis = kStand + zv::Vec3{0, 0.9f, 0};
+
+  zv::Transform* c = &container->transform;
+  // Keys, best score and coins, top.
+  auto pill = [&](const char* name, const char* icon, float x) {
+    zv::GameObject* p = UIObject(name, c, {0.5f, 1}, {x, -36}, {140, 52});
+    AddPanel(p, colors::kPanel);
+    AddIcon(UIObject("Icon", &p->transform, {0, 0.5f}, {26, 0}, {38, 38}), icon);
+    zv::Label* l = ChildLabel("Number", &p->transform, "0", 26, zv::TextAlign::Right);
+    l->gameObject()->GetComponent<zv::RectTransform>()->Stretch(48, 0, 12, 0);
+    return l;
+  };
+  hero->textKey = pill("PanelKey", "key", -160);
+  hero->textCoin = pill("PanelCoin", "coin", 160);
+  zv::GameObject* best = UIObject("TextHighScore", c, {0.5f, 1}, {0, -36}, {160, 52});
+  zv::Label* bestLabel = AddLabel(best, "0", 34);
+  hero->textHighScore = best->AddComponent<EffectUpScore>();
+  hero->textHighScore->myText = bestLabel;
+
+  // The two tabs.
+  zv::Ref<PageConstructHero> ref(hero);
+  zv::Label* caption = nullptr;
+  TextButton("ButtonBuyHero", c, {0.5f, 1}, {-116, -100}, {224, kTouch}, "CHARACTERS", colors::kSecondary,
+             [ref] { if (ref) ref->ButtonBuyHeroClick(true); }, &caption);
+  caption->fontSize = 22;
+  hero->textCharactersA = caption;
+  TextButton("ButtonBuySkis", c, {0.5f, 1}, {116, -100}, {224, kTouch}, "HOVERBOARDS", colors::kSecondary,
+             [ref] { if (ref) ref->ButtonBuySkisClick(true); }, &caption);
+  caption->fontSize = 22;
+  hero->textHoverboardA = caption;
+
+  TabParts heroes = BuildTab("PanelBuyHero", c, Bind(hero, &PageConstructHero::ButtonCoinHeroClick));
+  hero->panelBuyHero = heroes.panel;
+  hero->contentHero = heroes.content;
+  hero->itemTempHero = heroes.cell;
+  hero->textValueHero = heroes.value;
+  hero->textNoteHero = heroes.note;
+  hero->textCharactersB = heroes.title;
+  hero->iconHeroSale = heroes.badge;
+  TabParts boards = BuildTab("PanelBuySkis", c, Bind(hero, &PageConstructHero::ButtonCoinSkisClick));
+  hero->panelBuySkis = boards.panel;
+  hero->contentSkis = boards.content;
+  hero->itemTempSkis = boards.cell;
+  hero->textValueSkis = boards.value;
+  hero->textNoteSkis = boards.note;
+  hero->textHoverboardB = boards.title;
+  hero->iconSkisSale = boards.badge;
+  boards.panel->SetActive(false);
+
+  // Arrows either side of the buy/select button browse the tab shown.
+  TextButton("ButtonPrev", c, {0.5f, 0}, {-176, 270}, {72, 76}, "<", colors::kSecondary,
+             Bind(hero, &PageConstructHero::ButtonPrevClick), &caption);
+  caption->fontSize = 40;
+  TextButton("ButtonNext", c, {0.5f, 0}, {176, 270}, {72, 76}, ">", colors::kSecondary,
+             Bind(hero, &PageConstructHero::ButtonNextClick), &caption);
+  caption->fontSize = 40;
+
+  // Leaving: home, play, rankings.
+  IconButton("ButtonGoHome", c, {0, 0}, {60, 80}, {88, 88}, "home", colors::kSecondary,
+             Bind(hero, &PageConstructHero::ButtonGoHomeClick));
+  TextButton("ButtonPlay", c, {0.5f, 0}, {0, 80}, {220, 88}, "PLAY", colors::kGo,
+             Bind(hero, &PageConstructHero::ButtonPlayClick), &caption);
+  caption->fontSize = 36;
+  hero->textPlay = caption;
+  TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
+             Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
+  caption->fontSize = 24;
+  container->SetActive(false);
+  page.containHeroConstruct = container;
+}
+
+}  // namespace scenes

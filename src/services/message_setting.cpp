@@ -1,0 +1,176 @@
+// The settings dialog: captions and values for the current language, one handler
+// per control; each change is applied, shown and saved at once.
+#include "services/message_setting.h"
+
+#include "localisation/all_languages.h"
+#include "localisation/message_list_language.h"
+#include "meta/page_main_game.h"
+#include "platform/core/log.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/widgets.h"
+#include "runflow/run_scene.h"
+#include "services/message_setting_system.h"
+#include "state/modules.h"
+#include "track/world_look_bridge.h"
+
+namespace {
+void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
+
+const std::string& OnOff(int value) { return ui::Lang(value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff); }
+
+const std::string& EffectLevel(int value) {
+  if (value == 2) return ui::Lang(AllLanguages::menuLow);
+  if (value == 1) return ui::Lang(AllLanguages::menuMedium);
+  return ui::Lang(AllLanguages::menuHigh);
+}
+
+const zv::Sprite* Flag(int index) {
+  const auto& icons = AllLanguages::listIconLang;
+  if (index >= 0 && index < static_cast<int>(icons.size()) && icons[index]) return icons[index];
+  const auto& codes = AllLanguages::listLangShort;
+  return index >= 0 && index < static_cast<int>(codes.size()) ? zv::GetIcon("flag_" + codes[index]) : nullptr;
+}
+
+const std::string& ShortCode(int index) {
+  const auto& codes = AllLanguages::listLangShort;
+  return index >= 0 && index < static_cast<int>(codes.size()) ? codes[index] : codes[0];
+}
+}  // namespace
+
+MessageSetting::MessageSetting() {
+  Method("StartShowMessage", &MessageSetting::StartShowMessage);
+  Method("ButtonLanguageClick", &MessageSetting::ButtonLanguageClick);
+  Method("ButtonVolumeBGClick", &MessageSetting::ButtonVolumeBGClick);
+  Method("ButtonVolumeATClick", &MessageSetting::ButtonVolumeATClick);
+  Method("ButtonReducedEffects", &MessageSetting::ButtonReducedEffects);
+  Method("SliderSensitivity", &MessageSetting::SliderSensitivity);
+  Method("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy);
+  Method("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld);
+  Method("ButtonCloseMessage", &MessageSetting::ButtonCloseMessage);
+  Method("ButtonPrivacyPolicy", &MessageSetting::ButtonPrivacyPolicy);
+  Method("ButtonQuitGame", &MessageSetting::ButtonQuitGame);
+}
+
+void MessageSetting::StartShowMessage() {
+  const std::string font = ui::FontA();
+  ui::SetSprite(iconFlag, Flag(Modules::indexLanguage));
+  const std::pair<ui::LabelRef*, const std::vector<std::string>*> captions[] = {
+      {&textTitle, &AllLanguages::menuSetting},
+      {&textLanguage, &AllLanguages::menuLanguage},
+      {&textBGMusic, &AllLanguages::menuBGMusic},
+      {&textAGMusic, &AllLanguages::menuActionSound},
+      {&textLevelEffect, &AllLanguages::menuLevelEffect},
+      {&textSkyEffect, &AllLanguages::menuSkyEffect},
+      {&textSensitivity, &AllLanguages::menuSensitivity},
+      {&textCompetitor, &AllLanguages::menuCompititor},
+      {&textCurvedWorld, &AllLanguages::menuCurvedWorld},
+      {&textButtonPrivacyPolicy, &AllLanguages::menuPrivacyPolicy},
+      {&textButtonQuitGame, &AllLanguages::menuQuitGame}};
+  for (const auto& [label, row] : captions) ui::SetText(*label, ui::Lang(*row), font);
+  ShowValues(font);
+  // Set directly: moving the slider here must not save anything.
+  if (zv::Slider* slider = sliderSensitivity.get()) slider->value = static_cast<float>(Modules::valueSensitivity) / 100.0f;
+}
+
+void MessageSetting::ShowValues(const std::string& font) {
+  ui::SetText(valueLanguage, ShortCode(Modules::indexLanguage), font);
+  ui::SetText(valueVolumeBG, OnOff(Modules::volumeBackground), font);
+  ui::SetText(valueVolumeAT, OnOff(Modules::volumeAction), font);
+  ui::SetText(valueReducedEffect, EffectLevel(Modules::reducedEffect), font);
+  ui::SetText(valueSkyEffect, OnOff(Modules::skyEffect), font);
+  ui::SetText(valueCountryEnemy,
+              ui::Lang(Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend), font);
+  ui::SetText(valueCurvedWorld, OnOff(Modules::curvedWorld), font);
+}
+
+// The back key closes the dialog, unless the language picker above it is open
+// (the picker takes the key itself).
+void MessageSetting::Update() {
+  if (listLanguages && listLanguages->activeSelf()) return;
+  if (TakeBackKey()) ButtonCloseMessage();
+}
+
+void MessageSetting::ButtonLanguageClick() {
+  Click();
+  if (!listLanguages) return;
+  listLanguages->SetActive(true);
+  // Opened last, it draws (and catches the pointer) above every other dialog.
+  listLanguages->transform.SetAsLastSibling();
+  ui::SetTrigger(listLanguages.get(), "TriOpen");
+  if (auto* picker = listLanguages->GetComponent<MessageListLanguage>()) picker->StartShowMessage();
+}
+
+void MessageSetting::ButtonVolumeBGClick() {
+  Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
+  ShowValues(ui::FontA());
+  // The music restarts from the beginning on the main page's own player.
+  if (PageMainGame* page = RunScene::Page()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->transform());
+  Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::ButtonVolumeATClick() {
+  Modules::volumeAction = Modules::volumeAction == 1 ? 0 : 1;
+  ShowValues(ui::FontA());
+  Modules::SaveSettingValue();
+  Click();  // heard only when the sounds are now on
+}
+
+void MessageSetting::ButtonReducedEffects() {
+  const int v = Modules::reducedEffect;
+  Modules::reducedEffect = v == 2 ? 1 : v == 1 ? 0 : 2;
+  ShowValues(ui::FontA());
+  Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::SliderSensitivity() {
+  const zv::Slider* slider = sliderSensitivity.get();
+  if (!slider) return;
+  Modules::valueSensitivity = zv::mathf::RoundToInt(static_cast<double>(slider->value) * 100.0);
+  Modules::SaveSettingValue();
+}
+
+void MessageSetting::ButtonCountryEnemy() {
+  Modules::countryEnemy = Modules::countryEnemy == 0 ? 1 : 0;
+  ShowValues(ui::FontA());
+  Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::ButtonCurvedWorld() {
+  Modules::curvedWorld = Modules::curvedWorld == 1 ? 0 : 1;
+  ApplyCurvedWorld(curvedWorld.get());
+  ShowValues(ui::FontA());
+  Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::ApplyCurvedWorld(zv::GameObject* curvedObject) {
+  const bool on = Modules::curvedWorld == 1;
+  if (curvedObject) curvedObject->SetActive(on);
+  // The renderer's bend follows too, so turning it off straightens the road at once.
+  world_look::CurvedWorld().enabled = on;
+}
+
+void MessageSetting::ButtonCloseMessage() {
+  Click();
+  Close();
+}
+
+void MessageSetting::Close() {
+  ui::SetTrigger(gameObject(), "TriClose");
+  if (!ui::HasAnimator(gameObject())) gameObject()->SetActive(false);
+}
+
+void MessageSetting::ButtonPrivacyPolicy() {
+  Click();
+  std::string error;
+  if (!setting_system::OpenAddress(setting_system::PrivacyPolicyAddress(), error)) zv::LogWarning(error);
+}
+
+void MessageSetting::ButtonQuitGame() {
+  Click();
+  Modules::SaveSettingValue();  // the store is flushed before the program ends
+  setting_system::QuitApplication();
+}

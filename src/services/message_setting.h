@@ -1,0 +1,48 @@
+// MessageSetting: the settings dialog. It shows the language, music, game sounds,
+// level of effects, sky effects, swipe sensitivity, rival source and curved-world
+// settings of Modules; every change is applied at once and saved at once through
+// Modules::SaveSettingValue, which owns the saved form of all settings.
+#pragma once
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+
+namespace zv {
+class Slider;
+}
+
+class MessageSetting : public zv::ComponentT<MessageSetting> {
+ public:
+  // Value labels and the current language's flag.
+  ui::LabelRef valueLanguage, valueVolumeBG, valueVolumeAT, valueReducedEffect, valueSkyEffect, valueCountryEnemy,
+      valueCurvedWorld;
+  ui::ImageRef iconFlag;
+  zv::Ref<zv::Slider> sliderSensitivity;  // 0 .. 1
+  // The language picker dialog and the scene object carrying the curved-world drift.
+  zv::Ref<zv::GameObject> listLanguages, curvedWorld;
+  // Captions.
+  ui::LabelRef textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity,
+      textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame;
+
+  MessageSetting();
+  void Update() override;
+
+  void StartShowMessage();
+  void ButtonLanguageClick();
+  void ButtonVolumeBGClick();
+  void ButtonVolumeATClick();
+  void ButtonReducedEffects();
+  void SliderSensitivity();
+  void ButtonCountryEnemy();
+  void ButtonCurvedWorld();
+  void ButtonCloseMessage();
+  void ButtonPrivacyPolicy();
+  void ButtonQuitGame();
+
+  // Puts the curved-world look in the state of Modules::curvedWorld (at scene
+  // build, after the profile load, and on every toggle).
+  static void ApplyCurvedWorld(zv::GameObject* curvedObject);
+
+ private:
+  void ShowValues(const std::string& font);
+  void Close();
+};
