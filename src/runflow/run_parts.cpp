@@ -10,6 +10,7 @@
 #include "meta/missions_controller.h"
 #include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
+#include "runner/camera_opening.h"
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
 #include "runner/swipe_recogniser.h"
@@ -93,6 +94,8 @@ float HeroBeginIntro(zv::GameObject* hero) {
   HeroController* runner = hero->GetComponent<HeroController>();
   Modules::RemoveModelUseItem(&hero->transform, "Skis");
   hero->transform.SetRotation(zv::Quat::Identity());
+  // The camera glides into the run view; at its end the camera follows the runner.
+  if (auto* opening = OnCamera<CameraOpening>()) opening->SetTrigger("TriPlay");
   if (!runner) return 1.0f;
   if (runner->pointShowHero) {
     zv::Vec3 show = runner->pointShowHero->transform.position();

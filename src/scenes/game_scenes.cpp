@@ -16,6 +16,7 @@
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
+#include "runner/camera_opening.h"
 #include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
 #include "platform/core/log.h"
@@ -82,6 +83,11 @@ void BuildMainScene(zv::Scene& scene) {
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
   cam->transform.localPosition = {0, 7, -11};
   cam->transform.SetLocalEulerAngles({18, 0, 0});
+  // The camera's opening: the run starts it ("TriPlay") and the follow begins at
+  // its end state "CameraMenuRun". The menu keeps the run view.
+  auto* opening = cam->AddComponent<CameraOpening>();
+  opening->menuPoint = opening->runPoint = cam->transform.localPosition;
+  opening->menuAngle = opening->runAngle = {18, 0, 0};
   CameraController* follow = cam->AddComponent<CameraController>();
   follow->originPoint = cam->transform.localPosition;
   follow->originAngle = {18, 0, 0};

@@ -64,7 +64,7 @@ class ScreensTest : public zvtest::EngineTest {
 };
 
 TEST_F(ScreensTest, MenuRunAndDialogs) {
-  auto sky = Shot("menu", 0.5f, 0.45f);
+  auto sky = Shot("menu", 0.12f, 0.42f);
   EXPECT_GT(sky[2], 150);  // the sky shows through the menu
   StartRun();
   ASSERT_EQ(Modules::statusGame, StatusGame::play);
