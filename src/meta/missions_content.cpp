@@ -148,13 +148,13 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
       const std::string at = "items[" + std::to_string(i) + "]";
       r.Str(kinds[i], "name", at);
       const json& icon = r.Object(kinds[i], "icon", at);
-      ItemSpec spec;
-      spec.color = r.Col(r.Get(icon, "color", at + ".icon"), at + ".icon.color");
+      ItemSpec recipe;
+      recipe.color = r.Col(r.Get(icon, "color", at + ".icon"), at + ".icon.color");
       const json& pts = r.Array(icon, "points", at + ".icon");
       if (pts.size() < 3) r.Fail(at + ".icon.points", "needs at least three points");
-      for (size_t p = 0; p < pts.size(); ++p) spec.points.push_back(r.V2(pts[p], at + ".icon.points[" + std::to_string(p) + "]"));
-      spec.mesh = ReadParts(r, kinds[i], at);
-      items.push_back(std::move(spec));
+      for (size_t p = 0; p < pts.size(); ++p) recipe.points.push_back(r.V2(pts[p], at + ".icon.points[" + std::to_string(p) + "]"));
+      recipe.mesh = ReadParts(r, kinds[i], at);
+      items.push_back(std::move(recipe));
     }
     const json& l = r.Object(root, "letters", "");
     const float cell = r.Num(l, "cell", "letters"), depth = r.Num(l, "depth", "letters");

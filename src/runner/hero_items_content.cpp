@@ -117,15 +117,15 @@ void ReadPickups(const Reader& r, const Palette& palette, const json& root, std:
   const json& pickups = r.Object(root, "pickups", "");
   for (auto it = pickups.begin(); it != pickups.end(); ++it) {
     const std::string where = "pickups." + it.key();
-    ItemSpec spec;
-    spec.name = it.key();
+    ItemSpec recipe;
+    recipe.name = it.key();
     const std::string kind = r.Str(it.value(), "kind", where);
-    spec.kind = ItemKindIndex(kind);
-    if (spec.kind < 0) r.Fail(where + ".kind", "unknown pickup kind \"" + kind + "\"");
-    spec.ring = r.Bool(it.value(), "ring", where, false);
-    spec.radius = r.Num(it.value(), "radius", where, 0.6f);
-    spec.mesh = BuildParts(r, palette, it.value(), where);
-    out.push_back(std::move(spec));
+    recipe.kind = ItemKindIndex(kind);
+    if (recipe.kind < 0) r.Fail(where + ".kind", "unknown pickup kind \"" + kind + "\"");
+    recipe.ring = r.Bool(it.value(), "ring", where, false);
+    recipe.radius = r.Num(it.value(), "radius", where, 0.6f);
+    recipe.mesh = BuildParts(r, palette, it.value(), where);
+    out.push_back(std::move(recipe));
   }
 }
 
@@ -134,10 +134,10 @@ void ReadWorn(const Reader& r, const Palette& palette, const json& root, const B
   const json& worn = r.Object(root, "worn", "");
   for (auto it = worn.begin(); it != worn.end(); ++it) {
     const std::string where = "worn." + it.key();
-    ItemSpec spec;
-    spec.name = it.key();
-    spec.field = r.Str(it.value(), "field", where);
-    spec.mesh = BuildParts(r, palette, it.value(), where);
+    ItemSpec recipe;
+    recipe.name = it.key();
+    recipe.field = r.Str(it.value(), "field", where);
+    recipe.mesh = BuildParts(r, palette, it.value(), where);
     const json& placements = r.Array(it.value(), "placements", where);
     std::set<std::string> covered;
     for (size_t i = 0; i < placements.size(); ++i) {
@@ -148,11 +148,11 @@ void ReadWorn(const Reader& r, const Palette& palette, const json& root, const B
       if (!body->second.count(s.nameBoneAdd))
         r.Fail(at + ".nameBoneAdd", "body " + s.codeBody + " has no bone \"" + s.nameBoneAdd + "\"");
       covered.insert(s.codeBody);
-      spec.placements.push_back(s);
+      recipe.placements.push_back(s);
     }
     for (const auto& [code, bones] : bodies)
       if (!covered.count(code)) r.Fail(where + ".placements", "no placement for body " + code);
-    out.push_back(std::move(spec));
+    out.push_back(std::move(recipe));
   }
 }
 

@@ -112,10 +112,10 @@ bool EffectsContent::LoadFrom(const std::string& folder, std::string& error, zv:
     for (const char* name : kPoolNames) {
       const std::string where = std::string("pools.") + name;
       const json& p = r.Object(poolList, name, "pools");
-      PoolSpec spec{r.Str(p, "effect", where), r.Int(p, "size", where)};
-      if (!read.count(spec.effect)) r.Fail(where + ".effect", "no effect \"" + spec.effect + "\"");
-      if (spec.size < 1 || spec.size > 64) r.Fail(where + ".size", "must be 1 to 64");
-      readPools[name] = spec;
+      PoolSpec recipe{r.Str(p, "effect", where), r.Int(p, "size", where)};
+      if (!read.count(recipe.effect)) r.Fail(where + ".effect", "no effect \"" + recipe.effect + "\"");
+      if (recipe.size < 1 || recipe.size > 64) r.Fail(where + ".size", "must be 1 to 64");
+      readPools[name] = recipe;
     }
   } catch (const ContentError& e) {
     error = e.message;

@@ -412,20 +412,20 @@ void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& lo
   }
 }
 
-zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& spec, zv::Transform* parent) {
+zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& recipe, zv::Transform* parent) {
   zv::Engine& e = zv::Engine::Get();
-  const TrackLook* look = content_.FindLook(spec.look);
+  const TrackLook* look = content_.FindLook(recipe.look);
   static const TrackLook kPlain{};
   if (!look) look = &kPlain;
-  zv::GameObject* root = e.CreateGameObject(spec.code, parent);
+  zv::GameObject* root = e.CreateGameObject(recipe.code, parent);
   auto* info = root->AddComponent<TerrainInformation>();
-  info->codeTerrain = spec.code;
-  info->lengthTerrain = spec.length;
-  info->listTerrainRan = spec.variants;
-  info->percentRan = spec.percentRan;
-  info->supportMenu = spec.supportMenu;
-  BuildGround(spec, *look, root);
-  BuildSides(spec, *look, root);
+  info->codeTerrain = recipe.code;
+  info->lengthTerrain = recipe.length;
+  info->listTerrainRan = recipe.variants;
+  info->percentRan = recipe.percentRan;
+  info->supportMenu = recipe.supportMenu;
+  BuildGround(recipe, *look, root);
+  BuildSides(recipe, *look, root);
   zv::GameObject* displays = e.CreateGameObject("Displays", &root->transform);
   zv::GameObject* insteads = e.CreateGameObject("Insteads", &root->transform);
   zv::GameObject* coins = e.CreateGameObject("Coins", &root->transform);
@@ -437,14 +437,14 @@ zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& spec, zv::Transfor
   // Alternatives first, so the objects that name them can point at them.
   std::unordered_map<std::string, zv::GameObject*> alternatives;
   std::unordered_map<std::string, zv::GameObject*> none;
-  for (const TrackObjectSpec& o : spec.insteads) alternatives[o.name] = BuildObject(spec, o, &insteads->transform, none);
-  for (const TrackObjectSpec& o : spec.coinInsteads) {
+  for (const TrackObjectSpec& o : recipe.insteads) alternatives[o.name] = BuildObject(recipe, o, &insteads->transform, none);
+  for (const TrackObjectSpec& o : recipe.coinInsteads) {
     zv::GameObject* group = BuildCoinGroup(o, &coinInsteads->transform);
     group->name = o.name;
     alternatives[o.name] = group;
   }
-  for (const TrackObjectSpec& o : spec.objects) BuildObject(spec, o, &displays->transform, alternatives);
-  for (const TrackObjectSpec& o : spec.objects) {
+  for (const TrackObjectSpec& o : recipe.objects) BuildObject(recipe, o, &displays->transform, alternatives);
+  for (const TrackObjectSpec& o : recipe.objects) {
     if (o.kind != "tunnel") continue;
     // A tunnel's ends carry the markers that lock and free the head start.
     TrackObjectSpec marker;
@@ -452,12 +452,12 @@ zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& spec, zv::Transfor
     BuildPickup(marker, ItemKindIndex("startTunner"), Vec3{0, 1, o.z - 0.5f * o.length}, &displays->transform);
     BuildPickup(marker, ItemKindIndex("endTunner"), Vec3{0, 1, o.z + 0.5f * o.length}, &displays->transform);
   }
-  for (const TrackObjectSpec& o : spec.objects) {
+  for (const TrackObjectSpec& o : recipe.objects) {
     if (o.kind != "gate") continue;
     TrackObjectSpec marker;
     BuildPickup(marker, ItemKindIndex("nextGate"), Vec3{0, 3, o.z}, &displays->transform);
   }
-  for (const TrackObjectSpec& o : spec.coins) BuildCoinGroup(o, &coins->transform);
+  for (const TrackObjectSpec& o : recipe.coins) BuildCoinGroup(o, &coins->transform);
   return root;
 }
 

@@ -23,7 +23,7 @@ class SegmentBuilder {
 
   // An inactive holder under `parent` with one template per segment, in content order.
   zv::GameObject* BuildTemplates(zv::Transform* parent, std::vector<zv::Ref<zv::GameObject>>& templates);
-  zv::GameObject* Build(const TrackSegmentSpec& spec, zv::Transform* parent);
+  zv::GameObject* Build(const TrackSegmentSpec& recipe, zv::Transform* parent);
 
  private:
   zv::GameObject* BuildObject(const TrackSegmentSpec& seg, const TrackObjectSpec& o, zv::Transform* parent,
