@@ -76,7 +76,7 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.buttonPause = pause;
 
   zv::GameObject* score = UIObject("TextScorePlay", h, {1, 1}, {-16, -10}, {260, 60}, {1, 1});
-  page.textScorePlay = AddLabel(score, "000000", 48, zv::TextAlign::Right);
+  page.textScorePlay = AddLabel(score, "0000000", 48, zv::TextAlign::Right);  // as the track formats it
   // The multiplier badge sits right against the six digits of the score, not across the screen.
   zv::GameObject* badge = UIObject("BadgeXPoint", h, {1, 1}, {-214, -18}, {64, 48}, {1, 1});
   AddPanel(badge, colors::kBoost, "button_orange");
