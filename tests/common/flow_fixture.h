@@ -5,9 +5,12 @@
 
 #include "common/fixture.h"
 #include "localisation/all_languages.h"
+#include "meta/page_main_game.h"
+#include "platform/input/input.h"
 #include "platform/store/kv_store.h"
 #include "runflow/ads_link.h"
 #include "runflow/run_scene.h"
+#include "scenes/game_scenes.h"
 #include "state/modules.h"
 
 namespace zvtest {
@@ -40,6 +43,22 @@ class FlowTest : public EngineTest {
     root->SetActive(false);
     container = root;
     return cam->AddComponent<Page>();
+  }
+};
+
+// The real main scene, built past the first-run guide, with its page started in the menu.
+class MainPageTest : public FlowTest {
+ protected:
+  PageMainGame* page = nullptr;
+  void SetUp() override {
+    FlowTest::SetUp();
+    zv::Input::EnsureSystem();
+    zv::Input::Clear();
+    Modules::gameGuide = "NO";
+    scenes::BuildMainScene(engine().activeScene());
+    page = RunScene::Page();
+    ASSERT_NE(page, nullptr);
+    Frames(2);  // the page starts: reset into the menu
   }
 };
 

@@ -14,19 +14,8 @@
 
 namespace {
 
-class BoostStackTest : public zvtest::FlowTest {
+class BoostStackTest : public zvtest::MainPageTest {
  protected:
-  PageMainGame* page = nullptr;
-  void SetUp() override {
-    FlowTest::SetUp();
-    zv::Input::EnsureSystem();
-    zv::Input::Clear();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
-    ASSERT_NE(page, nullptr);
-    Frames(2);
-  }
   ButtonItemBuy* Find(const std::string& code) const {
     for (zv::Transform* c : page->containButtonBuy->transform.children())
       if (!c->gameObject()->destroyed())

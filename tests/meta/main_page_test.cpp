@@ -19,19 +19,8 @@
 
 namespace {
 
-class MainSceneTest : public zvtest::FlowTest {
+class MainSceneTest : public zvtest::MainPageTest {
  protected:
-  PageMainGame* page = nullptr;
-  void SetUp() override {
-    FlowTest::SetUp();
-    zv::Input::EnsureSystem();
-    zv::Input::Clear();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
-    ASSERT_NE(page, nullptr);
-    Frames(2);  // the page starts: reset into the menu
-  }
   void StartRun() {
     page->ClickPlayGame(false);
     Run(1.8);  // the half-second play transition, then the intro (one second without a character clip)

@@ -10,20 +10,7 @@
 
 namespace {
 
-class PlayTransitionTest : public zvtest::FlowTest {
- protected:
-  PageMainGame* page = nullptr;
-  void SetUp() override {
-    FlowTest::SetUp();
-    zv::Input::EnsureSystem();
-    zv::Input::Clear();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
-    ASSERT_NE(page, nullptr);
-    Frames(2);
-  }
-};
+class PlayTransitionTest : public zvtest::MainPageTest {};
 
 struct StartCase {
   const char* what;

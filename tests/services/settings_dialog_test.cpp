@@ -26,27 +26,19 @@
 
 namespace {
 
-class SettingsTest : public zvtest::FlowTest {
+class SettingsTest : public zvtest::MainPageTest {
  protected:
-  PageMainGame* page = nullptr;
   MessageSetting* setting = nullptr;
   MessageListLanguage* picker = nullptr;
-
   void SetUp() override {
-    FlowTest::SetUp();
-    zv::Input::EnsureSystem();
-    zv::Input::Clear();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
-    ASSERT_NE(page, nullptr);
+    MainPageTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(page->mesSetting);
     ASSERT_TRUE(page->listLanguageBox);
     setting = page->mesSetting->GetComponent<MessageSetting>();
     picker = page->listLanguageBox->GetComponent<MessageListLanguage>();
     ASSERT_NE(setting, nullptr);
     ASSERT_NE(picker, nullptr);
-    Frames(2);
   }
   void TearDown() override {
     setting_system::launchBrowser = nullptr;

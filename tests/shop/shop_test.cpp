@@ -22,20 +22,12 @@
 
 namespace {
 
-class ShopTest : public zvtest::FlowTest {
+class ShopTest : public zvtest::MainPageTest {
  protected:
-  PageMainGame* page = nullptr;
   PageShopItems* shop = nullptr;
-
   void SetUp() override {
-    FlowTest::SetUp();
-    zv::Input::EnsureSystem();
-    zv::Input::Clear();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
-    ASSERT_NE(page, nullptr);
-    Frames(2);  // the main page resets into the menu
+    MainPageTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(page->containShopItem);
     shop = page->containShopItem->transform.Find("MainCamera")->gameObject()->GetComponent<PageShopItems>();
     ASSERT_NE(shop, nullptr);
