@@ -149,9 +149,11 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   float y = label.verticalAlignment == VerticalAlign::Top      ? r.max.y - size.y
             : label.verticalAlignment == VerticalAlign::Bottom ? r.min.y
                                                                : r.center().y - size.y * 0.5f;
-  // Snap to whole screen pixels so glyphs stay crisp.
-  x = std::round(x * scale) / scale;
-  y = std::round(y * scale) / scale;
+  // Snap to whole screen pixels so glyphs stay crisp (a turned label cannot be).
+  if (!frame.turned()) {
+    x = std::round(x * scale) / scale;
+    y = std::round(y * scale) / scale;
+  }
   Color c = label.tint;
   c.a *= label.color.a;
   scratch_.clear();
@@ -163,6 +165,7 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   scratch_.push_back(bl);
   scratch_.push_back(tr);
   scratch_.push_back(tl);
+  TurnGeometry(frame, scratch_);
   Append(scratch_, label.texture, label, scale);
 }
 
@@ -202,6 +205,7 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
       if (auto* image = dynamic_cast<Image*>(g)) {
         scratch_.clear();
         BuildImageGeometry(*image, frame.world(), c, scratch_);
+        TurnGeometry(frame, scratch_);
         Append(scratch_, renderer.TextureFor(image->sprite), *g, scale);
       } else if (auto* label = dynamic_cast<Label*>(g)) {
         DrawLabel(*label, frame, scale);

@@ -11,7 +11,8 @@ namespace zv {
 bool Graphic::Raycast(Vec2 p) const {
   UIFrame f;
   if (!ComputeUIFrame(gameObject(), f)) return false;
-  if (!f.world().Contains(p)) return false;
+  // A turned rectangle is hit where the point, turned back, falls inside it.
+  if (!f.world().Contains(f.Unturn(p))) return false;
   return !clipped || clipRect.Contains(p);
 }
 
@@ -107,6 +108,11 @@ void BuildFillGeometry(const Rect& r, FillMethod method, int origin, float amoun
       return;
     }
   }
+}
+
+void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
+  if (!frame.turned()) return;
+  for (UIVertex& v : vertices) v.position = frame.Turn(v.position);
 }
 
 void BuildImageGeometry(const Image& img, const Rect& rect, Color c, std::vector<UIVertex>& out) {

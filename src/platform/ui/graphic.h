@@ -55,6 +55,9 @@ class Image : public ComponentT<Image, Graphic> {
 
 // Appends the triangles of an image drawn into `rect` (canvas units).
 void BuildImageGeometry(const Image& image, const Rect& rect, Color color, std::vector<UIVertex>& out);
+// Carries geometry built in a frame's aligned rectangle through its turn, so a
+// rotated object and its children draw rotated about their pivots.
+void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
 // The filled part of a rectangle as triangles, for amount 0-1 (clamped).
 void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise, Color color,
                        std::vector<UIVertex>& out);
