@@ -2,6 +2,8 @@
 // swaps the last entry in, so both lists stay dense without searching.
 #include "platform/render/camera.h"
 
+#include <cmath>
+
 #include "platform/object/game_object.h"
 
 namespace zv {
@@ -27,6 +29,17 @@ void AddTo(std::vector<T*>& list, T* item, int& index) {
   list.push_back(item);
 }
 }  // namespace
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world, float aspect) const {
+  const Transform& t = gameObject()->transform;
+  // The world is left-handed and the camera looks along its +z, so the view
+  // frame needs no mirror here (the renderer's mirror is only for GL).
+  Vec3 local = t.rotation().Inverse() * (world - t.position());
+  if (local.z <= 1e-6f) return {0.5f, 0.5f, local.z};
+  float tanY = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float tanX = tanY * (aspect > 0 ? aspect : 1.0f);
+  return {0.5f + 0.5f * local.x / (local.z * tanX), 0.5f + 0.5f * local.y / (local.z * tanY), local.z};
+}
 
 const std::vector<Camera*>& Camera::all() { return Cameras(); }
 
