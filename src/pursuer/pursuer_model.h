@@ -1,6 +1,7 @@
 // The pursuer's look as content: content/pursuer/pursuer.json lists the parts of
-// its low-poly figure (the direct children of the pursuer object), its places and
-// speeds, and the clip files its animation plays (content/anim clip format).
+// its low-poly figure (the direct children of the pursuer object, each merged from
+// a few shapes), its places and speeds, and the clip files its animation plays
+// (content/anim clip format). The format is in content/pursuer/README.md.
 #pragma once
 #include <string>
 

@@ -2,15 +2,13 @@
 // the near stage its head and body project inside the view, behind the runner and
 // in the runner's lane; at the far stage it is hidden far back; a stumble brings
 // it near and into view again.
-#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "app/autopilot.h"
 #include "common/boot_fixture.h"
+#include "common/view_box.h"
 #include "platform/object/game_object.h"
-#include "platform/render/camera.h"
-#include "platform/window/screen.h"
 #include "pursuer/enemy_controller.h"
 #include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
@@ -23,30 +21,10 @@ class PursuerViewTest : public zvtest::GameBootTest {
  protected:
   zv::GameObject* Pursuer() const { return RunScene::enemy ? RunScene::enemy->gameObject() : nullptr; }
 
-  // The screen box (viewport units) of one part of the pursuer's model.
-  struct Box {
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f, nearest = 1e9f;
-    bool Inside() const { return minX <= maxX && nearest > 0 && minX >= 0 && maxX <= 1 && minY >= 0 && maxY <= 1; }
-  };
-  Box Projected(const char* part) const {
-    Box b;
+  // The view box of one part of the pursuer's model.
+  zvtest::ViewBox Projected(const char* part) const {
     zv::Transform* t = Pursuer()->transform.Find(part);
-    zv::Camera* camera = zv::Camera::main();
-    if (!t || !camera) return b;
-    const zv::MeshRenderer* r = t->gameObject()->GetComponent<zv::MeshRenderer>();
-    if (!r || !r->mesh) return b;
-    const zv::Vec3 lo = r->mesh->boundsMin, hi = r->mesh->boundsMax;
-    float aspect = static_cast<float>(zv::Screen::width) / static_cast<float>(zv::Screen::height);
-    for (int corner = 0; corner < 8; ++corner) {
-      zv::Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-      zv::Vec3 v = camera->WorldToViewportPoint(t->TransformPoint(local), aspect);
-      b.minX = std::min(b.minX, v.x);
-      b.maxX = std::max(b.maxX, v.x);
-      b.minY = std::min(b.minY, v.y);
-      b.maxY = std::max(b.maxY, v.y);
-      b.nearest = std::min(b.nearest, v.z);
-    }
-    return b;
+    return t ? zvtest::ProjectMeshes(t->gameObject()) : zvtest::ViewBox{};
   }
   // Runs the game for that long, dodging obstacles.
   void Steer(double seconds) {
@@ -79,7 +57,7 @@ class PursuerViewTest : public zvtest::GameBootTest {
     EXPECT_LT(Pursuer()->transform.position().z, runnerZ - 2);
     for (const char* part : {"Head", "Body", "Vest"}) {
       SCOPED_TRACE(part);
-      Box b = Projected(part);
+      zvtest::ViewBox b = Projected(part);
       EXPECT_TRUE(b.Inside()) << "x " << b.minX << ".." << b.maxX << ", y " << b.minY << ".." << b.maxY;
     }
   }
