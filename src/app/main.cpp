@@ -22,8 +22,7 @@ namespace {
 
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
-  std::string file = zv::Device::dataFolder() + "/" +
-                     zv::Device::config().value("storeFileName", std::string("profile.sqlite"));
+  const std::string file = zv::Device::dataFolder() + "/" + zv::Device::storeFileName();
   if (o.fresh && std::filesystem::exists(file)) {
     std::error_code ec;
     std::filesystem::rename(file, file + ".old", ec);
@@ -84,6 +83,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     PrintHelp();
     return 0;
+  }
+  if (std::string bad = zv::Device::CheckConfig(); !bad.empty()) {
+    std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
+    return 2;
   }
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
