@@ -14,7 +14,7 @@ bool AlphabetOnly(const std::string& s) {
   return true;
 }
 const std::string& StorePath() {
-  static const std::string folder = "/tmp/zv-fuzz-store-" + std::to_string(::getpid());
+  static const std::string folder = std::string(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") + "/zv-fuzz-store-" + std::to_string(::getpid());
   static const std::string path = [] {
     std::atexit([] { std::filesystem::remove_all(folder); });
     return folder + "/profile.sqlite";

@@ -19,7 +19,8 @@ inline std::string Text(const uint8_t* data, size_t size) { return std::string(r
 
 // A copy of the content folder for this process, made on first use.
 inline const std::string& ContentCopy() {
-  static const std::string folder = [] {
+  // Kept on the heap so that the clean-up at exit still finds it.
+  static const std::string* folder = new std::string([] {
     zv::SetLogQuiet(true);
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : (tmp ? tmp : "/tmp");
@@ -28,8 +29,8 @@ inline const std::string& ContentCopy() {
     std::filesystem::copy(ZV_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
     std::atexit([] { std::filesystem::remove_all(ContentCopy()); });
     return copy.string();
-  }();
-  return folder;
+  }());
+  return *folder;
 }
 
 // Writes the input over one file of the content copy; returns the copy's folder.

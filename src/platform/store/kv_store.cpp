@@ -255,14 +255,15 @@ bool KeyValueStore::Flush() {
   for (auto& [key, value] : dirty_) {
     if (!ok) break;
     if (value) {
-      sqlite3_bind_text(put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      // Lengths given, so a zero byte inside a key or value is kept, not an end.
+      sqlite3_bind_text(put, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int(put, 2, value->isInt ? 1 : 0);
       sqlite3_bind_int(put, 3, value->i);
-      sqlite3_bind_text(put, 4, value->s.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(put, 4, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
       ok = sqlite3_step(put) == SQLITE_DONE;
       sqlite3_reset(put);
     } else {
-      sqlite3_bind_text(del, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(del, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       ok = sqlite3_step(del) == SQLITE_DONE;
       sqlite3_reset(del);
     }

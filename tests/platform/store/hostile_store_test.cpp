@@ -117,6 +117,27 @@ TEST_F(HostileStoreTest, RowsWithoutAKeyAreSkippedAndTheRestLoads) {
   EXPECT_FALSE(HasDamagedCopy(dir_));
 }
 
+TEST_F(HostileStoreTest, ZeroBytesInKeysAndValuesSurviveAReopen) {
+  const std::string key("a\0b", 3), value("1\0" "2\0", 4), other("a", 1);
+  {
+    KeyValueStore s;
+    ASSERT_TRUE(s.Open(path_));
+    s.SetString(key, value);
+    s.SetString(other, "plain");
+    ASSERT_TRUE(s.Flush());
+  }
+  KeyValueStore s;
+  ASSERT_TRUE(s.Open(path_));
+  EXPECT_EQ(s.GetString(key), value);
+  EXPECT_EQ(s.GetString(other), "plain");
+  s.DeleteKey(key);
+  ASSERT_TRUE(s.Flush());
+  KeyValueStore again;
+  ASSERT_TRUE(again.Open(path_));
+  EXPECT_FALSE(again.HasKey(key));
+  EXPECT_TRUE(again.HasKey(other));
+}
+
 TEST_F(HostileStoreTest, AnIntactProfileThatCannotBeWrittenLoadsReadOnly) {
   // A read-only folder (the file itself writable) and a read-only file (the folder writable).
   for (bool readOnlyFolder : {true, false}) {
