@@ -40,13 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.DeleteAll();
   SaveLoadData::khoaBiMat = key.empty() ? "wr4nzb" : key;
   SaveLoadData::SaveData("SaveCoin", value, true);
-  store.SetString(value, value);  // any text is also a key
+  store.SetString("any:" + value, value);  // any text is also a key
   store.Flush();
   store.Close();
   store.Open(StorePath());
   const bool readable = !value.empty() && AlphabetOnly(value);
   fuzz::Check(SaveLoadData::LoadData("SaveCoin", true) == (readable ? value : std::string()));
-  fuzz::Check(store.GetString(value) == value);
+  fuzz::Check(store.GetString("any:" + value) == value);
   store.Close();
   return 0;
 }

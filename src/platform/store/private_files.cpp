@@ -73,7 +73,7 @@ std::string WhyNotWritable(const std::string& path) {
   if (::access(path.c_str(), W_OK) != 0) {
     std::error_code ec;
     const bool folder = fs::is_directory(path, ec);
-    return std::string(folder ? "the folder " : "the file ") + path + " cannot be written (" + std::strerror(errno) + ")";
+    return std::string(folder ? "its folder" : "the file") + " cannot be written: " + std::strerror(errno);
   }
   return "";
 }
