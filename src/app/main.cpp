@@ -23,10 +23,18 @@ namespace {
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
   const std::string file = zv::Device::dataFolder() + "/" + zv::Device::storeFileName();
-  if (o.fresh && std::filesystem::exists(file)) {
-    std::error_code ec;
-    std::filesystem::rename(file, file + ".old", ec);
-    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(file + s, ec);
+  std::error_code ec;
+  if (o.fresh && std::filesystem::exists(file, ec)) {
+    // The old profile is kept whole: its journal may hold its latest commits, so it
+    // moves along (and the journal of an older kept profile goes with that profile).
+    const std::string kept = file + ".old";
+    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(kept + s, ec);
+    std::filesystem::rename(file, kept, ec);
+    for (const char* s : {"-wal", "-shm"}) {
+      std::error_code absent;
+      if (!ec && std::filesystem::exists(file + s, absent)) std::filesystem::rename(file + s, kept + s, ec);
+    }
+    if (ec) std::fprintf(stderr, "zorvane: --fresh could not move the old profile aside (%s)\n", ec.message().c_str());
   }
   zv::KeyValueStore::Main().Open(file);
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/store/kv_store.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,6 +96,26 @@ TEST_F(HostileProgram, BadFlagsAndScriptLinesExitWithStatusTwo) {
     EXPECT_EQ(o.status, 2) << c.args << "\n" << o.said;
     EXPECT_NE(o.said.find(c.named), std::string::npos) << c.args << "\n" << o.said;
   }
+}
+
+TEST_F(HostileProgram, FreshKeepsTheOldProfileWithItsLatestCommits) {
+  // A profile whose last commit is still in its journal, as after a crash.
+  const fs::path data = dir_ / "data";
+  const std::string live = (dir_ / "live.sqlite").string();
+  zv::KeyValueStore writer;
+  ASSERT_TRUE(writer.Open(live));
+  writer.SetString("SaveCoin", "777");
+  ASSERT_TRUE(writer.Flush());
+  ASSERT_TRUE(fs::exists(live + "-wal"));
+  fs::copy_file(live, data / "profile.sqlite");
+  fs::copy_file(live + "-wal", data / "profile.sqlite-wal");
+  writer.Close();
+  std::ofstream(dir_ / "empty.zvs") << "# nothing\n";
+  const Outcome o = RunProgram("", "--headless --seed 1 --fresh --script " + (dir_ / "empty.zvs").string() + " " + Data());
+  ASSERT_EQ(o.status, 0) << o.said;
+  zv::KeyValueStore kept;
+  ASSERT_TRUE(kept.Open((data / "profile.sqlite.old").string()));
+  EXPECT_EQ(kept.GetString("SaveCoin"), "777");
 }
 
 }  // namespace
