@@ -5,7 +5,8 @@
 // launch count) goes backwards — neither below what the last start loaded nor
 // below what the child reported as saved.
 //
-// ZORVANE_KILL_ROUNDS sets the number of kills (a few by default, to stay fast).
+// ZORVANE_KILL_ROUNDS sets the number of kills (a few by default, to stay fast),
+// ZORVANE_KILL_SEED the seed of the kill moments and of the runs played.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/game_host.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
 #include "state/modules.h"
@@ -71,8 +73,9 @@ void Send(int fd, const Totals& t) {
 }
 
 // The child: start the game as the program does, report, then play and buy until killed.
-[[noreturn]] void PlayUntilKilled(const std::string& folder, int fd, bool play) {
+[[noreturn]] void PlayUntilKilled(const std::string& folder, int fd, bool play, unsigned seed) {
   zv::SetLogQuiet(true);
+  zv::Random::Seed(seed);  // each start plays different runs
   zv::Device::SetDataFolder(folder);
   zv::KeyValueStore::Main().Open(folder + "/profile.sqlite");
   GameHost host(1.0 / 60.0);
@@ -82,7 +85,7 @@ void Send(int fd, const Totals& t) {
   booted.booted = 1;
   Send(fd, booted);
   while (play) {
-    RunAutopilot(host, 30.0);
+    RunAutopilot(host, 20.0);
     if (host.ActivePage() == "ContainMainGame" && Modules::statusGame == StatusGame::menu) {
       // Coins as if earned over many runs, so that a purchase goes through.
       Modules::totalCoin += 4000;
@@ -110,7 +113,8 @@ TEST(CrashConsistency, KilledWhilePlayingAndSavingNoTotalGoesBackwards) {
   const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 4;
   const std::string folder = (fs::path(testing::TempDir()) / ("zv-kill-" + std::to_string(::getpid()))).string();
   fs::remove_all(folder);
-  std::mt19937 rng(20261224);
+  const char* seedText = std::getenv("ZORVANE_KILL_SEED");
+  std::mt19937 rng(seedText ? static_cast<unsigned>(std::atoi(seedText)) : 20261224u);
   Totals floor;  // the least every later start must load
   int reports = 0;
   for (int round = 0; round <= rounds; ++round) {
@@ -121,7 +125,7 @@ TEST(CrashConsistency, KilledWhilePlayingAndSavingNoTotalGoesBackwards) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
-      PlayUntilKilled(folder, fds[1], !last);
+      PlayUntilKilled(folder, fds[1], !last, rng());
     }
     close(fds[1]);
     Totals booted;
