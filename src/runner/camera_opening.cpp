@@ -4,7 +4,9 @@
 #include "platform/object/game_object.h"
 #include "platform/time/time.h"
 
-void CameraOpening::OnEnable() {
+void CameraOpening::OnEnable() { BackToMenu(); }
+
+void CameraOpening::BackToMenu() {
   stateName = "CameraMenu";
   stateTime = 0;
   transform()->SetPosition(menuPoint);

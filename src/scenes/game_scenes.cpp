@@ -81,16 +81,20 @@ void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
-  cam->transform.localPosition = {0, 7, -11};
-  cam->transform.SetLocalEulerAngles({18, 0, 0});
+  const zv::Vec3 runPoint{0, 7, -11}, runAngle{18, 0, 0};
   // The camera's opening: the run starts it ("TriPlay") and the follow begins at
-  // its end state "CameraMenuRun". The menu keeps the run view.
+  // its end state "CameraMenuRun". The menu view looks at the character from low
+  // and near, so it stands between the title and the play button.
   auto* opening = cam->AddComponent<CameraOpening>();
-  opening->menuPoint = opening->runPoint = cam->transform.localPosition;
-  opening->menuAngle = opening->runAngle = {18, 0, 0};
+  opening->menuPoint = kMenuCameraPoint;
+  opening->menuAngle = kMenuCameraAngle;
+  opening->runPoint = runPoint;
+  opening->runAngle = runAngle;
+  cam->transform.localPosition = kMenuCameraPoint;
+  cam->transform.SetLocalEulerAngles(kMenuCameraAngle);
   CameraController* follow = cam->AddComponent<CameraController>();
-  follow->originPoint = cam->transform.localPosition;
-  follow->originAngle = {18, 0, 0};
+  follow->originPoint = runPoint;
+  follow->originAngle = runAngle;
   ConfigureStream(*cam->AddComponent<TerrainController>());
   zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
