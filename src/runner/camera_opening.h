@@ -2,7 +2,8 @@
 // state names the camera waits for. "CameraMenu" holds the menu view; the trigger
 // "TriPlay" glides the camera into the run view ("CameraMenuStart"), and on arrival
 // the state is "CameraMenuRun". Enabling it again, or BackToMenu, goes back to the
-// menu view.
+// menu view. Poses are in the camera rig's space, so the menu shot rises with
+// the ground the character stands on.
 #pragma once
 #include <string>
 

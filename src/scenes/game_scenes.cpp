@@ -77,8 +77,10 @@ void BuildLoadingScene(zv::Scene& scene) {
 
 void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* world = scene.CreateGameObject("World");
-  // The world camera behind and above the runner, looking down the track.
-  zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
+  // The camera rig: the menu puts it at the height of the ground the character
+  // stands on. The world camera under it looks down the track.
+  zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
+  zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &rig->transform);
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
   const zv::Vec3 runPoint{0, 7, -11}, runAngle{18, 0, 0};
@@ -96,7 +98,6 @@ void BuildMainScene(zv::Scene& scene) {
   follow->originPoint = runPoint;
   follow->originAngle = runAngle;
   ConfigureStream(*cam->AddComponent<TerrainController>());
-  zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
