@@ -11,9 +11,6 @@ namespace scenes {
 
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kMainScene = "GameMain";
-// The menu's camera pose (the main scene's world camera before a run's opening).
-inline constexpr zv::Vec3 kMenuCameraPoint{0, 2.5f, -8.0f};
-inline constexpr zv::Vec3 kMenuCameraAngle{8.2f, 0, 0};
 
 // Registers both scenes with the engine.
 void RegisterGameScenes();
