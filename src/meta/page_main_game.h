@@ -65,6 +65,9 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   bool CheckNoMessageShow() const;
   void ClickPlayGame(bool playAudio);
   void ClickPlayButton() { ClickPlayGame(true); }
+  // An automatic start (a page's play button): straight into the intro, without
+  // the menu's play transition.
+  void CutIntoPlay();
   void StartMainGame();
   void CreateCharacters();
   void SetupCharacterStart();
