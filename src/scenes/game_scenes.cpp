@@ -24,6 +24,8 @@
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "track/terrain_controller.h"
+#include "track/world_look.h"
+#include "platform/render/render_settings.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 
@@ -92,6 +94,11 @@ void BuildMainScene(zv::Scene& scene) {
   follow->originPoint = cam->transform.localPosition;
   follow->originAngle = {18, 0, 0};
   ConfigureStream(*cam->AddComponent<TerrainController>());
+  // The scenery's sky turns slowly, its clouds drifting, while sky effects are on
+  // (the settings dialog switches this component).
+  RotateSkyBox* sky = cam->AddComponent<RotateSkyBox>();
+  sky->myMatSky = zv::RenderSettings::skybox;
+  sky->speed = kSkyTurnSpeed;
   zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
 
   // The pursuer stands behind the runner; its model is its direct children.

@@ -2,6 +2,7 @@
 // double-coins offer, four board tabs with their loading indicators, and the
 // play, home and shop buttons.
 #include "meta/effect_up_score.h"
+#include "meta/hud_widgets.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
@@ -79,12 +80,18 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                          &ranks->panelLoadingD};
   ui::LabelRef* loadingTexts[] = {&ranks->textLoadingA, &ranks->textLoadingC, &ranks->textLoadingB,
                                   &ranks->textLoadingD};
+  zv::Ref<ButtonStatus>* looks[] = {&ranks->lookTopFriend, &ranks->lookTopCountry, &ranks->lookTopWorld,
+                                    &ranks->lookTopMultiplayer};
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
-    TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20}, {106, kTouch},
-               tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
+    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20},
+                                     {106, kTouch}, tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
     caption->fontSize = 16;
     *tabLabels[i] = caption;
+    // The friends list shows first, so its tab starts chosen.
+    ButtonStatus* look = AddChoiceLook(tab, caption);
+    look->ShowLook(i == 0);
+    *looks[i] = look;
     zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -130}, {440, 140});
     AddPanel(list, colors::kPanel);
     zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
