@@ -69,10 +69,16 @@ TEST_F(SettingsSwitchTest, OpeningShowsTheLookOfEachValue) {
   Modules::curvedWorld = 0;
   page->ButtonSettingClick();
   Frames(1);
-  EXPECT_EQ(Look(Button("ButtonVolumeBG")), zv::GetIcon("button_grey"));
-  EXPECT_EQ(Look(Button("ButtonVolumeAT")), zv::GetIcon("button_green"));
-  EXPECT_EQ(Look(Button("ButtonSkyEffect")), zv::GetIcon("button_green"));
-  EXPECT_EQ(Look(Button("ButtonCurvedWorld")), zv::GetIcon("button_grey"));
+  const std::pair<const char*, const char*> looks[] = {{"ButtonVolumeBG", "button_grey"},
+                                                       {"ButtonVolumeAT", "button_green"},
+                                                       {"ButtonSkyEffect", "button_green"},
+                                                       {"ButtonCurvedWorld", "button_grey"}};
+  for (const auto& [name, sprite] : looks) {
+    SCOPED_TRACE(name);
+    const zv::GameObject* button = Button(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Look(button), zv::GetIcon(sprite));
+  }
 }
 
 class SkyEffectTest : public zvtest::GameBootTest {

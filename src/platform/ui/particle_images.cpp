@@ -14,8 +14,13 @@ void ParticleImages::Build() {
   if (!system) return;
   system->drawnInWorld = false;
   system->simulationSpace = SimulationSpace::Local;
-  for (int i = static_cast<int>(transform()->children().size()); i < system->maxParticles; ++i) {
-    GameObject* dot = Engine::Get().CreateGameObject("Particle", transform());
+  if (dots_) return;
+  GameObject* holder = Engine::Get().CreateGameObject("Particles", transform());
+  holder->layer = Layers::kUI;
+  holder->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+  dots_ = holder;
+  for (int i = 0; i < system->maxParticles; ++i) {
+    GameObject* dot = Engine::Get().CreateGameObject("Particle", &holder->transform);
     dot->layer = Layers::kUI;
     dot->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1, 1});
     Image* image = dot->AddComponent<Image>();
@@ -27,11 +32,12 @@ void ParticleImages::Build() {
 
 void ParticleImages::LateUpdate() {
   const ParticleSystem* system = gameObject()->GetComponent<ParticleSystem>();
-  if (!system) return;
+  GameObject* holder = dots_.get();
+  if (!system || !holder) return;
   const Particle* particles = system->particles();
   const int live = system->particleCount();
   int i = 0;
-  for (Transform* child : transform()->children()) {
+  for (Transform* child : holder->transform.children()) {
     GameObject* dot = child->gameObject();
     const bool shown = i < live;
     if (shown) {

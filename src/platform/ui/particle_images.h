@@ -5,6 +5,7 @@
 // sizes in units.
 #pragma once
 #include "platform/object/component.h"
+#include "platform/object/game_object.h"
 #include "platform/ui/sprite.h"
 
 namespace zv {
@@ -19,6 +20,9 @@ class ParticleImages : public ComponentT<ParticleImages> {
   void Build();
   // Places, sizes and colours one image per live particle; the rest hide.
   void LateUpdate() override;
+
+ private:
+  Ref<GameObject> dots_;  // holds the pool, apart from any other children
 };
 
 }  // namespace zv
