@@ -49,6 +49,7 @@ void PageAchievement::ChangeAllLanguage() {
   for (const ui::LabelRef* l : {&textLoadingA, &textLoadingB, &textLoadingC, &textLoadingD})
     ui::SetText(*l, ui::Lang(AllLanguages::topLoading), a);
   ui::SetText(textLoginFB, ui::Lang(AllLanguages::topLoginFacebook), a);
+  ui::SetText(textBestScore, ui::Lang(AllLanguages::otherBestScore), a);
   ui::SetText(textNoteBonus,
               ui::Lang(AllLanguages::topNoteGetStart) + " 10000 " + ui::Lang(AllLanguages::topNoteGetEnd), a);
 }

@@ -14,6 +14,7 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef textKey, textCoin;
   zv::Ref<EffectUpScore> textHighScore, textHighCoin;
   ui::LabelRef fbScore;
+  ui::LabelRef textBestScore;  // the caption over fbScore
   ui::ImageRef fbAvatar;
   ui::LabelRef fbName, fbIndex;
   ui::ButtonRef doubleCoin;

@@ -62,7 +62,9 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
   ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
                            zv::TextAlign::Left);
-  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, 0}, {160, 40}, {1, 0.5f}), "0", 28,
+  ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 16}, {160, 18}, {1, 0.5f}),
+                                  "BEST", 14, zv::TextAlign::Right);
+  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
                             zv::TextAlign::Right);
 
   // Four board tabs and their lists (no score service fills them).

@@ -1,5 +1,5 @@
 // The numbers that read as bare figures carry a caption from the language table:
-// "BEST" over the best score on the shop and characters pages, and "TO BEAT" over
+// "BEST" over the best score on the shop, characters and rankings pages, and "TO BEAT" over
 // the points still to go beside the avatar in a run; both in all eleven languages.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "common/flow_fixture.h"
 #include "localisation/all_languages.h"
+#include "meta/page_achievement.h"
 #include "meta/page_hero.h"
 #include "meta/page_shop_items.h"
 #include "platform/ui/graphic.h"
@@ -51,6 +52,13 @@ TEST_F(MainPageTest, CaptionsFollowTheLanguage) {
     ASSERT_TRUE(hero->textBestScore);
     EXPECT_EQ(hero->textBestScore->text, AllLanguages::otherBestScore[lang]);
     page->containHeroConstruct->SetActive(false);
+
+    page->ButtonRankingClick();
+    Frames(1);
+    auto* ranks = page->containAchievement->transform.Find("MainCamera")->gameObject()->GetComponent<PageAchievement>();
+    ASSERT_TRUE(ranks->textBestScore);
+    EXPECT_EQ(ranks->textBestScore->text, AllLanguages::otherBestScore[lang]);
+    page->containAchievement->SetActive(false);
     page->containMainGame->SetActive(true);
     Frames(1);
   }
