@@ -1,5 +1,6 @@
 // The settings dialog: one row per setting (caption at the left, its value or
-// control at the right), the privacy-policy and quit buttons, and a close button.
+// control at the right; the on/off switches green when on, grey when off), the
+// privacy-policy and quit buttons, and a close button.
 // The language picker is built first so it takes the back key before this dialog,
 // and both are built before the pause dialog, over which they also open.
 #include "localisation/message_list_language.h"
