@@ -19,11 +19,11 @@ void BuildPageHighScore(PageMainGame& page, zv::Transform* root) {
   zv::GameObject* tap = Stretched("ButtonTapContinue", c);
   tap->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1B2A4A);
   tap->AddComponent<zv::Button>()->AddListener(Bind(high, &PageHighScore::TapToContinue));
+  // Confetti bursts from behind the score, drawn under every other part of the page.
+  high->effectCelebrate = CelebrationBurst("EffectCelebrate", c, {0, 20});
   zv::GameObject* ribbon = UIObject("Ribbon", c, {0.5f, 0.5f}, {0, 180}, {440, 110});
   AddPanel(ribbon, colors::kBuy, "button_orange");
   high->textTitleHighScore = ChildLabel("TextTitleHighScore", &ribbon->transform, "NEW HIGH SCORE", 40);
-  // Confetti bursts from behind the score.
-  high->effectCelebrate = CelebrationBurst("EffectCelebrate", c, {0, 20});
   zv::GameObject* score = UIObject("TextHighScore", c, {0.5f, 0.5f}, {0, 20}, {440, 130});
   zv::Label* scoreLabel = AddLabel(score, "0", 96);
   scoreLabel->color = colors::kCoin;
