@@ -384,6 +384,7 @@ void PageMainGame::ChangeAllLanguage() {
   ui::SetText(textButtonBonusFirst, ui::Lang(AllLanguages::playBonusButton), a);
   ui::SetText(textNoteGetFree, ui::Lang(AllLanguages::menuGetFree), b);
   ui::SetText(textNeedKeys, ui::GetText(textNeedKeys), a);
+  ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), a);
   if (panelGameGuide)
     if (zv::GameObject* text = Modules::GetChildGameObject(panelGameGuide.get(), "TextGuide"))
       ui::SetText(ui::LabelOf(text), ui::GetText(ui::LabelOf(text)), a);

@@ -22,6 +22,8 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   // Run screen and menu labels.
   ui::LabelRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore, textTotalSkis, textTotalKeys, textSkis,
       textKey, textNeedKeys, textTotalKeySave;
+  // The caption of the score-to-beat panel, over the points still to go.
+  ui::LabelRef textScoreToBeat;
 
   // HUD panels, templates and effect anchors.
   ObjectRef containMesItems, containButtonBuy, containEffectAddPoint, panelShowEatItemsLeft, panelShowEatItemsRight,

@@ -24,6 +24,8 @@
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "track/terrain_controller.h"
+#include "track/world_look.h"
+#include "platform/render/render_settings.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 
@@ -99,6 +101,11 @@ void BuildMainScene(zv::Scene& scene) {
   follow->originPoint = runPoint;
   follow->originAngle = runAngle;
   ConfigureStream(*cam->AddComponent<TerrainController>());
+  // The scenery's sky turns slowly, its clouds drifting, while sky effects are on
+  // (the settings dialog switches this component).
+  RotateSkyBox* sky = cam->AddComponent<RotateSkyBox>();
+  sky->myMatSky = zv::RenderSettings::skybox;
+  sky->speed = kSkyTurnSpeed;
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
