@@ -1,9 +1,10 @@
 // Building the pursuer from content/pursuer/.
 #include "pursuer/pursuer_model.h"
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,120 +22,106 @@ namespace {
 
 using json = nlohmann::json;
 
-// One low-poly shape of a part, placed relative to the part's position.
-struct Shape {
-  std::string kind = "box";
-  zv::Vec3 at, size, angle;
-  float radius = 0, height = 0;
-  zv::Color color;
-};
-
-// A direct child of the pursuer: its place, the pivot its clips turn it about
-// (an offset from its place) and its shapes, merged into one mesh.
-struct Part {
-  std::string name;
-  zv::Vec3 position, pivot;
-  std::vector<Shape> shapes;
-};
-
-bool ReadVec3(const json& j, const std::string& where, zv::Vec3& out, std::string& error) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
-    error = where + ": expected 3 numbers";
+// Field readers: each checks the type and keeps the first problem, named by file
+// and field, so no wrong type or null reaches a conversion that would throw.
+struct Fields {
+  std::string file;
+  std::string error;
+  bool Fail(const std::string& field, const std::string& problem) {
+    if (error.empty()) error = file + ": " + field + ": " + problem;
     return false;
   }
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return true;
-}
-
-bool ReadColor(const json& j, const std::string& where, zv::Color& out, std::string& error) {
-  std::string s = j.is_string() ? j.get<std::string>() : "";
-  if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-    error = where + ": expected a colour \"#RRGGBB\"";
-    return false;
+  static bool Finite(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && std::fabs(j.get<double>()) <= 1e6;
   }
-  out = zv::Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
-  return true;
-}
-
-bool ReadPositive(const json& j, const char* key, const std::string& where, float& out, std::string& error) {
-  const json& v = j.value(key, json());
-  if (!v.is_number() || v.get<float>() <= 0) {
-    error = where + "." + key + ": expected a positive number";
-    return false;
+  bool Vec3(const json& j, const std::string& field, zv::Vec3& out) {
+    if (!j.is_array() || j.size() != 3 || !Finite(j[0]) || !Finite(j[1]) || !Finite(j[2]))
+      return Fail(field, "expected 3 numbers");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
   }
-  out = v.get<float>();
-  return true;
-}
-
-// box: size; sphere: radius; capsule and cylinder (upright before `angle`): radius, height.
-bool ReadShape(const json& j, const std::string& where, Shape& out, std::string& error) {
-  if (!j.is_object()) {
-    error = where + ": expected an object";
-    return false;
+  bool Color(const json& j, const std::string& field, zv::Color& out) {
+    std::string s = j.is_string() ? j.get<std::string>() : "";
+    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      return Fail(field, "expected a colour \"#RRGGBB\"");
+    out = zv::Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
+    return true;
   }
-  out.kind = j.value("shape", "box");
-  if (out.kind != "box" && out.kind != "sphere" && out.kind != "capsule" && out.kind != "cylinder") {
-    error = where + ".shape: expected box, sphere, capsule or cylinder";
-    return false;
+  // Optional members keep `out` when absent.
+  bool Text(const json& obj, const char* key, const std::string& at, std::string& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_string()) return Fail(at + key, "expected a text");
+    out = it->get<std::string>();
+    return true;
   }
-  if (j.contains("at") && !ReadVec3(j["at"], where + ".at", out.at, error)) return false;
-  if (j.contains("angle") && !ReadVec3(j["angle"], where + ".angle", out.angle, error)) return false;
-  if (out.kind == "box") {
-    if (!ReadVec3(j.value("size", json()), where + ".size", out.size, error)) return false;
-  } else {
-    if (!ReadPositive(j, "radius", where, out.radius, error)) return false;
-    if (out.kind != "sphere" && !ReadPositive(j, "height", where, out.height, error)) return false;
+  bool Number(const json& obj, const char* key, const std::string& at, float& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!Finite(*it)) return Fail(at + key, "expected a number");
+    out = it->get<float>();
+    return true;
   }
-  return ReadColor(j.value("color", json()), where + ".color", out.color, error);
-}
-
-bool ReadPart(const json& p, const std::string& where, Part& part, std::string& error) {
-  if (!p.is_object()) {
-    error = where + ": expected an object";
-    return false;
+  bool Flag(const json& obj, const char* key, const std::string& at, bool& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_boolean()) return Fail(at + key, "expected true or false");
+    out = it->get<bool>();
+    return true;
   }
-  part.name = p.value("name", "");
-  if (part.name.empty()) {
-    error = where + ".name: missing";
-    return false;
+  bool Whole(const json& obj, const char* key, const std::string& at, int& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number_integer() || !Finite(*it)) return Fail(at + key, "expected a whole number");
+    out = it->get<int>();
+    return true;
   }
-  if (!ReadVec3(p.value("position", json()), where + ".position", part.position, error)) return false;
-  if (p.contains("pivot") && !ReadVec3(p["pivot"], where + ".pivot", part.pivot, error)) return false;
+  // A shape written in `j` (a member of "shapes", or the part itself).
+  bool Shape(const json& j, const std::string& where, PursuerShape& out) {
+    if (!j.is_object()) return Fail(where, "expected an object");
+    if (!Text(j, "shape", where + ".", out.kind)) return false;
+    if (out.kind != "box" && out.kind != "sphere" && out.kind != "capsule" && out.kind != "cylinder")
+      return Fail(where + ".shape", "expected box, sphere, capsule or cylinder");
+    if (j.contains("at") && !Vec3(j["at"], where + ".at", out.at)) return false;
+    if (j.contains("angle") && !Vec3(j["angle"], where + ".angle", out.angle)) return false;
+    if (out.kind == "box") {
+      if (!Vec3(j.contains("size") ? j["size"] : json(), where + ".size", out.size)) return false;
+    } else {
+      if (!Number(j, "radius", where + ".", out.radius)) return false;
+      if (out.radius <= 0) return Fail(where + ".radius", "expected a positive number");
+      if (out.kind != "sphere") {
+        if (!Number(j, "height", where + ".", out.height)) return false;
+        if (out.height <= 0) return Fail(where + ".height", "expected a positive number");
+      }
+    }
+    return Color(j.contains("color") ? j["color"] : json(), where + ".color", out.color);
+  }
   // A part is one shape, or a list of shapes under "shapes".
-  if (!p.contains("shapes")) {
-    part.shapes.emplace_back();
-    return ReadShape(p, where, part.shapes.back(), error);
+  bool Part(const json& p, const std::string& where, PursuerPart& part) {
+    if (!p.is_object()) return Fail(where, "expected an object");
+    if (!Text(p, "name", where + ".", part.name)) return false;
+    if (part.name.empty()) return Fail(where + ".name", "missing");
+    if (!Vec3(p.contains("position") ? p["position"] : json(), where + ".position", part.position)) return false;
+    if (p.contains("pivot") && !Vec3(p["pivot"], where + ".pivot", part.pivot)) return false;
+    auto shapes = p.find("shapes");
+    if (shapes == p.end()) {
+      part.shapes.emplace_back();
+      return Shape(p, where, part.shapes.back());
+    }
+    if (!shapes->is_array() || shapes->empty()) return Fail(where + ".shapes", "expected a non-empty list");
+    for (size_t i = 0; i < shapes->size(); ++i) {
+      part.shapes.emplace_back();
+      if (!Shape((*shapes)[i], where + ".shapes[" + std::to_string(i) + "]", part.shapes.back())) return false;
+    }
+    return true;
   }
-  const json& shapes = p["shapes"];
-  if (!shapes.is_array() || shapes.empty()) {
-    error = where + ".shapes: expected a non-empty list";
-    return false;
-  }
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    part.shapes.emplace_back();
-    if (!ReadShape(shapes[i], where + ".shapes[" + std::to_string(i) + "]", part.shapes.back(), error)) return false;
-  }
-  return true;
-}
+};
 
-// A value that may be left out; when given it must be of the field's type.
-template <class T>
-bool Optional(const json& object, const char* key, const std::string& where, T& out, std::string& error) {
-  if (!object.is_object() || !object.contains(key)) return true;
-  const json& v = object[key];
-  bool fits = false;
-  if constexpr (std::is_same_v<T, bool>) fits = v.is_boolean();
-  else if constexpr (std::is_same_v<T, std::string>) fits = v.is_string();
-  else fits = v.is_number();
-  if (!fits) {
-    error = where + "." + key + ": wrong type";
-    return false;
-  }
-  out = v.get<T>();
-  return true;
-}
-
-void AddShape(zv::MeshBuilder& b, const Shape& s, zv::Vec3 centre) {
+void AddShape(zv::MeshBuilder& b, const PursuerShape& s, zv::Vec3 centre) {
   zv::Quat turn = zv::Quat::Euler(s.angle);
   if (s.kind == "sphere")
     b.Sphere(centre, s.radius, s.color);
@@ -152,79 +139,106 @@ bool BuildPursuer(zv::GameObject* pursuer, EnemyController& enemy, std::string& 
   return BuildPursuerFrom(zv::Device::contentFolder() + "/pursuer", pursuer, enemy, error);
 }
 
-bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyController& enemy, std::string& error) {
-  const std::string file = folder + "/pursuer.json";
-  std::ifstream in(file);
-  json root = json::parse(in, nullptr, false);
-  if (!in || root.is_discarded() || !root.is_object()) {
+bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& look, std::string& error) {
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
     error = file + ": not readable JSON";
     return false;
   }
-  std::vector<Part> parts;
-  const json& list = root.value("parts", json::array());
-  if (!list.is_array() || list.empty()) {
+  Fields f{file, ""};
+  const auto list = root.find("parts");
+  if (list == root.end() || !list->is_array() || list->empty()) {
     error = file + ": parts: expected a non-empty list";
     return false;
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    Part part;
-    if (!ReadPart(list[i], file + ": parts[" + std::to_string(i) + "]", part, error)) return false;
-    parts.push_back(std::move(part));
-  }
-  std::vector<std::shared_ptr<const zv::AnimationClip>> clips;
-  const json& clipNames = root.value("clips", json::array());
-  for (size_t i = 0; clipNames.is_array() && i < clipNames.size(); ++i) {
-    if (!clipNames[i].is_string()) {
-      error = file + ": clips[" + std::to_string(i) + "]: expected a file name";
+  for (size_t i = 0; i < list->size(); ++i) {
+    PursuerPart part;
+    if (!f.Part((*list)[i], "parts[" + std::to_string(i) + "]", part)) {
+      error = f.error;
       return false;
     }
+    look.parts.push_back(std::move(part));
+  }
+  if (auto clips = root.find("clips"); clips != root.end()) {
+    if (!clips->is_array()) f.Fail("clips", "expected a list of file names");
+    for (size_t i = 0; f.error.empty() && i < clips->size(); ++i) {
+      const json& name = (*clips)[i];
+      const std::string where = "clips[" + std::to_string(i) + "]";
+      // Clip files sit beside pursuer.json; a name never leads out of the folder.
+      if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().find('/') != std::string::npos ||
+          name.get<std::string>().find("..") != std::string::npos)
+        f.Fail(where, "expected a file name in the pursuer folder");
+      else
+        look.clipFiles.push_back(name.get<std::string>());
+    }
+  }
+  // Each reader does nothing once a problem is kept, so they simply run in turn.
+  f.Text(root, "runClip", "", look.runClip);
+  f.Text(root, "idleClip", "", look.idleClip);
+  f.Whole(root, "speedMoveNearFar", "", look.speedMoveNearFar);
+  f.Number(root, "numEditSpeed", "", look.numEditSpeed);
+  if (auto places = root.find("places"); places != root.end()) {
+    if (!places->is_object()) f.Fail("places", "expected an object");
+    f.Number(*places, "near", "places.", look.pointZNear);
+    f.Number(*places, "far", "places.", look.pointZFar);
+    f.Number(*places, "x", "places.", look.pointX);
+    f.Flag(*places, "followRunnerLane", "places.", look.followRunnerLane);
+  }
+  error = f.error;
+  return error.empty();
+}
+
+bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyController& enemy, std::string& error) {
+  const std::string file = folder + "/pursuer.json";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  PursuerLook look;
+  look.runClip = enemy.aniRun;
+  look.idleClip = enemy.aniIdleStart;
+  look.pointZNear = enemy.pointZNear;
+  look.pointZFar = enemy.pointZFar;
+  look.pointX = enemy.pointX;
+  look.followRunnerLane = enemy.followRunnerLane;
+  look.speedMoveNearFar = enemy.speedMoveNearFar;
+  look.numEditSpeed = enemy.numEditSpeed;
+  if (!in) {
+    error = file + ": not readable JSON";
+    return false;
+  }
+  if (!ReadPursuer(text.str(), file, look, error)) return false;
+  const std::vector<PursuerPart>& parts = look.parts;
+  std::vector<std::shared_ptr<const zv::AnimationClip>> clips;
+  for (const std::string& name : look.clipFiles) {
     std::shared_ptr<const zv::AnimationClip> clip;
-    std::string clipError = zv::LoadClipFile(folder + "/" + clipNames[i].get<std::string>(), clip);
+    std::string clipError = zv::LoadClipFile(folder + "/" + name, clip);
     if (!clipError.empty()) {
       error = clipError;
       return false;
     }
     clips.push_back(clip);
   }
-  // Places, speeds and clip names: each optional, of its own type when given.
-  struct {
-    float pointZNear, pointZFar, pointX;
-    bool followRunnerLane;
-    int speedMoveNearFar;
-    float numEditSpeed;
-    std::string aniRun, aniIdleStart;
-  } read{enemy.pointZNear, enemy.pointZFar, enemy.pointX, enemy.followRunnerLane,
-         enemy.speedMoveNearFar, enemy.numEditSpeed, enemy.aniRun, enemy.aniIdleStart};
-  const json& places = root.value("places", json::object());
-  if (!Optional(places, "near", file + ": places", read.pointZNear, error) ||
-      !Optional(places, "far", file + ": places", read.pointZFar, error) ||
-      !Optional(places, "x", file + ": places", read.pointX, error) ||
-      !Optional(places, "followRunnerLane", file + ": places", read.followRunnerLane, error) ||
-      !Optional(root, "speedMoveNearFar", file, read.speedMoveNearFar, error) ||
-      !Optional(root, "numEditSpeed", file, read.numEditSpeed, error) ||
-      !Optional(root, "runClip", file, read.aniRun, error) || !Optional(root, "idleClip", file, read.aniIdleStart, error))
-    return false;
 
   // Accepted: the figure, its animation, places and speeds.
   auto material = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1});
-  for (const Part& part : parts) {
+  for (const PursuerPart& part : parts) {
     zv::GameObject* g = zv::Engine::Get().CreateGameObject(part.name, &pursuer->transform);
     g->transform.localPosition = part.position + part.pivot;
     zv::MeshBuilder b;
-    for (const Shape& shape : part.shapes) AddShape(b, shape, shape.at - part.pivot);
+    for (const PursuerShape& shape : part.shapes) AddShape(b, shape, shape.at - part.pivot);
     g->AddComponent<zv::MeshRenderer>(b.Build(), material);
   }
   auto* animation = pursuer->AddComponent<zv::Animation>();
   animation->playAutomatically = false;
   for (const auto& clip : clips) animation->AddClip(clip);
   enemy.aniEnemy = pursuer;
-  enemy.aniRun = read.aniRun;
-  enemy.aniIdleStart = read.aniIdleStart;
-  enemy.pointZNear = read.pointZNear;
-  enemy.pointZFar = read.pointZFar;
-  enemy.pointX = read.pointX;
-  enemy.followRunnerLane = read.followRunnerLane;
-  enemy.speedMoveNearFar = read.speedMoveNearFar;
-  enemy.numEditSpeed = read.numEditSpeed;
+  enemy.aniRun = look.runClip;
+  enemy.aniIdleStart = look.idleClip;
+  enemy.pointZNear = look.pointZNear;
+  enemy.pointZFar = look.pointZFar;
+  enemy.pointX = look.pointX;
+  enemy.followRunnerLane = look.followRunnerLane;
+  enemy.speedMoveNearFar = look.speedMoveNearFar;
+  enemy.numEditSpeed = look.numEditSpeed;
   return true;
 }

@@ -11,6 +11,8 @@ namespace scenes {
 
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kMainScene = "GameMain";
+// Degrees a second the sky turns while sky effects are on.
+constexpr float kSkyTurnSpeed = 3.0f;
 
 // Registers both scenes with the engine.
 void RegisterGameScenes();

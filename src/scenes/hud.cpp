@@ -113,12 +113,16 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   plus->color = colors::kCoin;
   page.panelEffectAddPoint = addPoint;
 
-  // The score to beat, under the pause button.
-  zv::GameObject* toBeat = Hidden(UIObject("PanelHighScoreNow", h, {0, 1}, {16, -100}, {170, 56}, {0, 1}));
+  // The score to beat, under the pause button: a caption over the points still to go.
+  zv::GameObject* toBeat = Hidden(UIObject("PanelHighScoreNow", h, {0, 1}, {16, -100}, {180, 64}, {0, 1}));
   AddPanel(toBeat, colors::kPanel);
   AddIcon(UIObject("Avatar", &toBeat->transform, {0, 0.5f}, {28, 0}, {44, 44}), "avatar");
-  zv::Label* beat = ChildLabel("TextHighScore", &toBeat->transform, "", 20, zv::TextAlign::Right);
-  beat->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 0, 10, 0);
+  zv::Label* caption = ChildLabel("TextCaption", &toBeat->transform, "TO BEAT", 14, zv::TextAlign::Right);
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 40, 10, 4);
+  caption->color = colors::kKey;
+  page.textScoreToBeat = caption;
+  zv::Label* beat = ChildLabel("TextHighScore", &toBeat->transform, "", 18, zv::TextAlign::Right);
+  beat->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 2, 10, 22);
   page.panelHighScoreNow = toBeat;
   page.textHighScore = beat;
 

@@ -9,6 +9,8 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 
+class ButtonStatus;
+
 namespace scenes {
 
 // The palette of the look.
@@ -56,6 +58,13 @@ zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::V
 zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
                            zv::Vec2 size, const std::string& caption, zv::Color color,
                            std::function<void()> onClick, zv::Label** captionOut = nullptr);
+// Gives a text button the two looks of a choice: green when on (or chosen), the
+// grey of a secondary button with dimmer text when off. The button stays pressable.
+ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption);
+// A confetti burst over a page (the "celebration" effect in gold, magenta and
+// cyan, drawn as UI images), built stopped; ui::PlayParticles on it plays all
+// three. Null when the effect content is missing.
+zv::GameObject* CelebrationBurst(const std::string& name, zv::Transform* parent, zv::Vec2 position);
 // A dialog root: a full-screen dark backdrop (optionally a button) with a centred
 // panel of the given size; returns the panel. The root starts inactive.
 zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,

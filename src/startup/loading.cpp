@@ -55,6 +55,7 @@ void ListResourcesGame::Start() {
   Modules::audioParColSkis = audio.Clip("audioParColSkis");
   Modules::audioBonusText = audio.Clip("audioBonusText");
   Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
+  Modules::audioHighScore = audio.Clip("audioHighScore");
   Modules::iconHeadStart = zv::GetIcon("headstart");
   Modules::iconScoreBooster = zv::GetIcon("scorebooster");
   Modules::iconAvatarNull = zv::GetIcon("avatar");

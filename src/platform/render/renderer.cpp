@@ -808,7 +808,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     bool additive = pass == 1;
     m.particleVerts.clear();
     for (ParticleSystem* ps : ParticleSystem::all()) {
-      if (ps->additive != additive || ps->particleCount() == 0) continue;
+      if (ps->additive != additive || ps->particleCount() == 0 || !ps->drawnInWorld) continue;
       const GameObject* g = ps->gameObject();
       if (!(camera.cullingMask & (1u << (g->layer & 31)))) continue;
       bool local = ps->simulationSpace == SimulationSpace::Local;
