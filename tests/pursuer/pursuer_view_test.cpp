@@ -79,6 +79,17 @@ TEST_F(PursuerViewTest, NearInViewInEveryLaneFarHiddenAndBackAfterAStumble) {
     lanes.insert(lane);
     ExpectNearAndInView();
   }
+  // Should the dodging never have left one lane, a lane change of its own.
+  for (int tries = 0; lanes.size() < 2 && tries < 3; ++tries) {
+    ASSERT_TRUE(host.Swipe(Modules::mainCharacter->transform.position().x > 0 ? "left" : "right").empty());
+    for (int i = 0; i < 8 && !RunningSettled(); ++i) Steer(0.25);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play) << Dump().dump();
+    if (!RunningSettled()) continue;
+    int lane = static_cast<int>(std::lround(Modules::mainCharacter->transform.position().x / 5));
+    SCOPED_TRACE("lane " + std::to_string(lane));
+    lanes.insert(lane);
+    ExpectNearAndInView();
+  }
   EXPECT_GE(lanes.size(), 2u) << "the run never left its lane";
   // Far, as a revive or a flight leaves it: it drops back out of sight and hides.
   Modules::distanceEnemy = 2;
