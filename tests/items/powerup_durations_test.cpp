@@ -217,6 +217,10 @@ TEST_F(PowerUpRunTest, TheBoardRidesUnderTheRunnerWithItsTimerPanelOnTheRunScree
   Returning(0);
   Play();
   Steps(1.0);
+  // A magnet first: the board's panel stacks on the magnet's.
+  ASSERT_NE(LayPickup("magnet"), nullptr);
+  Steps(0.5);
+  ASSERT_TRUE(Modules::useMagnet);
   ASSERT_EQ(host.DoubleTap(), "");
   Steps(0.5);
   ASSERT_TRUE(Modules::useSkis);
@@ -256,6 +260,23 @@ TEST_F(PowerUpRunTest, TheBoardRidesUnderTheRunnerWithItsTimerPanelOnTheRunScree
   Steps(2.0);
   EXPECT_LT(bar->fillAmount, early);
   EXPECT_GT(bar->fillAmount, 0.0f);
+
+  // The boost buttons hold the left column: both panels are in the right one, the
+  // board's resting on the magnet's, and it drops into the lowest row when the
+  // magnet's panel has gone.
+  const PanelShowUseItem* magnet = Panel(TypeItems::magnet);
+  ASSERT_NE(magnet, nullptr);
+  EXPECT_EQ(magnet->numberSlot, 1);
+  EXPECT_EQ(panel->numberSlot, 3);
+  // Rows are 60 holder units (about 28 canvas units); resting bodies sit within a pixel.
+  EXPECT_NEAR(magnet->transform()->localPosition.y, 0.0f, 2.0f);
+  EXPECT_NEAR(shown->transform.localPosition.y, 60.0f, 2.0f);
+  EXPECT_NEAR(shown->transform.localPosition.x, magnet->transform()->localPosition.x, 1.0f);
+  ASSERT_TRUE(StepUntil([&] { return !Panel(TypeItems::magnet); }, 12));
+  ASSERT_TRUE(Modules::useSkis);
+  Steps(1.0);
+  EXPECT_EQ(panel->numberSlot, 1);
+  EXPECT_NEAR(shown->transform.localPosition.y, 0.0f, 2.0f);
 }
 
 struct AbsorbCase {
