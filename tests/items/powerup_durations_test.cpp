@@ -146,17 +146,18 @@ struct TimedCase {
   const char* pickup;
   zv::Vec2 baseSeconds;  // the duration pair at level 0
   bool flight;           // held at the top while its panel exists, then 0.2 s, then the fall
+  const char* worn;      // the model the runner wears meanwhile
 };
 
 TEST_F(PowerUpRunTest, EveryTimedPowerUpLastsItsDrawnWholeSecondsAtLevelZeroAndTwo) {
   const TimedCase cases[] = {
-      {"hoverboard", TypeItems::hoverboard, Start::doubleTap, nullptr, {10, 12}, false},
-      {"sneakers", TypeItems::sneaker, Start::pickup, "sneaker", {5, 10}, false},
-      {"magnet", TypeItems::magnet, Start::pickup, "magnet", {5, 10}, false},
-      {"multiplier", TypeItems::xpoint, Start::pickup, "xpoint", {5, 10}, false},
-      {"jetpack", TypeItems::jetpack, Start::pickup, "jetpack", {5, 10}, true},
-      {"hoverbike pickup", TypeItems::hoverbike, Start::pickup, "hoverbike", {5, 10}, true},
-      {"head start", TypeItems::hoverbike, Start::headStartButton, nullptr, {5, 10}, true},
+      {"hoverboard", TypeItems::hoverboard, Start::doubleTap, nullptr, {10, 12}, false, "Skis"},
+      {"sneakers", TypeItems::sneaker, Start::pickup, "sneaker", {5, 10}, false, "ShoeLeft"},
+      {"magnet", TypeItems::magnet, Start::pickup, "magnet", {5, 10}, false, "Magnet"},
+      {"multiplier", TypeItems::xpoint, Start::pickup, "xpoint", {5, 10}, false, nullptr},
+      {"jetpack", TypeItems::jetpack, Start::pickup, "jetpack", {5, 10}, true, "Rocket"},
+      {"hoverbike pickup", TypeItems::hoverbike, Start::pickup, "hoverbike", {5, 10}, true, "Cable"},
+      {"head start", TypeItems::hoverbike, Start::headStartButton, nullptr, {5, 10}, true, "Cable"},
   };
   for (int level : {0, 2}) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -186,20 +187,25 @@ TEST_F(PowerUpRunTest, EveryTimedPowerUpLastsItsDrawnWholeSecondsAtLevelZeroAndT
       EXPECT_NEAR(drawn, std::round(drawn), 1e-3f) << "a whole number of seconds";
       EXPECT_GE(drawn, c.baseSeconds.x + more - 1e-3f);
       EXPECT_LE(drawn, c.baseSeconds.y + more + 1e-3f);
+      if (c.worn) {
+        const zv::GameObject* model = Modules::GetChildGameObject(Hero(), c.worn);
+        EXPECT_TRUE(model && model->activeInHierarchy()) << c.worn << " not worn";
+      }
 
       ASSERT_TRUE(StepUntil([&] { return !FlagOf(c.kind) && !Panel(c.kind); }, 40)) << "never ended";
       const float lasted = zv::Time::time - started;
       // Counting, the 0.3 s close, and for a flight the 0.2 s at the top before the fall.
       // Start and end are seen a frame late at most; a flight's hold counts frames.
       EXPECT_NEAR(lasted, drawn + 0.3f + (c.flight ? 0.2f : 0.0f), c.flight ? 0.07f : 0.04f);
+      if (c.worn) {
+        EXPECT_EQ(Modules::GetChildGameObject(Hero(), c.worn), nullptr) << c.worn << " still worn";
+      }
       if (c.kind == TypeItems::xpoint) {
         EXPECT_EQ(Modules::xPointPlayer, multiplierBefore);
       }
       if (c.flight) {
         EXPECT_FLOAT_EQ(Modules::speedAddMoreUse, 1.0f);
         ASSERT_TRUE(StepUntil([&] { return HeroAt().y < 0.3f; }, 4.0)) << "still up at y " << HeroAt().y;
-        EXPECT_EQ(Modules::GetChildGameObject(Hero(), "Cable"), nullptr);
-        EXPECT_EQ(Modules::GetChildGameObject(Hero(), "Rocket"), nullptr);
       }
       EXPECT_EQ(Modules::statusGame, StatusGame::play);
       Steps(1.0);
