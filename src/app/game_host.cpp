@@ -323,6 +323,7 @@ int ScreenshotGame(const AppOptions& options) {
 
 int PlayGameWindowed(const AppOptions& options) {
   zv::Window window;
+  window.fitToDisplay = !options.sizeGiven;
   if (!window.Open(options.width, options.height, "Zorvane", false)) {
     std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
     return 2;
