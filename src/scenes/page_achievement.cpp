@@ -109,6 +109,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
              Bind(ranks, &PageAchievement::ButtonShopClick));
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containAchievement = container;
 }
