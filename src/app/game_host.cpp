@@ -45,10 +45,7 @@ const char* StatusName(StatusGame s) {
   return "?";
 }
 
-// Screen pixels of a point of the 480 x 800 reference area. The UI canvas fits that
-// area into the window and spans the rest of it, so the area sits in the canvas's
-// middle: a script's taps and swipes land on the same spot of the window's
-// centred content at every window shape.
+// Screen pixels per reference pixel: the UI canvas's fit of the 480 x 800 area.
 float ReferenceScale() {
   return zv::Canvas::FitScale({static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)},
                               kReference);
@@ -68,6 +65,9 @@ void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& f
 
 GameHost::GameHost(double dt) : dt_(dt) {}
 
+// The canvas spans the window around the fitted area, so the area sits in its
+// middle: a script's taps and swipes land on the same spot of the window's centred
+// content at every window shape.
 zv::Vec2 GameHost::ToScreen(zv::Vec2 reference) {
   zv::Vec2 screen{static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)};
   float scale = ReferenceScale();

@@ -74,8 +74,9 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
                                         colors::kSecondary, Bind(&page, &PageMainGame::ButtonMissionsClick), &caption);
   missions->SetActive(false);
   page.textButMission = caption;
-  zv::GameObject* challenge = TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE",
-                                         colors::kSecondary, Bind(&page, &PageMainGame::ButtonChallengeClick), &caption);
+  zv::GameObject* challenge =
+      TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE", colors::kSecondary,
+                 Bind(&page, &PageMainGame::ButtonChallengeClick), &caption);
   challenge->SetActive(false);
   page.textButChallenge = caption;
   for (zv::GameObject* button : {hero, shop, missions, challenge}) KeepInColumn(button);

@@ -115,7 +115,8 @@ TEST_F(SwipeTest, ThresholdsFollowTheCanvasOnEveryWindowShape) {
     Vec2 unit;
     int lane;
     bool jump, roll;
-  } ways[] = {{{1, 0}, 1, false, false}, {{-1, 0}, -1, false, false}, {{0, 1}, 0, true, false}, {{0, -1}, 0, false, true}};
+  } ways[] = {{{1, 0}, 1, false, false}, {{-1, 0}, -1, false, false}, {{0, 1}, 0, true, false},
+              {{0, -1}, 0, false, true}};
   for (const Case& c : cases) {
     zv::Device::screenWidth = c.w;
     zv::Device::screenHeight = c.h;

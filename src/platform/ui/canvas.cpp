@@ -11,7 +11,9 @@
 namespace zv {
 
 namespace {
-Vec2 ScreenSize() { return {static_cast<float>(std::max(1, Screen::width)), static_cast<float>(std::max(1, Screen::height))}; }
+Vec2 ScreenSize() {
+  return {static_cast<float>(std::max(1, Screen::width)), static_cast<float>(std::max(1, Screen::height))};
+}
 
 std::vector<Canvas*>& Canvases() {
   static std::vector<Canvas*> list;
