@@ -1,5 +1,6 @@
 // The command line of zorvane. Every flag is listed once, in kFlags, which is
-// also what --help prints.
+// also what --help prints. Numbers are refused unless finite and in the flag's
+// range, so nothing out of range is ever cast.
 #pragma once
 #include <string>
 #include <vector>

@@ -63,7 +63,8 @@ void Modules::UpdateTotalUseGame() {
     SaveNewDateTime("GetSkis");
     SaveNewDateTime("GetKey");
   }
-  totalUseGame = std::min(totalUseGame + 1, 1000);
+  // The count stays within 0-1000 whatever the file held (no overflow at the limit).
+  totalUseGame = std::clamp(totalUseGame, 0, 999) + 1;
   store.SetInt("SaveTotalUseGame", totalUseGame);
   store.Flush();
 }
