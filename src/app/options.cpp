@@ -21,7 +21,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
-    {"--size", "WxH", "window size in pixels (default 540x960)"},
+    {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
 
 void PrintHelp() {
@@ -128,6 +128,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--demo") {
       o.demo = "scene";
       if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];

@@ -20,6 +20,7 @@ struct AppOptions {
   int scene = 0;             // scenery shown by --demo track
   bool fullscreen = false;
   int width = 540, height = 960;
+  bool sizeGiven = false;    // --size was given: the window keeps exactly that size
 };
 
 struct FlagInfo {

@@ -166,6 +166,8 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containHeroConstruct = container;
 }

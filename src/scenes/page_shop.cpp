@@ -235,6 +235,8 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 76}, {88, 88}, "TOP", colors::kSecondary,
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
   caption->fontSize = 22;
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containShopItem = container;
 }

@@ -29,6 +29,27 @@ zv::GameObject* Stretched(const std::string& name, zv::Transform* parent) {
   return g;
 }
 
+void KeepInColumn(zv::GameObject* object) {
+  zv::RectTransform* rt = object ? object->GetComponent<zv::RectTransform>() : nullptr;
+  if (!rt) return;
+  // Both x anchors move to the centre; what they spanned of the column becomes size,
+  // and the pivot keeps its distance from the centre.
+  float span = rt->anchorMax.x - rt->anchorMin.x;
+  float pivotAt = rt->anchorMin.x + span * rt->pivot.x;
+  rt->anchoredPosition.x += (pivotAt - 0.5f) * kColumnWidth;
+  rt->sizeDelta.x += span * kColumnWidth;
+  rt->anchorMin.x = rt->anchorMax.x = 0.5f;
+}
+
+void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth) {
+  for (zv::Transform* child : page->children()) {
+    zv::GameObject* g = child->gameObject();
+    bool keep = false;
+    for (const char* name : fullWidth) keep |= g->name == name;
+    if (!keep) KeepInColumn(g);
+  }
+}
+
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite) {
   zv::Image* img = object->AddComponent<zv::Image>();
   img->sprite = sprite ? zv::GetIcon(sprite) : nullptr;
