@@ -18,6 +18,7 @@
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
 #include "platform/render/renderer.h"
+#include "platform/store/kv_store.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
@@ -329,6 +330,9 @@ int PlayGameWindowed(const AppOptions& options) {
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
+  // Every save flushes at once; this makes sure a write left pending by any other
+  // path is on disk too when the window closes.
+  zv::KeyValueStore::Main().Flush();
   zv::Engine::ResetForTests();
   return 0;
 }

@@ -87,6 +87,10 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
   if (heroesGone && !HeroCatalogue::Load(error, &persistent->transform)) return false;
   Modules::listHeroUse = HeroCatalogue::heroes;
   Modules::listSkisUse = HeroCatalogue::boards;
+  // The pickup templates first, under the surviving object: the segment builder
+  // copies them, and would otherwise load them itself into the scene being built.
+  bool itemsGone = HeroItemsContent::pickups.empty() || !HeroItemsContent::pickups.begin()->second;
+  if (itemsGone && !HeroItemsContent::Load(error, &persistent->transform)) return false;
   if (!w.loaded || w.templates.empty() || !w.templates.front()) {
     w.track = TrackContent{};
     w.templates.clear();
@@ -100,8 +104,6 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
   if (!pools) pools = pool->AddComponent<CreatePoolTerrains>();
   ConfigureTrack(w.track, w.templates, *pools, nullptr);
   w.pool = pools;
-  bool itemsGone = HeroItemsContent::pickups.empty() || !HeroItemsContent::pickups.begin()->second;
-  if (itemsGone && !HeroItemsContent::Load(error, &persistent->transform)) return false;
   bool effectsGone = EffectsContent::effects.empty() || !EffectsContent::effects.begin()->second;
   if (effectsGone && !EffectsContent::Load(error, &persistent->transform)) return false;
   w.airLine = BuildAirLine(persistent);
