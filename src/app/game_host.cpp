@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -86,6 +87,12 @@ bool GameHost::Boot(std::string& error) {
 
 void GameHost::Frames(int count) {
   for (int i = 0; i < count; ++i) {
+    if (realTime) {
+      const auto now = std::chrono::steady_clock::now();
+      if (nextFrame_ < now - std::chrono::milliseconds(100)) nextFrame_ = now;  // fell behind: no catching up
+      std::this_thread::sleep_until(nextFrame_);
+      nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
+    }
     if (!frameCosts) {
       zv::Engine::Get().Tick(dt_);
       continue;
@@ -230,6 +237,7 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
 // they release into still exists.
 int RunHeadlessGame(const AppOptions& options) {
   GameHost host(options.dt);
+  host.realTime = options.realTime;
   int status = RunHeadlessGameIn(host, options);
   std::fflush(stdout);
   zv::Engine::ResetForTests();
@@ -284,6 +292,7 @@ int ScreenshotGame(const AppOptions& options) {
   int status = 0;
   {
     GameHost host(options.dt);
+    host.realTime = options.realTime;
     std::string error;
     if (!host.Boot(error)) {
       std::fprintf(stderr, "zorvane: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 #include "common/boot_fixture.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
+#include "track/barrier_controller.h"
 #include "track/effects.h"
 #include "track/high_items_controller.h"
 
@@ -54,6 +55,14 @@ TEST_F(GameBootTest, EveryEffectHasItsClipOnceBooted) {
       EXPECT_EQ(effect->audioPlay->name, p.clip) << p.pool;
     }
   }
+  // The trains that sound a horn have one.
+  std::vector<BarrierController*> obstacles;
+  ASSERT_TRUE(Modules::poolTerrains);
+  Modules::poolTerrains->GetComponentsInChildren(obstacles, true);
+  int horns = 0;
+  for (const BarrierController* b : obstacles)
+    if (b->audioHorn && b->audioHorn->name == "audioHorn") ++horns;
+  EXPECT_GT(horns, 0);
 }
 
 TEST_F(GameBootTest, TheEffectsOfARunAreHeard) {

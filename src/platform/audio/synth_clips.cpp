@@ -173,6 +173,11 @@ const std::vector<Recipe>& Recipes() {
            {Tone(W::Triangle, 0.3f, 0.3f, Note(79)).Gain(0.5f).Decay(5),
             Tone(W::Triangle, 0.3f, 0.3f, Note(83)).Gain(0.4f).Decay(5),
             Tone(W::Triangle, 0.3f, 0.3f, Note(86)).Gain(0.4f).Decay(5)}); }},
+      // A train's two-note horn as it comes down the runner's lane.
+      {"audioHorn", 0.8f, [] { return std::vector<Voice>{
+           Tone(W::Saw, 0, 0.7f, 311).Gain(0.5f).Lowpass(1400, 1000).Attack(0.03f).Release(0.15f),
+           Tone(W::Saw, 0, 0.7f, 370).Gain(0.4f).Lowpass(1400, 1000).Attack(0.03f).Release(0.15f),
+           Tone(W::Square, 0, 0.7f, 155.5f).Gain(0.15f).Duty(0.4f).Lowpass(700, 600).Release(0.15f)}; }},
       // Pursuer
       {"audioPoStart", 0.7f, [] { return std::vector<Voice>{
            Tone(W::Sine, 0, 0.18f, 1900, 2500).Attack(0.01f),
