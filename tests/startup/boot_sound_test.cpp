@@ -68,6 +68,12 @@ TEST_F(GameBootTest, EveryEffectHasItsClipOnceBooted) {
 TEST_F(GameBootTest, TheEffectsOfARunAreHeard) {
   SkipGuide();
   SetMusic(false);
+  // The characters page greets with the character shown.
+  Click("ButtonHero");
+  Wait(0.5);
+  EXPECT_TRUE(TakeStartedClips().count("audioHero" + Modules::codeHeroUse)) << "no greeting";
+  Click("ButtonGoHome");
+  Wait(0.5);
   TakeStartedClips();
   Play();
   // Coins a half second apart, a power-up, then the runner's moves.
