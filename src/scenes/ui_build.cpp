@@ -94,6 +94,7 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   zv::GameObject* g = UIObject(name, parent, anchor, position, size);
   AddButton(g, color, std::move(onClick));
   zv::Label* label = ChildLabel("Text", &g->transform, caption, 28);
+  label->gameObject()->GetComponent<zv::RectTransform>()->Stretch(10, 4, 10, 4);  // a long caption shrinks inside the rim
   if (captionOut) *captionOut = label;
   return g;
 }
