@@ -15,7 +15,7 @@ class PageShopItems : public zv::ComponentT<PageShopItems> {
   ui::LabelRef textKey, textCoin;
   zv::Ref<EffectUpScore> textHighScore;
   zv::Ref<zv::GameObject> panelBuyItem, panelUpgrades;
-  ui::LabelRef textBuyItemA, textBuyItemB, textUpgradeA, textUpgradeB, textSingleUse, textPlay;
+  ui::LabelRef textBuyItemA, textBuyItemB, textUpgradeA, textUpgradeB, textSingleUse, textPlay, textTop;
   std::vector<ui::LabelRef> textBuy;
   ui::LabelRef textHoverboard, textHoverboardNote, textChestBox, textChestBoxNote, textHeadStart, textHeadStartNote,
       textScoreBooster, textScoreBoosterNote;

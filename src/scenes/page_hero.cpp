@@ -165,6 +165,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
+  hero->textTop = caption;
   container->SetActive(false);
   page.containHeroConstruct = container;
 }

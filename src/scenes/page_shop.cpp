@@ -233,6 +233,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   shop->textPlay = caption;
   TextButton("ButtonRank", c, {1, 0}, {-60, 76}, {88, 88}, "TOP", colors::kSecondary,
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
+  shop->textTop = caption;
   caption->fontSize = 22;
   container->SetActive(false);
   page.containShopItem = container;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "common/flow_fixture.h"
 #include "meta/page_achievement.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label_text.h"
 #include "platform/ui/ui_event.h"
+#include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
+#include "services/message_setting.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -21,10 +24,11 @@ constexpr float kPixelsPerUnit = 540.0f / 480.0f;  // the default 540 x 960 wind
 enum Lang { EN = 0, RU, FR, DE, ES, PT, SA, JP, KR, CN, VN };
 
 // The pages a player reaches, opened the way their buttons open them.
-enum class Page { Menu, Settings, Shop, Hero, Pause, Results, Rankings };
-const Page kPages[] = {Page::Menu, Page::Settings, Page::Shop, Page::Hero, Page::Pause, Page::Results, Page::Rankings};
+enum class Page { Menu, Settings, Languages, Shop, Hero, Pause, SaveMe, Results, Rankings };
+const Page kPages[] = {Page::Menu,  Page::Settings, Page::Languages, Page::Shop,    Page::Hero,
+                       Page::Pause, Page::SaveMe,   Page::Results,   Page::Rankings};
 const char* PageName(Page p) {
-  const char* names[] = {"menu", "settings", "shop", "hero", "pause", "results", "rankings"};
+  const char* names[] = {"menu", "settings", "languages", "shop", "hero", "pause", "revive", "results", "rankings"};
   return names[static_cast<int>(p)];
 }
 
@@ -39,12 +43,25 @@ class LanguagesTest : public zvtest::MainPageTest {
     switch (p) {
       case Page::Menu: break;
       case Page::Settings: page->ButtonSettingClick(); break;
+      case Page::Languages:
+        page->ButtonSettingClick();
+        Run(1.0);
+        page->mesSetting->GetComponent<MessageSetting>()->ButtonLanguageClick();
+        break;
       case Page::Shop: page->ButtonShopClick(); break;
       case Page::Hero: page->ButtonHeroClick(); break;
       case Page::Pause:
         page->ClickPlayGame(false);
         Run(1.8);
         page->ButtonPauseGameClick();
+        break;
+      case Page::SaveMe:
+        page->ClickPlayGame(false);
+        Run(1.8);
+        Modules::statusGame = StatusGame::over;
+        page->mesSaveMeBox->SetActive(true);
+        page->mesSaveMeBox->GetComponent<MessageSaveMe>()->StartShowMessage();
+        AdsLink::Get().RequestRewardBasedVideo(true, nullptr);  // the desktop's "no video" notice shows
         break;
       case Page::Results:
       case Page::Rankings:
@@ -155,6 +172,67 @@ TEST_F(LanguagesTest, EveryPageInEveryLanguageFitsItsRectangles) {
       for (zv::Label* l : ShownLabels())
         if (std::string o = Overflow(*l); !o.empty()) spilt.push_back(o);
       EXPECT_TRUE(spilt.empty()) << ::testing::PrintToString(spilt);
+      TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Latin words a page may show in every language: the game's and the items' own names.
+bool IsName(const std::string& word) {
+  static const char* const names[] = {"ZORVANE", "Zorvane", "HOVERBOARD", "Hoverboard", "HOVERBIKE", "Hoverbike",
+                                      "Max", "Stella", "Tadita", "Akio", "Runubis", "Rock", "Star", "Kiki",
+                                      "Tourister", "Outspace", "SL", "Splitex", "Force", "Speedster", "Impedus",
+                                      "Magnus", "Hunny", "Bunny", "Guitar", "Gold", "Wings", "Horus", "Kareta",
+                                      "Turbo", "GX", "Sport", "Facebook", "FACEBOOK", "cm", "kg"};
+  for (const char* n : names)
+    if (word == n) return true;
+  return false;
+}
+
+// Words of two or more Latin letters that are not names.
+std::vector<std::string> LatinWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inTag = false;
+  for (char ch : text + " ") {
+    if (ch == '<') inTag = true;
+    if (inTag) {
+      if (ch == '>') inTag = false;
+      continue;
+    }
+    if ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'z') {
+      word += ch;
+      continue;
+    }
+    if (word.size() >= 2 && !IsName(word)) words.push_back(word);
+    word.clear();
+  }
+  return words;
+}
+
+// In a language written in another script, a Latin word on screen is a text the
+// language table does not provide.
+TEST_F(LanguagesTest, PagesInOtherScriptsShowNoEnglish) {
+  for (int lang : {RU, SA, JP, KR, CN})
+    for (Page p : kPages) {
+      SCOPED_TRACE(AllLanguages::listLangShort[lang] + " " + PageName(p));
+      SetUp();
+      UseLanguage(lang);
+      Open(p);
+      // Texts of the table itself may hold Latin words (the Japanese "BGM"), the
+      // settings show the language's short code and the picker each language's own name.
+      std::set<std::string> table(AllLanguages::listLanguage.begin(), AllLanguages::listLanguage.end());
+      table.insert(AllLanguages::listLangShort[lang]);
+      for (const AllLanguages::RowView& row : AllLanguages::Rows())
+        if (row.row) table.insert((*row.row)[lang]);
+      std::vector<std::string> english;
+      for (zv::Label* l : ShownLabels())
+        if (!table.count(l->text) && !LatinWords(l->text).empty())
+          english.push_back(l->gameObject()->name + ": " + l->text);
+      EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
       TearDown();
     }
 }
