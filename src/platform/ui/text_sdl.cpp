@@ -77,7 +77,9 @@ Script ScriptOf(uint32_t c) {
   return Script::Other;
 }
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == 0x3000 || c == 0xA0 || In(c, 0x2000, 0x200A); }
+bool IsSpace(uint32_t c) { return c == ' ' || c == 0x3000 || c == 0xA0 || c == 0x202F || In(c, 0x2000, 0x200A); }
+// Spaces a line may break at: not the no-break ones (French "toi\u00A0?").
+bool IsBreakSpace(uint32_t c) { return IsSpace(c) && c != 0xA0 && c != 0x202F && c != 0x2007; }
 
 // Characters that take no room and need no glyph.
 bool IsInvisible(uint32_t c) {
@@ -435,12 +437,12 @@ void Renderer::LayoutParagraph(int begin, int end) {
   while (unit < end) {
     // A unit: a word (or one CJK character) followed by its spaces.
     int core = unit;
-    if (!IsSpace(cps_[unit])) {
+    if (!IsBreakSpace(cps_[unit])) {
       core = unit + 1;
-      while (core < end && !IsSpace(cps_[core]) && !CanBreakBetween(cps_[core - 1], cps_[core])) ++core;
+      while (core < end && !IsBreakSpace(cps_[core]) && !CanBreakBetween(cps_[core - 1], cps_[core])) ++core;
     }
     int next = core;
-    while (next < end && IsSpace(cps_[next])) ++next;
+    while (next < end && IsBreakSpace(cps_[next])) ++next;
     int coreWidth = Measure(unit, core);
     if (lineStart < unit && lineWidth + coreWidth > wrap) {
       AddLine(lineStart, unit, true);

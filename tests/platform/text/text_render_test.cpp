@@ -389,3 +389,16 @@ TEST_F(TextTest, FitPixelSizeFindsTheLargestSizeThatFits) {
   EXPECT_EQ(text().FitPixelSize("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", s, 40, 40, 10), 10) << "the floor holds";
   EXPECT_EQ(text().FitPixelSize("", s, 40, 40, 10), 32);
 }
+
+// A no-break space (French "toi ?") keeps its neighbours on one line; a plain space does not.
+TEST_F(TextTest, LinesNeverBreakAtANoBreakSpace) {
+  TextStyle s = Style("sans", 24);
+  TextExtents word;
+  ASSERT_TRUE(text().Measure("toi", s, word));
+  s.wrapWidth = word.width;
+  TextExtents plain, noBreak;
+  ASSERT_TRUE(text().Measure("et toi ?", s, plain));
+  ASSERT_TRUE(text().Measure("et toi\u00a0?", s, noBreak));
+  EXPECT_EQ(plain.lines, 3);
+  EXPECT_EQ(noBreak.lines, 2);
+}
