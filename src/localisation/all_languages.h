@@ -42,6 +42,8 @@ class AllLanguages {
   static bool Load(std::string& error);
   static bool LoadFile(const std::string& path, std::string& error);
   static bool loaded() { return loaded_; }
+  // Whether a language reads right to left (Arabic); the UI mirrors its pages then.
+  static bool ReadsRightToLeft(int index);
 
   // One row of the table, for checks and tools that walk every text.
   struct RowView {

@@ -110,6 +110,9 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
+  MirrorChildrenInRightToLeft(&own->transform);
+  MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
+                          "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});
   container->SetActive(false);
   page.containAchievement = container;
 }

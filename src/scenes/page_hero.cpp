@@ -166,6 +166,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
   hero->textTop = caption;
+  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   container->SetActive(false);
   page.containHeroConstruct = container;
 }

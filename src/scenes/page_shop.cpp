@@ -111,7 +111,7 @@ zv::Transform* Row(const char* name, zv::Transform* list, float height, const ch
   shop->*title = RowText("TextTitle", all, -6, 30, "", 22, true);
   shop->*note = RowText("TextDetail", all, -36, tall ? 52 : 34, "", tall ? 13 : 15, false);
   *rowOut = row;
-  return all;
+  return all;  // its children are mirrored once the row is complete
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
@@ -183,6 +183,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = stock;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonBuyItem::ButtonClick));
+    MirrorChildrenInRightToLeft(all);
   }
 
   zv::GameObject* upgradePanel = nullptr;
@@ -219,6 +220,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = note;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonUpgradesItem::ButtonClick));
+    MirrorChildrenInRightToLeft(all);
   }
   shop->panelBuyItem = buyPanel;
   shop->panelUpgrades = upgradePanel;
@@ -235,6 +237,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
   shop->textTop = caption;
   caption->fontSize = 22;
+  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   container->SetActive(false);
   page.containShopItem = container;
 }

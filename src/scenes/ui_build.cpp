@@ -99,6 +99,19 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   return g;
 }
 
+static void MarkMirrored(zv::Transform* t) {
+  if (zv::RectTransform* rt = t ? t->gameObject()->GetComponent<zv::RectTransform>() : nullptr)
+    rt->mirrorInRightToLeft = true;
+}
+
+void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row) {
+  for (const char* name : row) MarkMirrored(parent->Find(name));
+}
+
+void MirrorChildrenInRightToLeft(zv::Transform* parent) {
+  for (size_t i = 0; i < parent->childCount(); ++i) MarkMirrored(parent->GetChild(i));
+}
+
 zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,
                            zv::GameObject** rootOut, std::function<void()> onBackdrop) {
   zv::GameObject* root = Stretched(name, parent);

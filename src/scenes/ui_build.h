@@ -3,6 +3,7 @@
 // darkened backdrop of a dialog. Sizes are reference units of the 480 x 800 canvas.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/object/game_object.h"
@@ -56,6 +57,11 @@ zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::V
 zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
                            zv::Vec2 size, const std::string& caption, zv::Color color,
                            std::function<void()> onClick, zv::Label** captionOut = nullptr);
+// Marks the members of a row (children of `parent` anchored side by side, by
+// name) to be laid right to left when the language reads right to left.
+void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row);
+// The same for every child the object has now.
+void MirrorChildrenInRightToLeft(zv::Transform* parent);
 // A dialog root: a full-screen dark backdrop (optionally a button) with a centred
 // panel of the given size; returns the panel. The root starts inactive.
 zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,

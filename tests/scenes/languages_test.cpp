@@ -95,15 +95,29 @@ class LanguagesTest : public zvtest::MainPageTest {
     EXPECT_TRUE(zv::ComputeUIFrame(l.gameObject(), f));
     return f.rect;
   }
-  // Draws the label's text as the UI renderer does and returns what does not fit, or "".
+  // Draws and places the label's text as the UI renderer does; returns what of
+  // its ink falls outside its rectangle, or "".
   static std::string Overflow(zv::Label& l) {
-    zv::Rect r = RectOf(l);
-    zv::BuildLabelImage(l, r.size(), kPixelsPerUnit);
-    const int boxW = static_cast<int>(std::floor(r.size().x * kPixelsPerUnit + 0.01f));
-    const int boxH = static_cast<int>(std::floor(r.size().y * kPixelsPerUnit + 0.01f));
-    if (l.image.width <= boxW && l.image.height <= boxH) return "";
-    return "\"" + l.text + "\" on " + l.gameObject()->name + ": " + std::to_string(l.image.width) + "x" +
-           std::to_string(l.image.height) + " px in a " + std::to_string(boxW) + "x" + std::to_string(boxH) + " box";
+    zv::UIFrame frame;
+    EXPECT_TRUE(zv::ComputeUIFrame(l.gameObject(), frame));
+    zv::BuildLabelImage(l, frame.rect.size(), kPixelsPerUnit);
+    const zv::TextImage& im = l.image;
+    zv::LabelQuad q = zv::PlaceLabelImage(l, frame, kPixelsPerUnit);
+    if (im.width == 0) return "";
+    const zv::Rect r = frame.world();
+    // Pixels of the image cut away on each side, against the empty rows it may lose.
+    const float cutLeft = q.uv.min.x * im.width, cutRight = (1 - q.uv.max.x) * im.width;
+    const float cutTop = q.uv.min.y * im.height, cutBottom = (1 - q.uv.max.y) * im.height;
+    const float slack = 1.0f / kPixelsPerUnit;
+    const bool inside = q.rect.min.x >= r.min.x - 2 * slack && q.rect.max.x <= r.max.x + 2 * slack &&
+                        q.rect.min.y >= r.min.y - 2 * slack && q.rect.max.y <= r.max.y + 2 * slack;
+    if (!q.empty && inside && cutLeft < 0.5f && cutRight < 0.5f && cutTop <= im.inkTop + 0.5f &&
+        cutBottom <= im.inkBottom + 0.5f)
+      return "";
+    return "\"" + l.text + "\" on " + l.gameObject()->name + ": " + std::to_string(im.width) + "x" +
+           std::to_string(im.height) + " px (ink rows " + std::to_string(im.inkTop) + ".." +
+           std::to_string(im.height - im.inkBottom) + ") in a " + std::to_string(r.size().x * kPixelsPerUnit) + "x" +
+           std::to_string(r.size().y * kPixelsPerUnit) + " box";
   }
   zv::Label* LabelAt(const std::string& path) {
     for (zv::Label* l : ShownLabels()) {
@@ -235,6 +249,71 @@ TEST_F(LanguagesTest, PagesInOtherScriptsShowNoEnglish) {
       EXPECT_TRUE(english.empty()) << ::testing::PrintToString(english);
       TearDown();
     }
+}
+
+}  // namespace
+
+namespace {
+
+zv::Rect WorldRectOf(zv::GameObject* root, const char* path) {
+  zv::Transform* t = root->transform.Find(path);
+  EXPECT_NE(t, nullptr) << path;
+  zv::Rect r;
+  if (t) {
+    EXPECT_TRUE(t->gameObject()->GetComponent<zv::RectTransform>()->WorldRect(r));
+  }
+  return r;
+}
+
+// Arabic lays rows of buttons right to left and aligns text to the right; the
+// pointer finds each button where it is drawn.
+TEST_F(LanguagesTest, ArabicMirrorsButtonRowsAndAlignment) {
+  zv::GameObject* menu = page->containUIMenu.get();
+  const char* row[] = {"ButtonHero", "ButtonRanking", "ButtonShop", "ButtonMissions", "ButtonChallenge"};
+  std::vector<zv::Rect> english;
+  for (const char* name : row) english.push_back(WorldRectOf(menu, name));
+  page->ButtonSettingClick();
+  Run(1.0);
+  zv::GameObject* settings = page->mesSetting.get();
+  zv::Label* caption = settings->transform.Find("Panel/TextBGMusic")->gameObject()->GetComponent<zv::Label>();
+  const zv::Rect captionEnglish = WorldRectOf(settings, "Panel/TextBGMusic");
+  const zv::Rect valueEnglish = WorldRectOf(settings, "Panel/ButtonVolumeBG");
+  EXPECT_LT(captionEnglish.center().x, valueEnglish.center().x);
+  EXPECT_EQ(caption->EffectiveAlignment(), zv::TextAlign::Left);
+
+  UseLanguage(SA);
+  zv::Rect canvas;
+  ASSERT_TRUE(menu->GetComponent<zv::RectTransform>()->WorldRect(canvas));
+  for (size_t i = 0; i < english.size(); ++i) {
+    SCOPED_TRACE(row[i]);
+    zv::Rect arabic = WorldRectOf(menu, row[i]);
+    EXPECT_NEAR(arabic.center().x - canvas.min.x, canvas.max.x - english[i].center().x, 0.01f);
+    EXPECT_NEAR(arabic.size().x, english[i].size().x, 0.01f);
+    EXPECT_NEAR(arabic.center().y, english[i].center().y, 0.01f);
+  }
+  EXPECT_GT(WorldRectOf(menu, "ButtonHero").center().x, WorldRectOf(menu, "ButtonShop").center().x)
+      << "the row reads right to left";
+  // Pointer hits follow the drawn places.
+  settings->SetActive(false);
+  Frames(1);
+  const float scale = zv::Canvas::all().front()->scaleFactor();  // canvas units to screen pixels
+  for (const char* name : {"ButtonHero", "ButtonShop"}) {
+    zv::Graphic* hit = zv::UISystem::RaycastTop(WorldRectOf(menu, name).center() * scale);
+    ASSERT_NE(hit, nullptr) << name;
+    bool inside = false;
+    for (zv::Transform* t = &hit->gameObject()->transform; t; t = t->parent()) inside = inside || t->gameObject()->name == name;
+    EXPECT_TRUE(inside) << name << " hit " << hit->gameObject()->name;
+  }
+  // Settings: captions at the right, right-aligned, their values at the left.
+  page->ButtonSettingClick();
+  Run(1.0);
+  EXPECT_GT(WorldRectOf(settings, "Panel/TextBGMusic").center().x, WorldRectOf(settings, "Panel/ButtonVolumeBG").center().x);
+  EXPECT_EQ(caption->EffectiveAlignment(), zv::TextAlign::Right);
+  EXPECT_EQ(caption->Style(1, 100).align, zv::TextAlign::Right);
+  // Back to a left-to-right language: everything returns.
+  UseLanguage(EN);
+  for (size_t i = 0; i < english.size(); ++i) EXPECT_NEAR(WorldRectOf(menu, row[i]).center().x, english[i].center().x, 0.01f);
+  EXPECT_EQ(caption->EffectiveAlignment(), zv::TextAlign::Left);
 }
 
 }  // namespace

@@ -137,33 +137,12 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   }
   const TextImage& im = label.image;
   if (!label.texture || im.width <= 0 || im.height <= 0) return;
-  // The image is in pixels at the canvas scale; place it by the alignment.
-  Rect r = frame.world();
-  Vec2 size{im.width / label.imagePixelsPerUnit * frame.scale.x, im.height / label.imagePixelsPerUnit * frame.scale.y};
-  TextAlign align = label.EffectiveAlignment();
-  float x = align == TextAlign::Left    ? r.min.x
-            : align == TextAlign::Right ? r.max.x - size.x
-                                        : r.center().x - size.x * 0.5f;
-  float y = label.verticalAlignment == VerticalAlign::Top      ? r.max.y - size.y
-            : label.verticalAlignment == VerticalAlign::Bottom ? r.min.y
-                                                               : r.center().y - size.y * 0.5f;
-  // Snap to whole screen pixels so glyphs stay crisp.
-  x = std::round(x * scale) / scale;
-  y = std::round(y * scale) / scale;
+  LabelQuad placed = PlaceLabelImage(label, frame, scale);
+  if (placed.empty) return;
   Color c = label.tint;
   c.a *= label.color.a;
-  // A fitted text lies inside its rectangle; one that cannot shrink enough is cut
-  // at the rectangle rather than drawn over its neighbours.
-  Rect q{{x, y}, {x + size.x, y + size.y}};
-  Rect uv{{0, 0}, {1, 1}};  // v = 0 at the top of the image
-  const float slack = 1.0f / scale;  // pixel snapping may move a fitting image by part of a pixel
-  if (label.bestFit && size.x > 0 && size.y > 0 && (size.x > r.size().x + slack || size.y > r.size().y + slack)) {
-    Rect cut = Rect::Intersect(q, r);
-    if (cut.size().x <= 0 || cut.size().y <= 0) return;
-    uv = {{(cut.min.x - q.min.x) / size.x, (q.max.y - cut.max.y) / size.y},
-          {(cut.max.x - q.min.x) / size.x, (q.max.y - cut.min.y) / size.y}};
-    q = cut;
-  }
+  const Rect& q = placed.rect;
+  const Rect& uv = placed.uv;
   scratch_.clear();
   UIVertex bl{q.min, {uv.min.x, uv.max.y}, c}, br{{q.max.x, q.min.y}, {uv.max.x, uv.max.y}, c};
   UIVertex tr{q.max, {uv.max.x, uv.min.y}, c}, tl{{q.min.x, q.max.y}, {uv.min.x, uv.min.y}, c};

@@ -74,8 +74,7 @@ bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
   if (rt) {
     Vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, position = rt->anchoredPosition;
     Vec2 extra{g->transform.localPosition.x, g->transform.localPosition.y};
-    const RectTransform* prt = parent->gameObject()->GetComponent<RectTransform>();
-    if (prt && prt->mirrorChildren && ReadingDirection::RightToLeft()) {
+    if (rt->mirrorInRightToLeft && ReadingDirection::RightToLeft()) {
       anchorMin.x = 1 - rt->anchorMax.x;
       anchorMax.x = 1 - rt->anchorMin.x;
       pivot.x = 1 - pivot.x;

@@ -13,4 +13,16 @@ TextStyle FitLabelStyle(const Label& label, Vec2 rectUnits, float pixelsPerUnit)
 // Makes label.image again when needed; true when it did.
 bool BuildLabelImage(Label& label, Vec2 rectUnits, float pixelsPerUnit);
 
+// Where the built image is drawn, in canvas units, with the part of the image
+// shown (uv, v = 0 at the top): placed by the label's alignment in `frame`, by its
+// ink when the lines are taller than the rectangle (Arabic's tall ascent), on
+// whole screen pixels, and cut at the rectangle when the text could not shrink
+// enough. Empty when nothing of it is inside.
+struct LabelQuad {
+  Rect rect;
+  Rect uv{{0, 0}, {1, 1}};
+  bool empty = true;
+};
+LabelQuad PlaceLabelImage(const Label& label, const UIFrame& frame, float pixelsPerUnit);
+
 }  // namespace zv

@@ -40,6 +40,10 @@ struct TextStyle {
 struct TextImage {
   int width = 0;
   int height = 0;
+  // Empty rows above the first line's ink and below the last line's (inside
+  // the lines' ascent and descent; the outline counts as ink).
+  int inkTop = 0;
+  int inkBottom = 0;
   std::vector<uint8_t> rgba;  // straight RGBA8, row 0 at the top
 };
 
@@ -49,6 +53,9 @@ struct TextExtents {
   int width = 0;
   int height = 0;
   int lines = 0;
+  int inkTop = 0;     // as in TextImage
+  int inkBottom = 0;
+  int inkHeight() const { return height - inkTop - inkBottom; }
 };
 
 // One coloured stretch of a rich text.
@@ -69,8 +76,8 @@ class TextRenderer {
   // The image size of Render without drawing; false only if no font opens.
   bool Measure(std::string_view utf8, const TextStyle& style, TextExtents& out);
   // The largest pixel size, from style.pixelSize down to minPixelSize, at which
-  // the image fits boxWidth x boxHeight pixels (wrapping as the style says);
-  // minPixelSize when even that does not fit.
+  // the image is no wider than boxWidth and its ink no taller than boxHeight
+  // pixels (wrapping as the style says); minPixelSize when even that does not fit.
   int FitPixelSize(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight, int minPixelSize);
   // True when every character of the text has a glyph in one of the fonts the
   // renderer would use for it (so nothing shows as an empty box).

@@ -163,6 +163,7 @@ struct Line {
   int runBegin = 0, runEnd = 0;  // into Renderer::runs (visual order)
   int width = 0;
   int ascent = 0, descent = 0;
+  int inkAscent = 0, inkDescent = 0;  // how far the glyphs' ink reaches; at most ascent and descent
 };
 
 class Renderer {
@@ -176,7 +177,7 @@ class Renderer {
  private:
   bool Prepare(std::string_view utf8, const TextStyle& style);
   bool Layout(std::string_view utf8, const TextStyle& style, TextExtents& out);
-  void InkExtent(Run& run, int& top, int& bottom);
+  void InkExtent(Run& run, int& top, int& bottom, int& inkTop, int& inkBottom);
   const Font* FontAt(int index);
   int ChooseFont(int i, bool& provided);
   void Itemise(int begin, int end);
@@ -365,7 +366,9 @@ int Renderer::Measure(int begin, int end) {
 // descent, or further where a glyph's ink does (stacked Vietnamese accents such
 // as "Ễ" rise above the ascent of Noto Sans at some sizes). SDL_ttf then moves
 // the run's image down by the excess, which Composite undoes with `raise`.
-void Renderer::InkExtent(Run& run, int& top, int& bottom) {
+// inkTop and inkBottom are the reach of the ink alone (below the font's ascent
+// for most text: Noto Sans Arabic's ascent leaves room for marks few words have).
+void Renderer::InkExtent(Run& run, int& top, int& bottom, int& inkTop, int& inkBottom) {
   const Font* f = FontAt(run.font);
   if (!f) return;
   int ascent = TTF_FontAscent(f->ttf);
@@ -373,9 +376,13 @@ void Renderer::InkExtent(Run& run, int& top, int& bottom) {
   bottom = -TTF_FontDescent(f->ttf);
   for (int i = run.begin; i < run.end; ++i) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (IsInvisible(cps_[i]) || TTF_GlyphMetrics32(f->ttf, cps_[i], &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+    if (IsInvisible(cps_[i]) || IsSpace(cps_[i]) ||
+        TTF_GlyphMetrics32(f->ttf, cps_[i], &minx, &maxx, &miny, &maxy, &advance) != 0)
+      continue;
     top = std::max(top, maxy);
     bottom = std::max(bottom, -miny);
+    inkTop = std::max(inkTop, maxy);
+    inkBottom = std::max(inkBottom, -miny);
   }
   run.raise = top - ascent;
 }
@@ -406,9 +413,10 @@ void Renderer::AddLine(int begin, int end, bool trimTrailingSpaces) {
   }
   Line line;
   line.runBegin = static_cast<int>(runs_.size());
+  int inkTop = -(1 << 20), inkBottom = -(1 << 20);
   for (Run& r : pending_) {
     int top = 0, bottom = 0;
-    InkExtent(r, top, bottom);
+    InkExtent(r, top, bottom, inkTop, inkBottom);
     runs_.push_back(r);
     line.width += r.width;
     line.ascent = std::max(line.ascent, top);
@@ -419,6 +427,9 @@ void Renderer::AddLine(int begin, int end, bool trimTrailingSpaces) {
     line.ascent = TTF_FontAscent(fonts_[0]->ttf);
     line.descent = -TTF_FontDescent(fonts_[0]->ttf);
   }
+  // A line without ink (spaces only) counts as full height.
+  line.inkAscent = inkTop > -(1 << 20) ? std::min(inkTop, line.ascent) : line.ascent;
+  line.inkDescent = inkBottom > -(1 << 20) ? std::min(inkBottom, line.descent) : line.descent;
   lines_.push_back(line);
 }
 
@@ -587,7 +598,11 @@ bool Renderer::Layout(std::string_view utf8, const TextStyle& style, TextExtents
   out.width = contentWidth + 2 * pad;
   out.height = static_cast<int>(std::ceil(height)) + 2 * pad;
   out.lines = static_cast<int>(lines_.size());
-  if (out.width <= 0 || out.height <= 0) out.width = out.height = 0;
+  if (!lines_.empty()) {
+    out.inkTop = lines_.front().ascent - lines_.front().inkAscent;
+    out.inkBottom = lines_.back().descent - lines_.back().inkDescent;
+  }
+  if (out.width <= 0 || out.height <= 0) out = TextExtents{};
   return true;
 }
 
@@ -596,12 +611,14 @@ bool Renderer::Measure(std::string_view utf8, const TextStyle& style, TextExtent
 }
 
 bool Renderer::Render(std::string_view utf8, const TextStyle& style, TextImage& out) {
-  out.width = out.height = 0;
+  out.width = out.height = out.inkTop = out.inkBottom = 0;
   out.rgba.clear();
   TextExtents size;
   if (!Layout(utf8, style, size)) return false;
   if (size.width <= 0 || size.height <= 0) return true;
   Composite(style, size.width, size.height, std::max(0, style.outlinePixels), out);
+  out.inkTop = size.inkTop;
+  out.inkBottom = size.inkBottom;
   return true;
 }
 
@@ -614,14 +631,14 @@ int Renderer::FitPixelSize(std::string_view utf8, const TextStyle& style, int bo
   TextExtents size;
   auto fits = [&](int pixels) {
     trial.pixelSize = pixels;
-    return Layout(utf8, trial, size) && size.width <= boxWidth && size.height <= boxHeight;
+    return Layout(utf8, trial, size) && size.width <= boxWidth && size.inkHeight() <= boxHeight;
   };
   int hi = style.pixelSize;
   if (fits(hi)) return hi;
   int lo = std::max(1, std::min(minPixelSize, hi));
   if (size.width <= 0 || size.height <= 0) return hi;
   float ratio = std::min(static_cast<float>(boxWidth) / static_cast<float>(size.width),
-                         static_cast<float>(boxHeight) / static_cast<float>(size.height));
+                         static_cast<float>(boxHeight) / static_cast<float>(std::max(1, size.inkHeight())));
   --hi;  // hi never fits from here on, lo is the floor
   int guess = std::clamp(static_cast<int>(static_cast<float>(style.pixelSize) * ratio), lo, hi);
   int best = lo;

@@ -350,7 +350,7 @@ TEST_F(TextTest, StackedAccentsAndMarksBelowKeepAllTheirInk) {
       }
 }
 
-// The fitted size is the largest that fits, and never below the floor.
+// The fitted size is the largest whose width and ink height fit, and never below the floor.
 TEST_F(TextTest, FitPixelSizeFindsTheLargestSizeThatFits) {
   struct Case {
     const char* text;
@@ -378,11 +378,12 @@ TEST_F(TextTest, FitPixelSizeFindsTheLargestSizeThatFits) {
     s.pixelSize = size;
     ASSERT_TRUE(text().Measure(c.text, s, e));
     EXPECT_LE(e.width, c.boxW);
-    EXPECT_LE(e.height, c.boxH);
+    EXPECT_LE(e.inkHeight(), c.boxH);
+    EXPECT_LE(e.inkHeight(), e.height);
     if (size < 32) {
       s.pixelSize = size + 1;
       ASSERT_TRUE(text().Measure(c.text, s, e));
-      EXPECT_TRUE(e.width > c.boxW || e.height > c.boxH) << "one size larger would still fit";
+      EXPECT_TRUE(e.width > c.boxW || e.inkHeight() > c.boxH) << "one size larger would still fit";
     }
   }
   TextStyle s = Style("sans", 32);
