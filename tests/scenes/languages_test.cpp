@@ -154,6 +154,8 @@ TEST_F(LanguagesTest, TextsThatOverflowedNowFitTheirRectangles) {
       {RU, Page::Rankings, "ButtonTopFriend/Text", "ЛУЧШИЕ ДРУЗЬЯ", false},
       {DE, Page::Rankings, "ButtonTopCountry/Text", "TOP LAND", false},
       {RU, Page::Rankings, "ButtonTopCountry/Text", "ЛУЧШИЕ В СТРАНЕ", false},
+      {JP, Page::Rankings, "ButtonShopRank/Text", "ショップ", true},  // one word: not broken between characters
+      {JP, Page::Rankings, "ButtonTopFriend/Text", "フレンドランキング", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(AllLanguages::listLangShort[c.lang]) + " " + PageName(c.page) + " " + c.label);

@@ -9,6 +9,16 @@ namespace zv {
 
 namespace {
 constexpr float kTwoLines = 2.4f;  // two lines of text, in font sizes
+constexpr int kShortWord = 10;     // characters
+
+bool IsOneShortWord(const std::string& text) {
+  int characters = 0;
+  for (unsigned char c : text) {
+    if (c == ' ') return false;
+    if ((c & 0xC0) != 0x80) ++characters;
+  }
+  return characters <= kShortWord;
+}
 }  // namespace
 
 TextStyle FitLabelStyle(const Label& label, Vec2 rectUnits, float ppu) {
@@ -19,9 +29,12 @@ TextStyle FitLabelStyle(const Label& label, Vec2 rectUnits, float ppu) {
   TextRenderer& text = TextRenderer::Get();
   // The outline pads the image on every side, so wrapped lines leave room for it.
   if (style.wrapWidth > 0) style.wrapWidth = std::max(1, boxWidth - 2 * style.outlinePixels);
-  // A rectangle too short for two lines of the label's size holds one line: the
-  // text shrinks rather than wraps. Judged in canvas units, the same in every script.
-  if (label.text.find('\n') == std::string::npos && rectUnits.y < kTwoLines * static_cast<float>(label.fontSize))
+  // A rectangle too short for two lines of the label's size holds one line, and
+  // a short caption of one word (in Japanese or Chinese too, which may break
+  // between any two characters) stays whole: the text shrinks rather than wraps.
+  // Judged in canvas units, the same in every script.
+  if (label.text.find('\n') == std::string::npos &&
+      (rectUnits.y < kTwoLines * static_cast<float>(label.fontSize) || IsOneShortWord(label.text)))
     style.wrapWidth = 0;
   style.pixelSize = text.FitPixelSize(label.text, style, boxWidth, boxHeight, label.MinPixelSize(ppu));
   return style;
