@@ -1,6 +1,6 @@
 // The main scene as built by code: boost buttons, the head-start lock, the back
 // key, the rating prompt, pause and resume, home from pause, the double-coins
-// offer and the mystery-box rules.
+// offer, the mystery-box rules and the growing label background.
 #include <gtest/gtest.h>
 
 #include "meta/button_item_buy.h"
