@@ -22,8 +22,18 @@ void LoadDataGame::Awake() {
   Modules::listResources = listResources;
 }
 
+void ListResourcesGame::Awake() {
+  zv::Engine::Get().DontDestroyOnLoad(gameObject());
+  if (!audioSource.empty()) return;
+  for (int i = 0; i < kEffectPlayers; ++i) {
+    zv::GameObject* player = zv::Engine::Get().CreateGameObject("EffectPlayer" + std::to_string(i), transform());
+    audioSource.push_back(player->AddComponent<zv::AudioSource>());
+  }
+}
+
 void ListResourcesGame::Start() {
   auto& audio = zv::AudioSystem::Get();
+  Modules::audioSource = audioSource;
   Modules::audioBackgrond = audio.Clip("audioBackgrond");
   Modules::audioRoadBonus = audio.Clip("audioRoadBonus");
   Modules::audioButton = audio.Clip("audioButton");

@@ -5,8 +5,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "meta/ui_access.h"
+#include "platform/audio/audio.h"
 #include "platform/object/component.h"
 #include "platform/object/engine.h"
 
@@ -18,6 +20,11 @@ class LoadDataGame : public zv::ComponentT<LoadDataGame> {
 
 class ListResourcesGame : public zv::ComponentT<ListResourcesGame> {
  public:
+  // The players one-shot effects share (children of this object, which outlives
+  // the loading scene so every later scene keeps them).
+  std::vector<zv::Ref<zv::AudioSource>> audioSource;
+  static constexpr int kEffectPlayers = 8;
+  void Awake() override;
   void Start() override;
 };
 

@@ -1,0 +1,144 @@
+// The shared boot fixture (see boot_fixture.h).
+#include "common/boot_fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "localisation/all_languages.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/object/engine.h"
+#include "platform/store/kv_store.h"
+#include "platform/window/screen.h"
+#include "runflow/ads_link.h"
+#include "runflow/run_scene.h"
+#include "state/modules.h"
+#include "state/save_load_data.h"
+
+namespace zvtest {
+
+void LoopbackHost::Frames(int count) {
+  zv::AudioSystem& audio = zv::AudioSystem::Get();
+  const int rate = audio.loopbackSampleRate();
+  static std::vector<int16_t> block;
+  for (int i = 0; i < count; ++i) {
+    GameHost::Frames(1);
+    if (rate <= 0) continue;
+    audio.RenderLoopback(static_cast<int>(std::lround(frameSeconds() * rate)), &block);
+    for (size_t s = 0; s + 1 < block.size(); s += 2)
+      if (std::abs(block[s]) > 64 || std::abs(block[s + 1]) > 64) ++loudFrames;
+  }
+}
+
+void GameBootTest::SetUp() {
+  zv::SetLogQuiet(true);
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dataDir = (std::filesystem::temp_directory_path() /
+             ("zorvane-boot-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
+                .string();
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  hasLoopback = zv::AudioSystem::Get().InitLoopback(44100);
+  Boot();
+}
+
+void GameBootTest::TearDown() {
+  zv::Engine::ResetForTests();
+  Modules::ResetForTests();
+  RunScene::ResetForTests();
+  zv::KeyValueStore::Main().Close();
+  zv::Device::SetDataFolder("");
+  zv::AudioSystem::Get().Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+void GameBootTest::Boot() {
+  zv::Engine::ResetForTests();
+  Modules::ResetForTests();
+  RunScene::ResetForTests();
+  SaveLoadData::ResetForTests();
+  DesktopAds::Instance().ResetForTests();
+  AdsLink::Install(nullptr);
+  zv::Random::Seed(7);
+  zv::Screen::width = 480;
+  zv::Screen::height = 800;
+  zv::Device::SetDataFolder(dataDir);
+  zv::KeyValueStore::Main().Close();
+  ASSERT_TRUE(zv::KeyValueStore::Main().Open(dataDir + "/profile.sqlite"));
+  if (skipGuide_) {
+    // The guide's flag is a checked value: write it with the key this device uses.
+    SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(zv::Device::deviceUniqueIdentifier());
+    SaveLoadData::SaveData("SaveGameGuide", "NO", true);
+    zv::KeyValueStore::Main().Flush();
+  }
+  std::string error;
+  ASSERT_TRUE(host.Boot(error)) << error;
+  host.loudFrames = 0;
+}
+
+void GameBootTest::Relaunch() {
+  zv::Engine::ResetForTests();
+  Boot();
+}
+
+void GameBootTest::SkipGuide() {
+  skipGuide_ = true;
+  Relaunch();
+}
+
+void GameBootTest::Wait(double seconds) {
+  host.Frames(static_cast<int>(std::lround(seconds / host.frameSeconds())));
+}
+
+void GameBootTest::Click(const std::string& name) {
+  std::string error = host.Click(name);
+  ASSERT_TRUE(error.empty()) << error << " (page " << host.ActivePage() << ")";
+}
+
+void GameBootTest::Play() {
+  Click("ButtonPlay");
+  for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) host.Frames(1);
+  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+bool GameBootTest::WaitForCrash(double seconds) {
+  const int frames = static_cast<int>(std::lround(seconds / host.frameSeconds()));
+  for (int i = 0; i < frames; ++i) {
+    if (Modules::statusGame == StatusGame::over) return true;
+    host.Frames(1);
+  }
+  return Modules::statusGame == StatusGame::over;
+}
+
+bool GameBootTest::FinishRun(bool playAgain) {
+  // Each step presses what a player would press on the page that is up.
+  for (int i = 0; i < 4000; ++i) {
+    const std::string page = host.ActivePage();
+    if (page == "ContainMainGame" && (Modules::statusGame == StatusGame::menu || (playAgain && Modules::statusGame != StatusGame::over)))
+      return true;
+    const char* press = nullptr;
+    if (page == "ContainHighScore") press = "ButtonTapContinue";
+    else if (page == "ContainOpenBox") press = "ButtonTapBox";
+    else if (page == "ContainAchievement") press = playAgain ? "ButtonPlayAgain" : "ButtonGoHome";
+    else if (page == "ContainMainGame" && Dump()["dialog"] == "BonusFirstBox") press = "ButtonCloseBonus";
+    if (press && host.Click(press).empty()) {
+      Wait(0.5);
+      continue;
+    }
+    host.Frames(6);
+  }
+  return false;
+}
+
+long GameBootTest::TakeLoudFrames() {
+  long n = host.loudFrames;
+  host.loudFrames = 0;
+  return n;
+}
+
+}  // namespace zvtest

@@ -1,0 +1,60 @@
+// The game booted the way the program boots it: a fresh profile in its own data
+// folder (real SQLite), the loopback sound device, the loading scene, a tap, the
+// main scene. Tests that span pages, runs or start-up play through this fixture,
+// run after run, so they meet what players meet: pools and sound filled by the
+// game itself, the menu rebuilt after Home, totals read back after a relaunch.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_host.h"
+
+namespace zvtest {
+
+// The headless game host that also mixes the loopback device as game time
+// passes, counting the samples that carry sound.
+class LoopbackHost : public GameHost {
+ public:
+  using GameHost::GameHost;
+  void Frames(int count) override;
+  long loudFrames = 0;  // stereo frames above a whisper since the last reset
+};
+
+class GameBootTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Closes the game and starts it again on the same profile, as a player
+  // reopening it would.
+  void Relaunch();
+  // A profile that has seen the first-run guide (set before the next boot).
+  void SkipGuide();
+
+  void Wait(double seconds);
+  // Presses the first active button of that name; fails the test when none is.
+  void Click(const std::string& name);
+  // From the menu: play, then wait until the runner's intro has ended.
+  void Play();
+  // Waits in the run, steering nowhere, until the runner crashes (or the time runs out).
+  bool WaitForCrash(double seconds = 60);
+  // After a crash: lets the revive prompt run out and moves through the
+  // end-of-run pages (first-loss bonus, high score, mystery box, rankings) with
+  // `home` (or play again) until the menu is back; false when it never comes.
+  bool FinishRun(bool playAgain = false);
+  // The state as the script driver dumps it.
+  nlohmann::json Dump() { return host.Dump(); }
+  // Stereo frames with sound mixed since the last call.
+  long TakeLoudFrames();
+
+  LoopbackHost host;
+  std::string dataDir;
+  bool hasLoopback = false;
+
+ private:
+  void Boot();
+  bool skipGuide_ = false;
+};
+
+}  // namespace zvtest
