@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr zv::Vec2 kReference{480, 800};
+
 const char* StatusName(StatusGame s) {
   switch (s) {
     case StatusGame::menu: return "menu";
@@ -43,10 +45,10 @@ const char* StatusName(StatusGame s) {
   return "?";
 }
 
-// Screen pixels of a point of the 480 x 800 reference canvas.
-zv::Vec2 ToScreen(float x, float y) {
-  float sx = static_cast<float>(zv::Screen::width) / 480.0f;
-  return {x * sx, y * sx};
+// Screen pixels per reference pixel: the UI canvas's fit of the 480 x 800 area.
+float ReferenceScale() {
+  return zv::Canvas::FitScale({static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)},
+                              kReference);
 }
 
 void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& found) {
@@ -62,6 +64,16 @@ void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& f
 }  // namespace
 
 GameHost::GameHost(double dt) : dt_(dt) {}
+
+// The canvas spans the window around the fitted area, so the area sits in its
+// middle: a script's taps and swipes land on the same spot of the window's centred
+// content at every window shape.
+zv::Vec2 GameHost::ToScreen(zv::Vec2 reference) {
+  zv::Vec2 screen{static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)};
+  float scale = ReferenceScale();
+  zv::Vec2 margin = (screen / scale - kReference) * 0.5f;
+  return (reference + margin) * scale;
+}
 
 bool GameHost::Boot(std::string& error) {
   zv::Input::EnsureSystem();
@@ -96,8 +108,8 @@ void GameHost::Frames(int count) {
 }
 
 std::string GameHost::Swipe(const std::string& direction) {
-  zv::Vec2 from = ToScreen(240, 300), to = from;
-  float d = 160 * static_cast<float>(zv::Screen::width) / 480.0f;
+  zv::Vec2 from = ToScreen({240, 300}), to = from;
+  float d = 160 * ReferenceScale();
   if (direction == "left") to.x -= d;
   else if (direction == "right") to.x += d;
   else if (direction == "up") to.y += d;
@@ -114,7 +126,7 @@ std::string GameHost::Swipe(const std::string& direction) {
 }
 
 std::string GameHost::DoubleTap() {
-  zv::Vec2 at = ToScreen(240, 300);
+  zv::Vec2 at = ToScreen({240, 300});
   for (int i = 0; i < 2; ++i) {
     zv::Input::PushPointerDown(at);
     Frames(1);
@@ -125,8 +137,8 @@ std::string GameHost::DoubleTap() {
 }
 
 std::string GameHost::Tap(float x, float y) {
-  if (x < 0 || y < 0 || x > 480 || y > 800) return "tap outside the 480 x 800 canvas";
-  zv::Vec2 at = ToScreen(x, y);
+  if (x < 0 || y < 0 || x > 480 || y > 800) return "tap outside the 480 x 800 reference area";
+  zv::Vec2 at = ToScreen({x, y});
   zv::Input::PushPointerDown(at);
   Frames(1);
   zv::Input::PushPointerUp(at);
@@ -311,6 +323,7 @@ int ScreenshotGame(const AppOptions& options) {
 
 int PlayGameWindowed(const AppOptions& options) {
   zv::Window window;
+  window.fitToDisplay = !options.sizeGiven;
   if (!window.Open(options.width, options.height, "Zorvane", false)) {
     std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
     return 2;

@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "platform/core/math.h"
 
 class GameHost : public ScriptHost {
  public:
@@ -25,6 +26,9 @@ class GameHost : public ScriptHost {
   std::string Click(const std::string& objectName) override;
   nlohmann::json Dump() override;
 
+  // Screen pixels of a point of the 480 x 800 reference area, which the UI canvas
+  // fits into the window and centres (taps, swipes and double taps land there).
+  static zv::Vec2 ToScreen(zv::Vec2 reference);
   // Names of the active page container and of every active dialog.
   std::string ActivePage() const;
   // When set, each frame's cost in milliseconds is appended (measurements).

@@ -22,12 +22,19 @@ namespace {
 
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
-  std::string file = zv::Device::dataFolder() + "/" +
-                     zv::Device::config().value("storeFileName", std::string("profile.sqlite"));
-  if (o.fresh && std::filesystem::exists(file)) {
-    std::error_code ec;
-    std::filesystem::rename(file, file + ".old", ec);
-    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(file + s, ec);
+  const std::string file = zv::Device::dataFolder() + "/" + zv::Device::storeFileName();
+  std::error_code ec;
+  if (o.fresh && std::filesystem::exists(file, ec)) {
+    // The old profile is kept whole: its journal may hold its latest commits, so it
+    // moves along (and the journal of an older kept profile goes with that profile).
+    const std::string kept = file + ".old";
+    for (const char* s : {"-wal", "-shm"}) std::filesystem::remove(kept + s, ec);
+    std::filesystem::rename(file, kept, ec);
+    for (const char* s : {"-wal", "-shm"}) {
+      std::error_code absent;
+      if (!ec && std::filesystem::exists(file + s, absent)) std::filesystem::rename(file + s, kept + s, ec);
+    }
+    if (ec) std::fprintf(stderr, "zorvane: --fresh could not move the old profile aside (%s)\n", ec.message().c_str());
   }
   zv::KeyValueStore::Main().Open(file);
 }
@@ -84,6 +91,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     PrintHelp();
     return 0;
+  }
+  if (std::string bad = zv::Device::CheckConfig(); !bad.empty()) {
+    std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
+    return 2;
   }
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -1,13 +1,16 @@
 #include "app/options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 const std::vector<FlagInfo> kFlags = {
     {"--help", nullptr, "list every flag and exit"},
     {"--headless", nullptr, "run without a window or sound and print what happened"},
     {"--seconds", "N", "length of a headless run without a script (default 3)"},
-    {"--dt", "SECONDS", "frame length of a headless run (default 1/60)"},
+    {"--dt", "SECONDS", "frame length of a headless run, 0.0001 to 1 (default 1/60)"},
     {"--seed", "N", "seed of the game's random generator, for repeatable runs"},
     {"--data-dir", "DIR", "folder of the saved profile (default $XDG_DATA_HOME/zorvane)"},
     {"--fresh", nullptr, "start from an empty profile (the old one is kept aside)"},
@@ -18,7 +21,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
-    {"--size", "WxH", "window size in pixels (default 540x960)"},
+    {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
 
 void PrintHelp() {
@@ -29,11 +32,34 @@ void PrintHelp() {
   }
 }
 
-static bool ParseNumber(const char* text, double& out) {
+namespace {
+
+// The flags' ranges: anything outside is refused rather than cast into nonsense.
+constexpr double kMaxSeconds = 86400;       // one day of game time
+constexpr double kMinDt = 0.0001, kMaxDt = 1;
+constexpr long long kMaxScene = 1000;
+constexpr long long kMaxScreenshotFrame = 1000000;
+constexpr long long kMaxSeed = 9007199254740991LL;  // 2^53 - 1
+constexpr long long kMaxWindowSide = 16384;
+
+// A finite decimal number, the whole text.
+bool ParseNumber(const char* text, double& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtod(text, &end);
-  return end && *end == '\0' && end != text;
+  return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
 }
+
+// A whole decimal number from min to max, the whole text.
+bool ParseWhole(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789-") != std::string::npos) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return *end == '\0' && errno == 0 && out >= min && out <= max;
+}
+
+}  // namespace
 
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -46,6 +72,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       return argv[++i];
     };
     double n = 0;
+    long long whole = 0;
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--headless") {
@@ -54,35 +81,54 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fresh = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
-    } else if (a == "--seconds" || a == "--dt" || a == "--seed" || a == "--screenshot-frame" || a == "--scene") {
+    } else if (a == "--seconds" || a == "--dt") {
       const char* v = next("a number");
       if (!v) return false;
-      if (!ParseNumber(v, n) || n < 0) {
-        error = a + ": '" + v + "' is not a number of zero or more";
+      const bool seconds = a == "--seconds";
+      const double min = seconds ? 0 : kMinDt, max = seconds ? kMaxSeconds : kMaxDt;
+      if (!ParseNumber(v, n) || n < min || n > max) {
+        error = a + ": '" + v + "' is not a number from " + (seconds ? "0 to 86400" : "0.0001 to 1");
         return false;
       }
-      if (a == "--seconds") o.seconds = n;
-      if (a == "--dt") {
-        if (n <= 0 || n > 1) {
-          error = "--dt must lie in (0, 1] seconds";
-          return false;
-        }
-        o.dt = n;
+      (seconds ? o.seconds : o.dt) = n;
+    } else if (a == "--seed" || a == "--screenshot-frame" || a == "--scene") {
+      const char* v = next("a whole number");
+      if (!v) return false;
+      const long long max = a == "--seed" ? kMaxSeed : a == "--scene" ? kMaxScene : kMaxScreenshotFrame;
+      if (!ParseWhole(v, 0, max, whole)) {
+        error = a + ": '" + v + "' is not a whole number from 0 to " + std::to_string(max);
+        return false;
       }
-      if (a == "--seed") o.seed = static_cast<long long>(n);
-      if (a == "--screenshot-frame") o.screenshotFrame = static_cast<int>(n);
-      if (a == "--scene") o.scene = static_cast<int>(n);
-    } else if (a == "--data-dir" || a == "--script" || a == "--screenshot") {
+      if (a == "--seed") o.seed = whole;
+      if (a == "--screenshot-frame") o.screenshotFrame = static_cast<int>(whole);
+      if (a == "--scene") o.scene = static_cast<int>(whole);
+    } else if (a == "--script") {
       const char* v = next("a path");
       if (!v) return false;
-      (a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = v;
+      std::error_code ec;
+      if (std::string(v) != "-" && std::filesystem::is_directory(v, ec)) {
+        error = "--script: '" + std::string(v) + "' is a folder, not a script";
+        return false;
+      }
+      o.script = v;
+    } else if (a == "--data-dir" || a == "--screenshot") {
+      const char* v = next("a path");
+      if (!v) return false;
+      (a == "--data-dir" ? o.dataDir : o.screenshot) = v;
     } else if (a == "--size") {
       const char* v = next("WIDTHxHEIGHT");
       if (!v) return false;
-      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
-        error = "--size: '" + std::string(v) + "' is not WIDTHxHEIGHT";
+      const std::string size = v;
+      const size_t x = size.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(size.substr(0, x), 64, kMaxWindowSide, w) ||
+          !ParseWhole(size.substr(x + 1), 64, kMaxWindowSide, h)) {
+        error = "--size: '" + size + "' is not WIDTHxHEIGHT (64 to 16384 pixels each)";
         return false;
       }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--demo") {
       o.demo = "scene";
       if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];

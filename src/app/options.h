@@ -1,5 +1,6 @@
 // The command line of zorvane. Every flag is listed once, in kFlags, which is
-// also what --help prints.
+// also what --help prints. Numbers are refused unless finite and in the flag's
+// range, so nothing out of range is ever cast.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct AppOptions {
   int scene = 0;             // scenery shown by --demo track
   bool fullscreen = false;
   int width = 540, height = 960;
+  bool sizeGiven = false;    // --size was given: the window keeps exactly that size
 };
 
 struct FlagInfo {

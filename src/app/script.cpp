@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +17,16 @@ std::vector<std::string> Words(const std::string& line) {
   return out;
 }
 
+// A finite decimal number, the whole word ("nan", "inf" and overflows are not).
 bool ToNumber(const std::string& s, double& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && !s.empty();
+  return !s.empty() && *end == '\0' && errno == 0 && std::isfinite(out);
 }
+
+// How long one command may run the game: an hour of game time.
+constexpr double kMaxWaitSeconds = 3600;
 
 const nlohmann::json* Field(const nlohmann::json& dump, const std::string& path) {
   const nlohmann::json* at = &dump;
@@ -84,10 +90,15 @@ int RunScript(std::istream& in, const std::string& scriptName, ScriptHost& host)
     std::string error;
     double n = 0;
     if (cmd == "wait") {
-      if (!argc(1) || !ToNumber(w[1], n) || n < 0) return bad("usage: wait SECONDS");
-      host.Frames(static_cast<int>(std::lround(n / host.frameSeconds())));
+      if (!argc(1) || !ToNumber(w[1], n) || n < 0 || n > kMaxWaitSeconds)
+        return bad("usage: wait SECONDS (0 to 3600)");
+      const double frames = std::round(n / host.frameSeconds());
+      if (!(frames <= kMaxWaitSeconds / 0.0001)) return bad("wait: too many frames at this frame length");
+      host.Frames(static_cast<int>(frames));
     } else if (cmd == "frames") {
-      if (!argc(1) || !ToNumber(w[1], n) || n < 0 || n != std::floor(n)) return bad("usage: frames N");
+      const double maxFrames = std::round(kMaxWaitSeconds / host.frameSeconds());
+      if (!argc(1) || !ToNumber(w[1], n) || n < 0 || n != std::floor(n) || n > maxFrames)
+        return bad("usage: frames N (whole, up to an hour of frames: " + std::to_string(static_cast<long long>(maxFrames)) + ")");
       host.Frames(static_cast<int>(n));
     } else if (cmd == "swipe") {
       if (!argc(1) || (w[1] != "left" && w[1] != "right" && w[1] != "up" && w[1] != "down"))

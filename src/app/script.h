@@ -5,7 +5,8 @@
 //
 // Blank lines and text after '#' are ignored. `expect` compares a field of the
 // dump (dotted paths reach into objects, e.g. hero.lane) with == != < <= > >=;
-// numbers compare as numbers, everything else as text.
+// numbers compare as numbers, everything else as text. Numbers in arguments must
+// be finite; a wait lasts at most an hour of game time.
 #pragma once
 #include <istream>
 #include <string>

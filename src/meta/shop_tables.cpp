@@ -60,8 +60,9 @@ void SaveItemStock(int codeItem) {
 }
 
 int UpgradePrice(int level, float maxCost) {
-  // Levels stay small (0-10), so the power of two never overflows before the cap.
-  const int shift = std::clamp(level + 1, 0, 20);
+  // Levels stay small (0-10); a saved level from outside is clamped before the
+  // step, which would overflow at the integer limit.
+  const int shift = std::clamp(level, -1, 19) + 1;
   const double price = std::min(250.0 * std::pow(2.0, shift), static_cast<double>(maxCost));
   return static_cast<int>(price);
 }

@@ -1,7 +1,9 @@
 // Building the pursuer from content/pursuer/.
 #include "pursuer/pursuer_model.h"
 
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -20,32 +22,57 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Part {
-  std::string name;
-  bool sphere = false;
-  zv::Vec3 position, size, pivot;
-  float radius = 0;
-  zv::Color color;
+// Field readers: each checks the type and keeps the first problem, named by file
+// and field, so no wrong type or null reaches a conversion that would throw.
+struct Fields {
+  std::string file;
+  std::string error;
+  bool Fail(const std::string& field, const std::string& problem) {
+    if (error.empty()) error = file + ": " + field + ": " + problem;
+    return false;
+  }
+  static bool Finite(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && std::fabs(j.get<double>()) <= 1e6;
+  }
+  bool Vec3(const json& j, const std::string& field, zv::Vec3& out) {
+    if (!j.is_array() || j.size() != 3 || !Finite(j[0]) || !Finite(j[1]) || !Finite(j[2]))
+      return Fail(field, "expected 3 numbers");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+  }
+  bool Color(const json& j, const std::string& field, zv::Color& out) {
+    std::string s = j.is_string() ? j.get<std::string>() : "";
+    if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      return Fail(field, "expected a colour \"#RRGGBB\"");
+    out = zv::Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
+    return true;
+  }
+  // Optional members keep `out` when absent.
+  bool Text(const json& obj, const char* key, const std::string& at, std::string& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_string()) return Fail(at + key, "expected a text");
+    out = it->get<std::string>();
+    return true;
+  }
+  bool Number(const json& obj, const char* key, const std::string& at, float& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!Finite(*it)) return Fail(at + key, "expected a number");
+    out = it->get<float>();
+    return true;
+  }
+  bool Whole(const json& obj, const char* key, const std::string& at, int& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_number_integer() || !Finite(*it)) return Fail(at + key, "expected a whole number");
+    out = it->get<int>();
+    return true;
+  }
 };
-
-bool ReadVec3(const json& j, const std::string& where, zv::Vec3& out, std::string& error) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
-    error = where + ": expected 3 numbers";
-    return false;
-  }
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return true;
-}
-
-bool ReadColor(const json& j, const std::string& where, zv::Color& out, std::string& error) {
-  std::string s = j.is_string() ? j.get<std::string>() : "";
-  if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-    error = where + ": expected a colour \"#RRGGBB\"";
-    return false;
-  }
-  out = zv::Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
-  return true;
-}
 
 }  // namespace
 
@@ -53,48 +80,94 @@ bool BuildPursuer(zv::GameObject* pursuer, EnemyController& enemy, std::string& 
   return BuildPursuerFrom(zv::Device::contentFolder() + "/pursuer", pursuer, enemy, error);
 }
 
-bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyController& enemy, std::string& error) {
-  const std::string file = folder + "/pursuer.json";
-  std::ifstream in(file);
-  json root = json::parse(in, nullptr, false);
-  if (!in || root.is_discarded() || !root.is_object()) {
+bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& look, std::string& error) {
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
     error = file + ": not readable JSON";
     return false;
   }
-  std::vector<Part> parts;
-  const json& list = root.value("parts", json::array());
-  if (!list.is_array() || list.empty()) {
+  Fields f{file, ""};
+  const auto list = root.find("parts");
+  if (list == root.end() || !list->is_array() || list->empty()) {
     error = file + ": parts: expected a non-empty list";
     return false;
   }
-  for (size_t i = 0; i < list.size(); ++i) {
-    const json& p = list[i];
-    std::string where = file + ": parts[" + std::to_string(i) + "]";
-    Part part;
-    part.name = p.value("name", "");
-    if (part.name.empty()) {
-      error = where + ".name: missing";
+  for (size_t i = 0; i < list->size(); ++i) {
+    const json& p = (*list)[i];
+    const std::string where = "parts[" + std::to_string(i) + "]";
+    PursuerPart part;
+    std::string shape = "box";
+    bool ok = p.is_object() || f.Fail(where, "expected an object");
+    ok = ok && f.Text(p, "name", where + ".", part.name) && f.Text(p, "shape", where + ".", shape);
+    if (ok && part.name.empty()) ok = f.Fail(where + ".name", "missing");
+    if (ok && shape != "box" && shape != "sphere") ok = f.Fail(where + ".shape", "expected \"box\" or \"sphere\"");
+    part.sphere = shape == "sphere";
+    ok = ok && f.Vec3(p.contains("position") ? p["position"] : json(), where + ".position", part.position);
+    if (ok && part.sphere) {
+      ok = f.Number(p, "radius", where + ".", part.radius);
+      if (ok && (part.radius <= 0)) ok = f.Fail(where + ".radius", "expected a positive number");
+    } else if (ok) {
+      ok = f.Vec3(p.contains("size") ? p["size"] : json(), where + ".size", part.size);
+    }
+    if (ok && p.contains("pivot")) ok = f.Vec3(p["pivot"], where + ".pivot", part.pivot);
+    ok = ok && f.Color(p.contains("color") ? p["color"] : json(), where + ".color", part.color);
+    if (!ok) {
+      error = f.error;
       return false;
     }
-    part.sphere = p.value("shape", "box") == "sphere";
-    if (!ReadVec3(p.value("position", json()), where + ".position", part.position, error)) return false;
-    if (part.sphere) {
-      part.radius = p.value("radius", 0.0f);
-      if (part.radius <= 0) {
-        error = where + ".radius: expected a positive number";
-        return false;
-      }
-    } else if (!ReadVec3(p.value("size", json()), where + ".size", part.size, error)) {
-      return false;
-    }
-    if (p.contains("pivot") && !ReadVec3(p["pivot"], where + ".pivot", part.pivot, error)) return false;
-    if (!ReadColor(p.value("color", json()), where + ".color", part.color, error)) return false;
-    parts.push_back(part);
+    look.parts.push_back(part);
   }
+  if (auto clips = root.find("clips"); clips != root.end()) {
+    if (!clips->is_array()) f.Fail("clips", "expected a list of file names");
+    for (size_t i = 0; f.error.empty() && i < clips->size(); ++i) {
+      const json& name = (*clips)[i];
+      const std::string where = "clips[" + std::to_string(i) + "]";
+      // Clip files sit beside pursuer.json; a name never leads out of the folder.
+      if (!name.is_string() || name.get<std::string>().empty() || name.get<std::string>().find('/') != std::string::npos ||
+          name.get<std::string>().find("..") != std::string::npos)
+        f.Fail(where, "expected a file name in the pursuer folder");
+      else
+        look.clipFiles.push_back(name.get<std::string>());
+    }
+  }
+  // Each reader does nothing once a problem is kept, so they simply run in turn.
+  f.Text(root, "runClip", "", look.runClip);
+  f.Text(root, "idleClip", "", look.idleClip);
+  f.Whole(root, "speedMoveNearFar", "", look.speedMoveNearFar);
+  f.Number(root, "numEditSpeed", "", look.numEditSpeed);
+  if (auto places = root.find("places"); places != root.end()) {
+    if (!places->is_object()) f.Fail("places", "expected an object");
+    f.Number(*places, "near", "places.", look.pointZNear);
+    f.Number(*places, "far", "places.", look.pointZFar);
+    f.Number(*places, "x", "places.", look.pointX);
+  }
+  error = f.error;
+  return error.empty();
+}
+
+bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyController& enemy, std::string& error) {
+  const std::string file = folder + "/pursuer.json";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  PursuerLook look;
+  look.runClip = enemy.aniRun;
+  look.idleClip = enemy.aniIdleStart;
+  look.pointZNear = enemy.pointZNear;
+  look.pointZFar = enemy.pointZFar;
+  look.pointX = enemy.pointX;
+  look.speedMoveNearFar = enemy.speedMoveNearFar;
+  look.numEditSpeed = enemy.numEditSpeed;
+  if (!in) {
+    error = file + ": not readable JSON";
+    return false;
+  }
+  if (!ReadPursuer(text.str(), file, look, error)) return false;
+  const std::vector<PursuerPart>& parts = look.parts;
   std::vector<std::shared_ptr<const zv::AnimationClip>> clips;
-  for (const json& name : root.value("clips", json::array())) {
+  for (const std::string& name : look.clipFiles) {
     std::shared_ptr<const zv::AnimationClip> clip;
-    std::string clipError = zv::LoadClipFile(folder + "/" + name.get<std::string>(), clip);
+    std::string clipError = zv::LoadClipFile(folder + "/" + name, clip);
     if (!clipError.empty()) {
       error = clipError;
       return false;
@@ -104,7 +177,7 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
 
   // Accepted: the figure, its animation, places and speeds.
   auto material = std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1});
-  for (const Part& part : parts) {
+  for (const PursuerPart& part : parts) {
     zv::GameObject* g = zv::Engine::Get().CreateGameObject(part.name, &pursuer->transform);
     g->transform.localPosition = part.position + part.pivot;
     zv::MeshBuilder b;
@@ -118,13 +191,12 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
   animation->playAutomatically = false;
   for (const auto& clip : clips) animation->AddClip(clip);
   enemy.aniEnemy = pursuer;
-  enemy.aniRun = root.value("runClip", enemy.aniRun);
-  enemy.aniIdleStart = root.value("idleClip", enemy.aniIdleStart);
-  const json& places = root.value("places", json::object());
-  enemy.pointZNear = places.value("near", enemy.pointZNear);
-  enemy.pointZFar = places.value("far", enemy.pointZFar);
-  enemy.pointX = places.value("x", enemy.pointX);
-  enemy.speedMoveNearFar = root.value("speedMoveNearFar", enemy.speedMoveNearFar);
-  enemy.numEditSpeed = root.value("numEditSpeed", enemy.numEditSpeed);
+  enemy.aniRun = look.runClip;
+  enemy.aniIdleStart = look.idleClip;
+  enemy.pointZNear = look.pointZNear;
+  enemy.pointZFar = look.pointZFar;
+  enemy.pointX = look.pointX;
+  enemy.speedMoveNearFar = look.speedMoveNearFar;
+  enemy.numEditSpeed = look.numEditSpeed;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -168,7 +169,7 @@ zv::Ref<zv::GameObject>* ModulesField(const std::string& field) {
 }  // namespace
 
 bool HeroItemsContent::Load(std::string& error, zv::Transform* parent) {
-  return LoadFrom(ZV_CONTENT_DIR, error, parent);
+  return LoadFrom(zv::Device::contentFolder(), error, parent);
 }
 
 bool HeroItemsContent::LoadFrom(const std::string& folder, std::string& error, zv::Transform* parent) {

@@ -112,8 +112,9 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   };
   hero->textKey = pill("PanelKey", "key", -160);
   hero->textCoin = pill("PanelCoin", "coin", 160);
-  zv::GameObject* best = UIObject("TextHighScore", c, {0.5f, 1}, {0, -36}, {160, 52});
-  zv::Label* bestLabel = AddLabel(best, "0", 34);
+  hero->textBestScore = AddLabel(UIObject("TextBestScore", c, {0.5f, 1}, {0, -18}, {160, 22}), "BEST", 16);
+  zv::GameObject* best = UIObject("TextHighScore", c, {0.5f, 1}, {0, -46}, {160, 40});
+  zv::Label* bestLabel = AddLabel(best, "0", 30);
   hero->textHighScore = best->AddComponent<EffectUpScore>();
   hero->textHighScore->myText = bestLabel;
 
@@ -167,6 +168,8 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   caption->fontSize = 24;
   hero->textTop = caption;
   MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containHeroConstruct = container;
 }

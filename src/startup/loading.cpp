@@ -55,6 +55,11 @@ void ListResourcesGame::Start() {
   Modules::audioParColSkis = audio.Clip("audioParColSkis");
   Modules::audioBonusText = audio.Clip("audioBonusText");
   Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
+  Modules::audioHighScore = audio.Clip("audioHighScore");
+  // The timer panels' icons, indexed as the power-ups open their panels.
+  Modules::listIconItem.clear();
+  for (const char* name : {"hoverboard", "sneakers", "magnet", "jetpack", "multiplier", "hoverbike"})
+    Modules::listIconItem.push_back(zv::GetIcon(name));
   Modules::iconHeadStart = zv::GetIcon("headstart");
   Modules::iconScoreBooster = zv::GetIcon("scorebooster");
   Modules::iconAvatarNull = zv::GetIcon("avatar");

@@ -63,7 +63,8 @@ void Modules::UpdateTotalUseGame() {
     SaveNewDateTime("GetSkis");
     SaveNewDateTime("GetKey");
   }
-  totalUseGame = std::min(totalUseGame + 1, 1000);
+  // The count stays within 0-1000 whatever the file held (no overflow at the limit).
+  totalUseGame = std::clamp(totalUseGame, 0, 999) + 1;
   store.SetInt("SaveTotalUseGame", totalUseGame);
   store.Flush();
 }
@@ -114,10 +115,11 @@ void Modules::LoadDataSave() {
   if (fbName == "Null" && indexLanguage < static_cast<int>(AllLanguages::topNoName.size()))
     fbName = AllLanguages::topNoName[indexLanguage];
 
-  // 10. Settings ("SaveSkyEffect" is saved but never read back).
+  // 10. Settings.
   volumeBackground = LoadInt("SaveSetVolumeBG", "1");
   volumeAction = LoadInt("SaveSetVolumeAT", "1");
   reducedEffect = LoadInt("SaveReducedEffect", "0");
+  skyEffect = LoadInt("SaveSkyEffect", "0");
   valueSensitivity = LoadInt("SaveSensitivity", "60");
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");

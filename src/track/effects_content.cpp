@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/anim/particles.h"
+#include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "runner/hero_items_json.h"
 #include "track/effects.h"
@@ -97,7 +98,7 @@ const char* const kPoolNames[] = {"listParCoins", "listParEatCoins", "listParEat
 }  // namespace
 
 bool EffectsContent::Load(std::string& error, zv::Transform* parent) {
-  return LoadFrom(ZV_CONTENT_DIR, error, parent);
+  return LoadFrom(zv::Device::contentFolder(), error, parent);
 }
 
 bool EffectsContent::LoadFrom(const std::string& folder, std::string& error, zv::Transform* parent) {

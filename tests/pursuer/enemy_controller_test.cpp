@@ -148,4 +148,45 @@ TEST(PursuerContent, ARefusedFileNamesTheField) {
   zv::Engine::ResetForTests();
 }
 
+TEST(PursuerContent, WrongTypesAndNullsAreRefusedNamingTheField) {
+  struct Case {
+    const char* part;
+    const char* field;
+  } cases[] = {
+      {R"("name": 5, "shape": "box")", "parts[0].name"},
+      {R"("name": null, "shape": "box")", "parts[0].name"},
+      {R"("name": "Body", "shape": 5)", "parts[0].shape"},
+      {R"("name": "Body", "shape": null)", "parts[0].shape"},
+      {R"("name": "Body", "shape": "sphere", "radius": "big")", "parts[0].radius"},
+      {R"("name": "Body", "shape": "box", "pivot": [0, 1e300, 0])", "parts[0].pivot"},
+  };
+  const std::string dir = testing::TempDir() + "/pursuer_types";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/pursuer.json") << "{\"parts\": [{" << c.part
+                                         << R"(, "position": [0, 1, 0], "size": [1, 1, 1], "color": "#112233"}]})";
+    zv::Engine::ResetForTests();
+    zv::GameObject* object = zv::Engine::Get().CreateGameObject("Pursuer");
+    auto* guard = object->AddComponent<EnemyController>();
+    std::string error;
+    EXPECT_FALSE(BuildPursuerFrom(dir, object, *guard, error)) << c.part;
+    EXPECT_NE(error.find("pursuer.json: " + std::string(c.field) + ":"), std::string::npos) << c.part << " -> " << error;
+    EXPECT_EQ(object->transform.childCount(), 0u);
+  }
+  const char* roots[] = {R"({"parts": [{"name": "B", "position": [0,1,0], "size": [1,1,1], "color": "#112233"}], "places": 5})",
+                         R"({"parts": [{"name": "B", "position": [0,1,0], "size": [1,1,1], "color": "#112233"}], "clips": [7]})",
+                         R"({"parts": [{"name": "B", "position": [0,1,0], "size": [1,1,1], "color": "#112233"}], "runClip": null})",
+                         R"({"parts": [{"name": "B", "position": [0,1,0], "size": [1,1,1], "color": "#112233"}], "speedMoveNearFar": 1e300})"};
+  for (const char* root : roots) {
+    std::ofstream(dir + "/pursuer.json") << root;
+    zv::Engine::ResetForTests();
+    zv::GameObject* object = zv::Engine::Get().CreateGameObject("Pursuer");
+    auto* guard = object->AddComponent<EnemyController>();
+    std::string error;
+    EXPECT_FALSE(BuildPursuerFrom(dir, object, *guard, error)) << root;
+    EXPECT_NE(error.find("pursuer.json: "), std::string::npos) << error;
+  }
+  zv::Engine::ResetForTests();
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/anim/anim_content.h"
 
+#include "platform/device/device.h"
+
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -299,6 +301,6 @@ std::string LoadControllerFile(const std::string& path, std::shared_ptr<const An
   return error;
 }
 
-std::string AnimContentDir() { return std::string(ZV_CONTENT_DIR) + "/anim/"; }
+std::string AnimContentDir() { return Device::contentFolder() + "/anim/"; }
 
 }  // namespace zv

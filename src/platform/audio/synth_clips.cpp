@@ -122,6 +122,12 @@ const std::vector<Recipe>& Recipes() {
            Tone(W::Saw, 0, 0.14f, 260, 390).Gain(0.6f).Lowpass(1800, 1200).Vibrato(7, 0.02f),
            Tone(W::Saw, 0.15f, 0.3f, 330, 520).Gain(0.6f).Lowpass(2200, 900).Vibrato(7, 0.03f).Decay(3),
            Tone(W::Triangle, 0.15f, 0.3f, Note(84)).Gain(0.25f).Decay(6)}; }},
+      // A short rising fanfare for a new best score: a quick arpeggio, then a held chord.
+      {"audioHighScore", 0.8f, [] { return Join(Arpeggio({67, 72, 76, 79}, 0.09f, 0.16f, W::Square, 0.35f),
+           {Tone(W::Triangle, 0.36f, 0.55f, Note(84)).Gain(0.6f).Vibrato(5.5f, 0.008f).Decay(3),
+            Tone(W::Square, 0.36f, 0.55f, Note(76)).Gain(0.2f).Duty(0.25f).Decay(3),
+            Tone(W::Square, 0.36f, 0.55f, Note(79)).Gain(0.2f).Duty(0.25f).Decay(3),
+            Noise(0.36f, 0.3f).Gain(0.15f).Highpass(6000).Decay(10)}); }},
       {"audioShowMessage", 0.7f, [] { return std::vector<Voice>{
            Tone(W::Sine, 0, 0.09f, 380, 900).Attack(0.002f),
            Tone(W::Triangle, 0.06f, 0.14f, Note(81)).Gain(0.4f).Decay(14)}; }},

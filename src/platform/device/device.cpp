@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/store/private_files.h"
 
 namespace zv {
 
@@ -53,7 +54,8 @@ std::string Device::dataFolder() {
 
 std::string Device::deviceUniqueIdentifier() {
   if (!gDeviceId.empty()) return gDeviceId;
-  fs::path file = fs::path(dataFolder()) / "device-id";
+  const std::string folder = dataFolder();
+  const std::string file = (fs::path(folder) / "device-id").string();
   std::ifstream in(file);
   std::string id;
   if (in && std::getline(in, id) && id.size() >= 16) return gDeviceId = id;
@@ -64,11 +66,9 @@ std::string Device::deviceUniqueIdentifier() {
   static const char* hex = "0123456789abcdef";
   id.clear();
   for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::trunc);
-  out << id << "\n";
-  if (!out) LogWarning("could not keep the device identifier in " + file.string());
+  std::string why;
+  if (!MakePrivateFolder(folder, why) || !WriteFileAtomically(file, id + "\n", why))
+    LogWarning("could not keep the device identifier in " + file + " (" + why + ")");
   return gDeviceId = id;
 }
 
@@ -118,7 +118,7 @@ std::string Device::contentFolder() {
 
 const nlohmann::json& Device::config() {
   static nlohmann::json cfg = [] {
-    std::string path = contentFolder() + "/config.json";
+    std::string path = configPath();
     std::ifstream in(path);
     if (!in) {
       LogWarning("no configuration at " + path + "; using built-in defaults");
@@ -134,8 +134,37 @@ const nlohmann::json& Device::config() {
   return cfg;
 }
 
+std::string Device::configPath() { return contentFolder() + "/config.json"; }
+
+std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& source) {
+  if (!cfg.is_object()) return source + ": expected an object";
+  for (const char* field : {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl"}) {
+    auto it = cfg.find(field);
+    if (it != cfg.end() && !it->is_string()) return source + ": " + field + ": expected a text";
+  }
+  // The profile stays inside the data folder: a bare file name, nothing that climbs out.
+  const std::string store = ConfigText(cfg, "storeFileName", kDefaultStoreFileName);
+  if (store.empty() || store == "." || store == ".." || store.find('/') != std::string::npos ||
+      store.find('\0') != std::string::npos)
+    return source + ": storeFileName: expected a file name inside the data folder, not \"" + store + "\"";
+  return "";
+}
+
+std::string Device::CheckConfig() { return CheckConfig(config(), configPath()); }
+
+std::string Device::ConfigText(const nlohmann::json& cfg, const char* field, const std::string& fallback) {
+  auto it = cfg.is_object() ? cfg.find(field) : cfg.end();
+  return it != cfg.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 std::string Device::applicationIdentifier() {
-  return config().value("applicationIdentifier", std::string("com.zorvane.runner"));
+  return ConfigText(config(), "applicationIdentifier", "com.zorvane.runner");
+}
+
+std::string Device::storeFileName() {
+  const nlohmann::json& cfg = config();
+  return CheckConfig(cfg, configPath()).empty() ? ConfigText(cfg, "storeFileName", kDefaultStoreFileName)
+                                                : std::string(kDefaultStoreFileName);
 }
 
 }  // namespace zv

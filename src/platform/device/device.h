@@ -35,7 +35,20 @@ class Device {
 
   // content/config.json, loaded once (a missing file gives an empty object).
   static const nlohmann::json& config();
+  static std::string configPath();
+  // Empty when every known field of the configuration has the right type and the
+  // store file name stays inside the data folder; else one line naming the file
+  // and the field. The start stops on it.
+  static std::string CheckConfig();
+  static std::string CheckConfig(const nlohmann::json& cfg, const std::string& source);
+  // A text field of a configuration, or the fallback when absent or not a text.
+  static std::string ConfigText(const nlohmann::json& cfg, const char* field, const std::string& fallback);
   static std::string applicationIdentifier();
+  // The profile's file name in the data folder (the default when refused).
+  static std::string storeFileName();
+  static constexpr const char* kDefaultStoreFileName = "profile.sqlite";
+  // $ZORVANE_CONTENT_DIR, else the content folder of the source tree. Every
+  // content loader reads from here.
   static std::string contentFolder();
 
   static int screenWidth, screenHeight;

@@ -1,8 +1,11 @@
 // The persistent key-value store: text and integer values under text keys, kept
 // in SQLite. Writes go to memory; Flush() makes every change since the last flush
-// durable in one transaction (WAL, synchronous FULL). A file that cannot be opened
-// or is damaged is renamed aside (never deleted) and a fresh store is used, with
-// one line on stderr saying so.
+// durable in one transaction (WAL, synchronous FULL). A damaged file is renamed
+// aside (never deleted) and a fresh store is used, with one line on stderr saying
+// so. A file that is intact but cannot be written (read-only file, folder or file
+// system) is loaded read-only instead: the game plays with it, one line says that
+// progress will not be saved and why, and flushes change nothing on disk. The
+// folder is made 0700 and the file 0600.
 #pragma once
 #include <map>
 #include <optional>
@@ -26,6 +29,8 @@ class KeyValueStore {
   const std::string& path() const { return path_; }
   // Where a damaged file was moved, if that happened at Open.
   const std::string& movedAsidePath() const { return movedAside_; }
+  // Why nothing this run is written to disk (empty when flushes are kept).
+  const std::string& notSavedReason() const { return notSaved_; }
 
   void SetString(const std::string& key, const std::string& value);
   void SetInt(const std::string& key, int value);
@@ -49,12 +54,17 @@ class KeyValueStore {
     bool operator==(const Value&) const = default;
   };
   bool OpenFile(const std::string& path);
+  bool OpenReadOnly(const std::string& path);
   bool LoadAll();
-  void MoveAside(const std::string& why);
+  bool MoveAside(const std::string& why);
+  void NotSaved(const std::string& message, const std::string& why);
+  std::string LastError() const;
 
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string movedAside_;
+  std::string notSaved_;
+  bool readOnly_ = false;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> dirty_;  // nullopt = deleted
   bool clearAll_ = false;

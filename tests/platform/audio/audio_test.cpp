@@ -49,7 +49,7 @@ TEST_F(AudioTest, EveryNamedClipExistsAndIsNotSilent) {
                          "audioColliderDie", "audioSurprise", "audioShowMessage", "audioRocket", "audioCable",
                          "audioTrapoline", "audioBrokenGlass", "audioParReborn", "audioParColSkis",
                          "audioBonusText", "audioEatBonusBox", "EatCoin", "audioPowerUp", "audioPoStart",
-                         "audioPoNear", "audioPoFar"};
+                         "audioPoNear", "audioPoFar", "audioHighScore"};
   AudioSystem& audio = AudioSystem::Get();
   audio.Init();
   EXPECT_EQ(audio.ClipNames().size(), std::size(names));
