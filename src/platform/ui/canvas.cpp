@@ -75,14 +75,21 @@ bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
   const RectTransform* rt = g->GetComponent<RectTransform>();
   Vec2 pivotPoint = pf.rect.center();
   if (rt) {
-    Vec2 ps = pf.rect.size();
-    Vec2 aMin{pf.rect.min.x + rt->anchorMin.x * ps.x, pf.rect.min.y + rt->anchorMin.y * ps.y};
-    Vec2 aMax{pf.rect.min.x + rt->anchorMax.x * ps.x, pf.rect.min.y + rt->anchorMax.y * ps.y};
-    Vec2 size = aMax - aMin + rt->sizeDelta;
+    Vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, position = rt->anchoredPosition;
     Vec2 extra{g->transform.localPosition.x, g->transform.localPosition.y};
-    pivotPoint = Vec2{aMin.x + (aMax.x - aMin.x) * rt->pivot.x, aMin.y + (aMax.y - aMin.y) * rt->pivot.y} +
-                 rt->anchoredPosition + extra;
-    out.rect.min = {pivotPoint.x - size.x * rt->pivot.x, pivotPoint.y - size.y * rt->pivot.y};
+    if (rt->mirrorInRightToLeft && ReadingDirection::RightToLeft()) {
+      anchorMin.x = 1 - rt->anchorMax.x;
+      anchorMax.x = 1 - rt->anchorMin.x;
+      pivot.x = 1 - pivot.x;
+      position.x = -position.x;
+      extra.x = -extra.x;
+    }
+    Vec2 ps = pf.rect.size();
+    Vec2 aMin{pf.rect.min.x + anchorMin.x * ps.x, pf.rect.min.y + anchorMin.y * ps.y};
+    Vec2 aMax{pf.rect.min.x + anchorMax.x * ps.x, pf.rect.min.y + anchorMax.y * ps.y};
+    Vec2 size = aMax - aMin + rt->sizeDelta;
+    pivotPoint = Vec2{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y} + position + extra;
+    out.rect.min = {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y};
     out.rect.max = out.rect.min + size;
   } else {
     out.rect = pf.rect;

@@ -36,6 +36,18 @@ struct Rect {
   }
 };
 
+// The UI's reading direction, asked of the game (its current language). Right to
+// left swaps the left and right alignment of labels and mirrors the placement of
+// rectangles marked with mirrorInRightToLeft.
+class ReadingDirection {
+ public:
+  static bool RightToLeft() { return source_ && source_(); }
+  static void SetSource(bool (*source)()) { source_ = source; }
+
+ private:
+  static inline bool (*source_)() = nullptr;
+};
+
 class Canvas : public ComponentT<Canvas> {
  public:
   Vec2 referenceResolution{480, 800};
@@ -70,6 +82,9 @@ class RectTransform : public ComponentT<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // Right to left: placed mirrored across the parent's rectangle, so the marked
+  // members of a row laid left to right are laid right to left (content is not flipped).
+  bool mirrorInRightToLeft = false;
 
   // Anchors at one point of the parent with a fixed size.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
