@@ -12,10 +12,11 @@ void BuildDialogPause(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* panel = DialogRoot("MesPauseGame", ui, {380, 360}, &root);
   MessagePauseGame* pause = root->AddComponent<MessagePauseGame>();
   zv::Transform* p = &panel->transform;
-  AddLabel(UIObject("TextPause", p, {0.5f, 1}, {0, -44}, {340, 56}), "PAUSED", 40);
+  pause->textPaused = AddLabel(UIObject("TextPause", p, {0.5f, 1}, {0, -44}, {340, 56}), "PAUSED", 40);
   zv::Label* caption = nullptr;
   TextButton("ButtonResume", p, {0.5f, 0}, {0, 196}, {300, 80}, "RESUME", colors::kGo,
              Bind(pause, &MessagePauseGame::ButtonCloseClick), &caption);
+  pause->textResume = caption;
   TextButton("ButtonHome", p, {0.5f, 0}, {0, 96}, {300, 72}, "HOME", colors::kSecondary,
              Bind(pause, &MessagePauseGame::ButtonHomeClick), &caption);
   pause->textGoHome = caption;

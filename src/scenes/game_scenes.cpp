@@ -86,7 +86,7 @@ void BuildMainScene(zv::Scene& scene) {
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
   const zv::Vec3 runPoint{0, 7, -11}, runAngle{18, 0, 0};
-  const zv::Vec3 menuPoint{0, 2.5f, -8.0f}, menuAngle{8.2f, 0, 0};
+  const zv::Vec3 menuPoint{0, 2.5f, -8.0f}, menuAngle{9.5f, 0, 0};
   // The camera's opening: the run starts it ("TriPlay") and the follow begins at
   // its end state "CameraMenuRun". The menu view looks at the character from low
   // and near, so it stands between the title and the play button.
@@ -161,7 +161,7 @@ void BuildMainScene(zv::Scene& scene) {
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
   AddPanel(notice, colors::kPanel);
-  ChildLabel("Text", &notice->transform, DesktopAds::kNoVideoText, 26);
+  ChildLabel("Text", &notice->transform, "", 26);  // filled in the current language when shown
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;

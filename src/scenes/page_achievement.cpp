@@ -67,7 +67,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
                             zv::TextAlign::Right);
 
-  // Four board tabs and their lists (no score service fills them).
+  // Four board tabs under the player's line and their lists (no score service fills them).
   const char* tabNames[] = {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer"};
   const char* tabCaptions[] = {"FRIENDS", "COUNTRY", "WORLD", "ONLINE"};
   void (PageAchievement::*tabOps[])() = {&PageAchievement::ButtonTopFacebookClick,
@@ -86,7 +86,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                     &ranks->lookTopMultiplayer};
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
-    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20},
+    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 1}, {-165.0f + 110.0f * static_cast<float>(i), -420},
                                      {106, kTouch}, tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
     caption->fontSize = 16;
     *tabLabels[i] = caption;
@@ -94,7 +94,10 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
     ButtonStatus* look = AddChoiceLook(tab, caption);
     look->ShowLook(i == 0);
     *looks[i] = look;
-    zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -130}, {440, 140});
+    // The list fills the height between the tabs and the bottom buttons (140 units
+    // on the reference canvas, more on a tall phone).
+    zv::GameObject* list = Stretched(std::string("List") + tabCaptions[i], c);
+    list->GetComponent<zv::RectTransform>()->Stretch(20, 200, 20, 460);
     AddPanel(list, colors::kPanel);
     zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
     TextLoading* dots = loading->AddComponent<TextLoading>();
@@ -115,9 +118,15 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   IconButton("ButtonGoHome", c, {0, 0}, {60, 130}, {88, 88}, "home", colors::kSecondary,
              Bind(ranks, &PageAchievement::ButtonGoHomeClick));
   TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
-             Bind(ranks, &PageAchievement::ButtonShopClick));
+             Bind(ranks, &PageAchievement::ButtonShopClick), &caption);
+  ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
+  MirrorChildrenInRightToLeft(&own->transform);
+  MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
+                          "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containAchievement = container;
 }

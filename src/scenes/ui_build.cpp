@@ -29,6 +29,27 @@ zv::GameObject* Stretched(const std::string& name, zv::Transform* parent) {
   return g;
 }
 
+void KeepInColumn(zv::GameObject* object) {
+  zv::RectTransform* rt = object ? object->GetComponent<zv::RectTransform>() : nullptr;
+  if (!rt) return;
+  // Both x anchors move to the centre; what they spanned of the column becomes size,
+  // and the pivot keeps its distance from the centre.
+  float span = rt->anchorMax.x - rt->anchorMin.x;
+  float pivotAt = rt->anchorMin.x + span * rt->pivot.x;
+  rt->anchoredPosition.x += (pivotAt - 0.5f) * kColumnWidth;
+  rt->sizeDelta.x += span * kColumnWidth;
+  rt->anchorMin.x = rt->anchorMax.x = 0.5f;
+}
+
+void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth) {
+  for (zv::Transform* child : page->children()) {
+    zv::GameObject* g = child->gameObject();
+    bool keep = false;
+    for (const char* name : fullWidth) keep |= g->name == name;
+    if (!keep) KeepInColumn(g);
+  }
+}
+
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite) {
   zv::Image* img = object->AddComponent<zv::Image>();
   img->sprite = sprite ? zv::GetIcon(sprite) : nullptr;
@@ -98,8 +119,22 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   zv::GameObject* g = UIObject(name, parent, anchor, position, size);
   AddButton(g, color, std::move(onClick));
   zv::Label* label = ChildLabel("Text", &g->transform, caption, 28);
+  label->gameObject()->GetComponent<zv::RectTransform>()->Stretch(10, 4, 10, 4);  // a long caption shrinks inside the rim
   if (captionOut) *captionOut = label;
   return g;
+}
+
+static void MarkMirrored(zv::Transform* t) {
+  if (zv::RectTransform* rt = t ? t->gameObject()->GetComponent<zv::RectTransform>() : nullptr)
+    rt->mirrorInRightToLeft = true;
+}
+
+void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row) {
+  for (const char* name : row) MarkMirrored(parent->Find(name));
+}
+
+void MirrorChildrenInRightToLeft(zv::Transform* parent) {
+  for (size_t i = 0; i < parent->childCount(); ++i) MarkMirrored(parent->GetChild(i));
 }
 
 ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {

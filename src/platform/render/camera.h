@@ -13,10 +13,15 @@ namespace zv {
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
-// Looks along its object's forward (+z); cameras draw in order of `depth`.
+// Looks along its object's forward (+z); cameras draw in order of `depth`. The
+// view fills the whole window: a wider window sees more at the sides; a window
+// narrower than narrowestAspect (width / height) widens the vertical angle so it
+// still sees as far to the sides as a window of that shape, and more above and
+// below instead.
 class Camera : public ComponentT<Camera> {
  public:
-  float fieldOfView = 60;  // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees, at narrowestAspect and wider
+  float narrowestAspect = 9.0f / 16.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   CameraClear clearFlags = CameraClear::Skybox;
@@ -25,6 +30,8 @@ class Camera : public ComponentT<Camera> {
   uint32_t cullingMask = ~0u;  // bit per layer
   RenderTexture* targetTexture = nullptr;  // draws there instead of the screen
 
+  // The vertical field of view, in degrees, drawn at this aspect (width / height).
+  float VerticalFieldOfView(float aspect) const;
   // Where a world point appears in this camera's view of the given aspect (width
   // / height): x and y from 0 to 1 across the view from the bottom-left, z the
   // depth in front of the camera (not above 0 behind it). The curved-world bend,
@@ -38,7 +45,8 @@ class Camera : public ComponentT<Camera> {
   void OnEnable() override;
   void OnDisable() override;
   Camera() = default;
-  Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView), nearClipPlane(o.nearClipPlane),
+  Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView),
+      narrowestAspect(o.narrowestAspect), nearClipPlane(o.nearClipPlane),
       farClipPlane(o.farClipPlane), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor), depth(o.depth),
       cullingMask(o.cullingMask), targetTexture(o.targetTexture) {}
 

@@ -2,7 +2,7 @@
 // to the canvas; UI trees are shallow, so this stays cheap without caching.
 #include "platform/ui/canvas.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/object/game_object.h"
 #include "platform/ui/ui_event.h"
@@ -11,6 +11,10 @@
 namespace zv {
 
 namespace {
+Vec2 ScreenSize() {
+  return {static_cast<float>(std::max(1, Screen::width)), static_cast<float>(std::max(1, Screen::height))};
+}
+
 std::vector<Canvas*>& Canvases() {
   static std::vector<Canvas*> list;
   return list;
@@ -29,17 +33,16 @@ Vec2 OwnTurn(const Quat& q) {
 
 }  // namespace
 
-float Canvas::scaleFactor() const {
-  float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
-  float lw = std::log2(w / std::max(1.0f, referenceResolution.x));
-  float lh = std::log2(h / std::max(1.0f, referenceResolution.y));
-  float m = mathf::Clamp01(matchWidthOrHeight);
-  return std::exp2(lw + (lh - lw) * m);
+float Canvas::FitScale(Vec2 screen, Vec2 reference) {
+  float w = std::max(1.0f, screen.x), h = std::max(1.0f, screen.y);
+  return std::min(w / std::max(1.0f, reference.x), h / std::max(1.0f, reference.y));
 }
 
+float Canvas::scaleFactor() const { return FitScale(ScreenSize(), referenceResolution); }
+
 Vec2 Canvas::size() const {
-  float s = scaleFactor();
-  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+  Vec2 screen = ScreenSize();
+  return screen / FitScale(screen, referenceResolution);
 }
 
 const std::vector<Canvas*>& Canvas::all() { return Canvases(); }
@@ -85,14 +88,21 @@ bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
   const RectTransform* rt = g->GetComponent<RectTransform>();
   Vec2 pivotPoint = pf.rect.center();
   if (rt) {
-    Vec2 ps = pf.rect.size();
-    Vec2 aMin{pf.rect.min.x + rt->anchorMin.x * ps.x, pf.rect.min.y + rt->anchorMin.y * ps.y};
-    Vec2 aMax{pf.rect.min.x + rt->anchorMax.x * ps.x, pf.rect.min.y + rt->anchorMax.y * ps.y};
-    Vec2 size = aMax - aMin + rt->sizeDelta;
+    Vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, position = rt->anchoredPosition;
     Vec2 extra{g->transform.localPosition.x, g->transform.localPosition.y};
-    pivotPoint = Vec2{aMin.x + (aMax.x - aMin.x) * rt->pivot.x, aMin.y + (aMax.y - aMin.y) * rt->pivot.y} +
-                 rt->anchoredPosition + extra;
-    out.rect.min = {pivotPoint.x - size.x * rt->pivot.x, pivotPoint.y - size.y * rt->pivot.y};
+    if (rt->mirrorInRightToLeft && ReadingDirection::RightToLeft()) {
+      anchorMin.x = 1 - rt->anchorMax.x;
+      anchorMax.x = 1 - rt->anchorMin.x;
+      pivot.x = 1 - pivot.x;
+      position.x = -position.x;
+      extra.x = -extra.x;
+    }
+    Vec2 ps = pf.rect.size();
+    Vec2 aMin{pf.rect.min.x + anchorMin.x * ps.x, pf.rect.min.y + anchorMin.y * ps.y};
+    Vec2 aMax{pf.rect.min.x + anchorMax.x * ps.x, pf.rect.min.y + anchorMax.y * ps.y};
+    Vec2 size = aMax - aMin + rt->sizeDelta;
+    pivotPoint = Vec2{aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y} + position + extra;
+    out.rect.min = {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y};
     out.rect.max = out.rect.min + size;
   } else {
     out.rect = pf.rect;
