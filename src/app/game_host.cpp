@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
 #include "platform/render/renderer.h"
+#include "platform/store/kv_store.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
@@ -28,6 +30,8 @@
 #include "state/modules.h"
 
 namespace {
+
+constexpr zv::Vec2 kReference{480, 800};
 
 const char* StatusName(StatusGame s) {
   switch (s) {
@@ -43,10 +47,10 @@ const char* StatusName(StatusGame s) {
   return "?";
 }
 
-// Screen pixels of a point of the 480 x 800 reference canvas.
-zv::Vec2 ToScreen(float x, float y) {
-  float sx = static_cast<float>(zv::Screen::width) / 480.0f;
-  return {x * sx, y * sx};
+// Screen pixels per reference pixel: the UI canvas's fit of the 480 x 800 area.
+float ReferenceScale() {
+  return zv::Canvas::FitScale({static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)},
+                              kReference);
 }
 
 void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& found) {
@@ -62,6 +66,16 @@ void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& f
 }  // namespace
 
 GameHost::GameHost(double dt) : dt_(dt) {}
+
+// The canvas spans the window around the fitted area, so the area sits in its
+// middle: a script's taps and swipes land on the same spot of the window's centred
+// content at every window shape.
+zv::Vec2 GameHost::ToScreen(zv::Vec2 reference) {
+  zv::Vec2 screen{static_cast<float>(zv::Screen::width), static_cast<float>(zv::Screen::height)};
+  float scale = ReferenceScale();
+  zv::Vec2 margin = (screen / scale - kReference) * 0.5f;
+  return (reference + margin) * scale;
+}
 
 bool GameHost::Boot(std::string& error) {
   zv::Input::EnsureSystem();
@@ -85,6 +99,12 @@ bool GameHost::Boot(std::string& error) {
 
 void GameHost::Frames(int count) {
   for (int i = 0; i < count; ++i) {
+    if (realTime) {
+      const auto now = std::chrono::steady_clock::now();
+      if (nextFrame_ < now - std::chrono::milliseconds(100)) nextFrame_ = now;  // fell behind: no catching up
+      std::this_thread::sleep_until(nextFrame_);
+      nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
+    }
     if (!frameCosts) {
       zv::Engine::Get().Tick(dt_);
       continue;
@@ -96,8 +116,8 @@ void GameHost::Frames(int count) {
 }
 
 std::string GameHost::Swipe(const std::string& direction) {
-  zv::Vec2 from = ToScreen(240, 300), to = from;
-  float d = 160 * static_cast<float>(zv::Screen::width) / 480.0f;
+  zv::Vec2 from = ToScreen({240, 300}), to = from;
+  float d = 160 * ReferenceScale();
   if (direction == "left") to.x -= d;
   else if (direction == "right") to.x += d;
   else if (direction == "up") to.y += d;
@@ -114,7 +134,7 @@ std::string GameHost::Swipe(const std::string& direction) {
 }
 
 std::string GameHost::DoubleTap() {
-  zv::Vec2 at = ToScreen(240, 300);
+  zv::Vec2 at = ToScreen({240, 300});
   for (int i = 0; i < 2; ++i) {
     zv::Input::PushPointerDown(at);
     Frames(1);
@@ -125,8 +145,8 @@ std::string GameHost::DoubleTap() {
 }
 
 std::string GameHost::Tap(float x, float y) {
-  if (x < 0 || y < 0 || x > 480 || y > 800) return "tap outside the 480 x 800 canvas";
-  zv::Vec2 at = ToScreen(x, y);
+  if (x < 0 || y < 0 || x > 480 || y > 800) return "tap outside the 480 x 800 reference area";
+  zv::Vec2 at = ToScreen({x, y});
   zv::Input::PushPointerDown(at);
   Frames(1);
   zv::Input::PushPointerUp(at);
@@ -229,6 +249,7 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
 // they release into still exists.
 int RunHeadlessGame(const AppOptions& options) {
   GameHost host(options.dt);
+  host.realTime = options.realTime;
   int status = RunHeadlessGameIn(host, options);
   std::fflush(stdout);
   zv::Engine::ResetForTests();
@@ -283,6 +304,7 @@ int ScreenshotGame(const AppOptions& options) {
   int status = 0;
   {
     GameHost host(options.dt);
+    host.realTime = options.realTime;
     std::string error;
     if (!host.Boot(error)) {
       std::fprintf(stderr, "zorvane: %s\n", error.c_str());
@@ -311,6 +333,7 @@ int ScreenshotGame(const AppOptions& options) {
 
 int PlayGameWindowed(const AppOptions& options) {
   zv::Window window;
+  window.fitToDisplay = !options.sizeGiven;
   if (!window.Open(options.width, options.height, "Zorvane", false)) {
     std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
     return 2;
@@ -329,6 +352,9 @@ int PlayGameWindowed(const AppOptions& options) {
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
+  // Every save flushes at once; this makes sure a write left pending by any other
+  // path is on disk too when the window closes.
+  zv::KeyValueStore::Main().Flush();
   zv::Engine::ResetForTests();
   return 0;
 }

@@ -3,11 +3,13 @@
 // scene, ticks the engine with a fixed frame length and injects input through the
 // runtime's input queue.
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/script.h"
+#include "platform/core/math.h"
 
 class GameHost : public ScriptHost {
  public:
@@ -25,13 +27,20 @@ class GameHost : public ScriptHost {
   std::string Click(const std::string& objectName) override;
   nlohmann::json Dump() override;
 
+  // Screen pixels of a point of the 480 x 800 reference area, which the UI canvas
+  // fits into the window and centres (taps, swipes and double taps land there).
+  static zv::Vec2 ToScreen(zv::Vec2 reference);
   // Names of the active page container and of every active dialog.
   std::string ActivePage() const;
   // When set, each frame's cost in milliseconds is appended (measurements).
   std::vector<double>* frameCosts = nullptr;
+  // When set, each frame waits for its moment on the wall clock, so the sound
+  // device (which mixes in real time) hears the game at its own pace.
+  bool realTime = false;
 
  private:
   double dt_;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 // `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.

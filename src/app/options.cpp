@@ -21,7 +21,8 @@ const std::vector<FlagInfo> kFlags = {
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
-    {"--size", "WxH", "window size in pixels (default 540x960)"},
+    {"--realtime", nullptr, "with --script: play the frames at the wall clock's pace (to record the sound)"},
+    {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
 
 void PrintHelp() {
@@ -81,6 +82,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fresh = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--realtime") {
+      o.realTime = true;
     } else if (a == "--seconds" || a == "--dt") {
       const char* v = next("a number");
       if (!v) return false;
@@ -128,6 +131,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--demo") {
       o.demo = "scene";
       if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];

@@ -13,6 +13,7 @@ void EffectUpScore::Prepare() {
   if (prepared_) return;
   prepared_ = true;
   timeHalfEffect = timeEffect / 2;
+  shown_.reserve(64);
   myText = ui::LabelOf(gameObject());
   if (ui::HasLabel(myText)) {
     oldColor = ui::TextColor(myText);
@@ -32,12 +33,23 @@ void EffectUpScore::StartEffect(float score) {
   runTime = 0;
   runUp = true;
   mesEffect = true;
+  ShowNumber(scoreRun);  // the count starts from 0 at once, not from the old value
+}
+
+void EffectUpScore::ShowNumber(float value) {
+  shown_.clear();
+  shown_ += std::to_string(zv::mathf::RoundToInt(value));
+  shown_ += textAfter;
+  ui::SetText(myText, shown_);
 }
 
 void EffectUpScore::FixedUpdate() {
   if (!mesEffect) return;
   scoreRun += stepScore;
-  ui::SetText(myText, std::to_string(zv::mathf::RoundToInt(scoreRun)));
+  // The swell lasts two steps longer than the count: the number waits at the
+  // score rather than running past it.
+  const bool past = stepScore >= 0 ? scoreRun > scoreNew : scoreRun < scoreNew;
+  ShowNumber(past ? scoreNew : scoreRun);
   if (runTime < timeHalfEffect) {
     runTime += 1;
     float sign = runUp ? 1.0f : -1.0f;
@@ -50,7 +62,7 @@ void EffectUpScore::FixedUpdate() {
     runTime = 0;
   } else {
     mesEffect = false;
-    ui::SetText(myText, std::to_string(zv::mathf::RoundToInt(scoreNew)));
+    ShowNumber(scoreNew);
     ui::SetTextColor(myText, oldColor);
     ui::SetFontSize(myText, zv::mathf::RoundToInt(oldSize));
   }

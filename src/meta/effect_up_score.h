@@ -1,5 +1,6 @@
 // EffectUpScore: counts a number label up to a score over a few fixed steps while
-// the label swells in size and colour and shrinks back.
+// the label swells in size and colour and shrinks back. The count never passes
+// the score; an optional text follows the number (a reward's name).
 #pragma once
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
@@ -21,6 +22,7 @@ class EffectUpScore : public zv::ComponentT<EffectUpScore> {
   bool runUp = true;
   float scoreNew = 0;
   float scoreRun = 0;
+  std::string textAfter;  // shown after the number, "" by default
 
   void Start() override;
   void FixedUpdate() override;
@@ -28,5 +30,7 @@ class EffectUpScore : public zv::ComponentT<EffectUpScore> {
 
  private:
   bool prepared_ = false;
+  std::string shown_;  // the label's text, built without a new allocation each step
   void Prepare();
+  void ShowNumber(float value);
 };

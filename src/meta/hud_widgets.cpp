@@ -5,16 +5,20 @@
 
 void ButtonStatus::Enable() {
   ui::SetInteractable(myButton, true);
-  ui::SetImageColor(myBackground, enableColorBackground);
-  ui::SetTextColor(myText, enableColorText);
-  ui::SetImageColor(myIcon, enableColorText);
+  ShowLook(true);
 }
 
 void ButtonStatus::Disable() {
   ui::SetInteractable(myButton, false);
-  ui::SetImageColor(myBackground, disableColorBackground);
-  ui::SetTextColor(myText, disableColorText);
-  ui::SetImageColor(myIcon, disableColorText);
+  ShowLook(false);
+}
+
+void ButtonStatus::ShowLook(bool enabledLook) {
+  const zv::Sprite* sprite = enabledLook ? enableSprite : disableSprite;
+  if (sprite) ui::SetSprite(myBackground, sprite);
+  ui::SetImageColor(myBackground, enabledLook ? enableColorBackground : disableColorBackground);
+  ui::SetTextColor(myText, enabledLook ? enableColorText : disableColorText);
+  ui::SetImageColor(myIcon, enabledLook ? enableColorText : disableColorText);
 }
 
 void AutoScaleUILabel::Start() {

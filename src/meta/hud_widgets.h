@@ -13,8 +13,15 @@ class ButtonStatus : public zv::ComponentT<ButtonStatus> {
   ui::ImageRef myIcon;  // may be absent
   zv::Color enableColorBackground{1, 1, 1, 1}, disableColorBackground{0.5f, 0.5f, 0.5f, 1};
   zv::Color enableColorText{1, 1, 1, 1}, disableColorText{0.7f, 0.7f, 0.7f, 1};
+  // Background sprites of the two looks, for buttons whose colour is drawn into
+  // the sprite (a tint cannot turn green into grey); none keeps the sprite.
+  const zv::Sprite* enableSprite = nullptr;
+  const zv::Sprite* disableSprite = nullptr;
   void Enable();
   void Disable();
+  // Only the look, the button staying pressable: an on/off value, or the chosen
+  // tab among its neighbours.
+  void ShowLook(bool enabledLook);
 };
 
 class AutoScaleUILabel : public zv::ComponentT<AutoScaleUILabel> {

@@ -3,6 +3,7 @@
 
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
+#include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
 #include "runflow/run_scene.h"
@@ -48,6 +49,7 @@ void PageAchievement::ChangeAllLanguage() {
   for (const ui::LabelRef* l : {&textLoadingA, &textLoadingB, &textLoadingC, &textLoadingD})
     ui::SetText(*l, ui::Lang(AllLanguages::topLoading), a);
   ui::SetText(textLoginFB, ui::Lang(AllLanguages::topLoginFacebook), a);
+  ui::SetText(textBestScore, ui::Lang(AllLanguages::otherBestScore), a);
   ui::SetText(textNoteBonus,
               ui::Lang(AllLanguages::topNoteGetStart) + " 10000 " + ui::Lang(AllLanguages::topNoteGetEnd), a);
 }
@@ -151,8 +153,15 @@ void PageAchievement::BlinkDoubleCoin() {
 
 void PageAchievement::ShowOnly(const zv::Ref<zv::GameObject>& list) {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  for (const zv::Ref<zv::GameObject>* l : {&parentListFriend, &parentListCountry, &parentListWorld, &parentListMultiplayer})
+  const std::pair<const zv::Ref<zv::GameObject>*, const zv::Ref<ButtonStatus>*> tabs[] = {
+      {&parentListFriend, &lookTopFriend},
+      {&parentListCountry, &lookTopCountry},
+      {&parentListWorld, &lookTopWorld},
+      {&parentListMultiplayer, &lookTopMultiplayer}};
+  for (const auto& [l, look] : tabs) {
     if (*l) (*l)->SetActive(l == &list);
+    if (ButtonStatus* status = look->get()) status->ShowLook(l == &list);
+  }
 }
 
 void PageAchievement::ButtonTopFacebookClick() { ShowOnly(parentListFriend); }

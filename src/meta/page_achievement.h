@@ -6,6 +6,7 @@
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
 
+class ButtonStatus;
 class EffectUpScore;
 
 class PageAchievement : public zv::ComponentT<PageAchievement> {
@@ -13,6 +14,7 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef textKey, textCoin;
   zv::Ref<EffectUpScore> textHighScore, textHighCoin;
   ui::LabelRef fbScore;
+  ui::LabelRef textBestScore;  // the caption over fbScore
   ui::ImageRef fbAvatar;
   ui::LabelRef fbName, fbIndex;
   ui::ButtonRef doubleCoin;
@@ -23,6 +25,8 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   zv::Vec3 pointShowHero{}, scaleShowHero{1, 1, 1};
   zv::Ref<zv::GameObject> mainCharacter;
   zv::Ref<zv::GameObject> parentListFriend, parentListCountry, parentListWorld, parentListMultiplayer;
+  // The tab buttons' looks, in the same order: the tab of the shown list looks chosen.
+  zv::Ref<ButtonStatus> lookTopFriend, lookTopCountry, lookTopWorld, lookTopMultiplayer;
   zv::Ref<zv::GameObject> panelFBLogin, panelTopCountry, panelTopWorld, panelTopMultiplayer;
   zv::Ref<zv::GameObject> panelLoadingA, panelLoadingB, panelLoadingC, panelLoadingD;
   ui::LabelRef textPlay, textScore, textDoubleCoin, textNoName;

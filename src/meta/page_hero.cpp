@@ -106,6 +106,7 @@ void PageConstructHero::ChangeAllLanguage() {
   ui::SetText(textNoteSkis, ui::GetText(textNoteSkis), b);
   ui::SetText(textValueHero, ui::GetText(textValueHero), a);
   ui::SetText(textValueSkis, ui::GetText(textValueSkis), a);
+  ui::SetText(textBestScore, ui::Lang(AllLanguages::otherBestScore), a);
 }
 
 void PageConstructHero::CallStart() {

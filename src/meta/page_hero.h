@@ -22,6 +22,7 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
 
   ui::LabelRef textKey, textCoin;
   zv::Ref<EffectUpScore> textHighScore;
+  ui::LabelRef textBestScore;  // the caption over the best score
   ObjectRef panelBuyHero, panelBuySkis;
   ui::LabelRef textValueHero, textValueSkis, textNoteHero, textNoteSkis;
   ObjectRef contentHero, contentSkis, itemTempHero, itemTempSkis;

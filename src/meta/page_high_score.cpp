@@ -21,6 +21,8 @@ void PageHighScore::ChangeAllLanguage() {
 void PageHighScore::CallStart() {
   ChangeAllLanguage();
   if (textHighScore) textHighScore->StartEffect(Modules::totalScore);
+  Modules::PlayAudioClipFree(Modules::audioHighScore, false);
+  ui::PlayParticles(effectCelebrate.get());
   if (myHero) {
     zv::Destroy(myHero.get());
     myHero.reset();

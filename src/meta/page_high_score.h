@@ -1,5 +1,6 @@
 // PageHighScore: the "new high score" page shown after a run that beat the best
-// score; one tap (or the back key) moves on to the mystery boxes or the rankings.
+// score; it celebrates with a fanfare, confetti and the score counting up, and
+// one tap (or the back key) moves on to the mystery boxes or the rankings.
 #pragma once
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
@@ -12,6 +13,7 @@ class PageHighScore : public zv::ComponentT<PageHighScore> {
   zv::Ref<zv::GameObject> myHero;
   ui::LabelRef textTitleHighScore;
   ui::LabelRef textTapToContinue;
+  zv::Ref<zv::GameObject> effectCelebrate;  // the confetti burst, played on opening
 
   PageHighScore();
   void Update() override;

@@ -107,7 +107,7 @@ void PageMainGame::ResetGame() {
   if (containUIMenu) containUIMenu->SetActive(true);
   if (containUIPlay) containUIPlay->SetActive(false);
   ui::SetText(textCoinPlay, "0");
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, transform());
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(transform()));
   ui::SetTrigger(gameObject(), "TriReset");
   ui::EnableAnimator(gameObject());
   if (containMainGame) containMainGame->SetActive(true);
@@ -122,14 +122,17 @@ void PageMainGame::ResetGame() {
   runparts::CameraCallStart();
   runparts::FogReset();
   mesAniStart = false;
-  CheckTapNow();
+  // The pursuer waits out of the menu shot; it takes its place when play begins.
+  if (RunScene::enemy) RunScene::enemy->HideMesh();
+  // The character first: an automatic start goes into its intro at once.
   CreateCharacters();
+  CheckTapNow();
 }
 
 void PageMainGame::CheckTapNow() {
   if (Modules::autoTapPlay) {
     Modules::autoTapPlay = false;
-    ClickPlayGame(false);
+    CutIntoPlay();
   } else if (Modules::totalUseGame > 2 && Modules::clickRate == 0) {
     Invoke("ShowRateBox", 1.0f);
   }
@@ -225,6 +228,14 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
     if (containUIMenu) containUIMenu->SetActive(false);
     StartMainGame();
   }
+}
+
+void PageMainGame::CutIntoPlay() {
+  Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  if (rateBox) rateBox->SetActive(false);
+  // Play again from another page: the menu is not shown again on the way in.
+  if (containUIMenu) containUIMenu->SetActive(false);
+  StartMainGame();
 }
 
 void PageMainGame::StartMainGame() {
@@ -373,6 +384,7 @@ void PageMainGame::ChangeAllLanguage() {
   ui::SetText(textButtonBonusFirst, ui::Lang(AllLanguages::playBonusButton), a);
   ui::SetText(textNoteGetFree, ui::Lang(AllLanguages::menuGetFree), b);
   ui::SetText(textNeedKeys, ui::GetText(textNeedKeys), a);
+  ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), a);
   if (panelGameGuide)
     if (zv::GameObject* text = Modules::GetChildGameObject(panelGameGuide.get(), "TextGuide"))
       ui::SetText(ui::LabelOf(text), ui::GetText(ui::LabelOf(text)), a);

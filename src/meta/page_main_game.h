@@ -22,6 +22,8 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   // Run screen and menu labels.
   ui::LabelRef textCoinPlay, textScorePlay, textXPointPlay, textHighScore, textTotalSkis, textTotalKeys, textSkis,
       textKey, textNeedKeys, textTotalKeySave;
+  // The caption of the score-to-beat panel, over the points still to go.
+  ui::LabelRef textScoreToBeat;
 
   // HUD panels, templates and effect anchors.
   ObjectRef containMesItems, containButtonBuy, containEffectAddPoint, panelShowEatItemsLeft, panelShowEatItemsRight,
@@ -65,6 +67,9 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   bool CheckNoMessageShow() const;
   void ClickPlayGame(bool playAudio);
   void ClickPlayButton() { ClickPlayGame(true); }
+  // An automatic start (a page's play button): straight into the intro, without
+  // the menu's play transition.
+  void CutIntoPlay();
   void StartMainGame();
   void CreateCharacters();
   void SetupCharacterStart();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "localisation/all_languages.h"
+#include "meta/effect_up_score.h"
 #include "meta/page_achievement.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -155,6 +156,12 @@ void PageOpenMysteryBox::CreateItemBonus() {
   ui::SetLabelShown(textNoteItem, true);
   ui::SetText(textTitleItem, std::to_string(amount) + (counted ? "x" : "") + " " + name, ui::FontA());
   ui::SetText(textNoteItem, note, ui::FontB());
+  // The reward arrives with a chime and its amount counts up to the same text.
+  Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+  if (EffectUpScore* count = countTitleItem.get()) {
+    count->textAfter = (counted ? "x " : " ") + name;
+    count->StartEffect(static_cast<float>(amount));
+  }
 
   Modules::totalMysteryBox = std::max(Modules::totalMysteryBox - 1, 0);
   ui::SetText(textBox, std::to_string(Modules::totalMysteryBox));

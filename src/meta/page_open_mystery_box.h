@@ -1,11 +1,13 @@
 // PageOpenMysteryBox: opens the mystery boxes collected in a run (or bought in the
-// shop) one tap at a time and pays out a random reward; ItemBonusInformation is
-// the data on each reward template.
+// shop) one tap at a time and pays out a random reward, shown with a chime and its
+// amount counting up; ItemBonusInformation is the data on each reward template.
 #pragma once
 #include <vector>
 
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
+
+class EffectUpScore;
 
 class ItemBonusInformation : public zv::ComponentT<ItemBonusInformation> {
  public:
@@ -24,6 +26,7 @@ class PageOpenMysteryBox : public zv::ComponentT<PageOpenMysteryBox> {
   zv::Ref<zv::GameObject> mysteryBox, effectAura, effectExplosion;
   ui::LabelRef textKey, textCoin, textBox;
   ui::LabelRef textStatus, textTitleItem, textNoteItem;
+  zv::Ref<EffectUpScore> countTitleItem;  // counts the reward's amount up in textTitleItem
   float timeCreateItem = 0.5f;
   bool openDone = false;
   bool allowTap = true;

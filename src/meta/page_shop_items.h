@@ -14,6 +14,7 @@ class PageShopItems : public zv::ComponentT<PageShopItems> {
  public:
   ui::LabelRef textKey, textCoin;
   zv::Ref<EffectUpScore> textHighScore;
+  ui::LabelRef textBestScore;  // the caption over the best score
   zv::Ref<zv::GameObject> panelBuyItem, panelUpgrades;
   ui::LabelRef textBuyItemA, textBuyItemB, textUpgradeA, textUpgradeB, textSingleUse, textPlay;
   std::vector<ui::LabelRef> textBuy;

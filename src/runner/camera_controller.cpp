@@ -33,6 +33,16 @@ void CameraController::CallStart() {
   allowFollow = true;
   ResetPointAngle();
   timeFollow = originTimeFollow;
+  // The menu is framed by the opening again: the follow stops until the next run's
+  // opening has arrived. Left on, it would turn the camera with the menu character,
+  // which faces the player, and show the sky behind the street.
+  mesStartFollow = false;
+  objectFollow.reset();
+  velocityPoint = velocityRotate = Vec3();
+  if (CameraOpening* opening = GetComponent<CameraOpening>()) {
+    opening->SetEnabled(true);
+    opening->BackToMenu();
+  }
   Invoke("CheckDoneAnimation", 0.1f);
 }
 

@@ -3,7 +3,7 @@
 // at a fixed offset and angle with critically damped smoothing, rising less than
 // the runner while the head start is locked (something overhead). The runner can
 // shorten or lengthen the smoothing, hold a fixed view, follow another object or
-// shift the offset.
+// shift the offset. A menu reset (CallStart) hands the camera back to the opening.
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"

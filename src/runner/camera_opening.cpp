@@ -4,11 +4,13 @@
 #include "platform/object/game_object.h"
 #include "platform/time/time.h"
 
-void CameraOpening::OnEnable() {
+void CameraOpening::OnEnable() { BackToMenu(); }
+
+void CameraOpening::BackToMenu() {
   stateName = "CameraMenu";
   stateTime = 0;
-  transform()->SetPosition(menuPoint);
-  transform()->SetEulerAngles(menuAngle);
+  transform()->localPosition = menuPoint;
+  transform()->SetLocalEulerAngles(menuAngle);
 }
 
 void CameraOpening::SetTrigger(const std::string& trigger) {
@@ -21,7 +23,7 @@ void CameraOpening::Update() {
   if (stateName != "CameraMenuStart") return;
   stateTime += zv::Time::deltaTime;
   float f = duration > 0 ? zv::mathf::SmoothStep(0, 1, stateTime / duration) : 1.0f;
-  transform()->SetPosition(zv::Vec3::Lerp(menuPoint, runPoint, f));
-  transform()->SetEulerAngles(zv::Vec3::Lerp(menuAngle, runAngle, f));
+  transform()->localPosition = zv::Vec3::Lerp(menuPoint, runPoint, f);
+  transform()->SetLocalEulerAngles(zv::Vec3::Lerp(menuAngle, runAngle, f));
   if (stateTime >= duration) stateName = "CameraMenuRun";
 }

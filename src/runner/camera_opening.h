@@ -1,7 +1,9 @@
 // CameraOpening: the camera's opening animation, a small state machine with the
 // state names the camera waits for. "CameraMenu" holds the menu view; the trigger
 // "TriPlay" glides the camera into the run view ("CameraMenuStart"), and on arrival
-// the state is "CameraMenuRun". Enabling it again goes back to the menu view.
+// the state is "CameraMenuRun". Enabling it again, or BackToMenu, goes back to the
+// menu view. Poses are in the camera rig's space, so the menu shot rises with
+// the ground the character stands on.
 #pragma once
 #include <string>
 
@@ -19,6 +21,8 @@ class CameraOpening : public zv::ComponentT<CameraOpening> {
   float stateTime = 0;
 
   void OnEnable() override;
+  // The menu view again, waiting for "TriPlay".
+  void BackToMenu();
   void Update() override;
   // "TriPlay" starts the glide into the run view; other names are ignored.
   void SetTrigger(const std::string& trigger);

@@ -159,9 +159,7 @@ void HeroController::ColliderObjectSlowSpeed() {
       Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy));
     }
   } else if (Modules::useSkis) {
-    HeroWorld::RemovePanels(TypeItems::hoverboard);
-    // Without the timer panels the board would stay; take it away here.
-    if (Modules::useSkis) RemoveSkisItem(true);
+    EndSkisByPanel();
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
   } else {
@@ -329,10 +327,17 @@ void HeroController::RebornSkis() {
     }
     if (HeroWorld::clearPickup) HeroWorld::clearPickup(g);
   }
-  HeroWorld::RemovePanels(TypeItems::hoverboard);
-  if (Modules::useSkis) RemoveSkisItem(true);
+  EndSkisByPanel();
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
+}
+
+// The board ends through its timer panel, which closes at the next fixed step and
+// ends the board 0.3 s later; until then the board still takes front hits. Without
+// a panel (no run screen) nothing would end it, so it goes at once.
+void HeroController::EndSkisByPanel() {
+  HeroWorld::RemovePanels(TypeItems::hoverboard);
+  if (!HeroWorld::HasPanel(TypeItems::hoverboard) && Modules::useSkis) RemoveSkisItem(true);
 }
 
 // ---- 10. Other operations ----

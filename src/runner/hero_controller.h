@@ -204,6 +204,7 @@ class HeroController : public zv::ComponentT<HeroController> {
   void ShowBoxSaveMe();
   void SetBackObjectFollow();
   void RebornSkis();
+  void EndSkisByPanel();
   void ShowPanelCrack();
 
   // Power-up operations the runner calls (hero_items.cpp)

@@ -6,6 +6,7 @@
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
 
@@ -24,13 +25,17 @@ HeroController* SwipeRecogniser::Hero() const {
 }
 
 namespace {
-float ScaleX() { return static_cast<float>(zv::Device::screenWidth) / Modules::KTCScenes.x; }
-float ScaleY() { return static_cast<float>(zv::Device::screenHeight) / Modules::KTCScenes.y; }
+// Screen pixels per reference pixel: the UI canvas's own fit, the same along both
+// axes, so a swipe needs the same travel in every direction on any window shape.
+float ReferenceScale() {
+  zv::Vec2 screen{static_cast<float>(zv::Device::screenWidth), static_cast<float>(zv::Device::screenHeight)};
+  return zv::Canvas::FitScale(screen, Modules::KTCScenes);
+}
 }  // namespace
 
 void SwipeRecogniser::InputButtonDown() {
   Vec2 p = pointer;
-  if ((p - oldTap).Length() <= ScaleX() * 10.0f) {
+  if ((p - oldTap).Length() <= ReferenceScale() * 10.0f) {
     if (HeroController* hero = Hero()) hero->UseSkis();
     oldTap = Vec2(-1000, -1000);
   } else {
@@ -47,10 +52,10 @@ void SwipeRecogniser::InputButtonStay() {
   float dx = p.x - startPos.x, dy = p.y - startPos.y;
   const char* direction = nullptr;
   if (std::fabs(dx) > std::fabs(dy)) {
-    if (std::fabs(dx) <= minSwipeDistX * ScaleX()) return;
+    if (std::fabs(dx) <= minSwipeDistX * ReferenceScale()) return;
     direction = dx > 0 ? "right" : "left";
   } else {
-    if (std::fabs(dy) <= minSwipeDistY * ScaleY()) return;
+    if (std::fabs(dy) <= minSwipeDistY * ReferenceScale()) return;
     direction = dy > 0 ? "up" : "down";
   }
   bool queue = oldSwipe.empty();

@@ -1,14 +1,17 @@
 // The settings dialog: one row per setting (caption at the left, its value or
-// control at the right), the privacy-policy and quit buttons, and a close button.
+// control at the right; the on/off switches green when on, grey when off), the
+// privacy-policy and quit buttons, and a close button.
 // The language picker is built first so it takes the back key before this dialog,
 // and both are built before the pause dialog, over which they also open.
 #include "localisation/message_list_language.h"
+#include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/ui/widgets.h"
 #include "runflow/message_pause_game.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "services/message_setting.h"
+#include "track/world_look.h"
 
 namespace scenes {
 
@@ -28,6 +31,14 @@ zv::Label* Caption(const char* name, zv::Transform* p, int row, const char* text
 zv::Label* ValueButton(const char* name, zv::Transform* p, int row, std::function<void()> onClick) {
   zv::Label* value = nullptr;
   TextButton(name, p, {1, 1}, {-104, RowY(row)}, {164, kTouch}, "", colors::kGo, std::move(onClick), &value);
+  return value;
+}
+
+// An on/off value button: green when on, grey when off.
+zv::Label* SwitchButton(const char* name, zv::Transform* p, int row, std::function<void()> onClick,
+                        zv::Ref<ButtonStatus>& look) {
+  zv::Label* value = ValueButton(name, p, row, std::move(onClick));
+  look = AddChoiceLook(value->gameObject()->transform.parent()->gameObject(), value);
   return value;
 }
 
@@ -76,17 +87,19 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   setting->iconFlag = flagImage;
 
   setting->textBGMusic = Caption("TextBGMusic", p, 1, "BACKGROUND MUSIC");
-  setting->valueVolumeBG = ValueButton("ButtonVolumeBG", p, 1, Bind(setting, &MessageSetting::ButtonVolumeBGClick));
+  setting->valueVolumeBG = SwitchButton("ButtonVolumeBG", p, 1, Bind(setting, &MessageSetting::ButtonVolumeBGClick),
+                                       setting->lookVolumeBG);
   setting->textAGMusic = Caption("TextAGMusic", p, 2, "GAME SOUNDS");
-  setting->valueVolumeAT = ValueButton("ButtonVolumeAT", p, 2, Bind(setting, &MessageSetting::ButtonVolumeATClick));
+  setting->valueVolumeAT = SwitchButton("ButtonVolumeAT", p, 2, Bind(setting, &MessageSetting::ButtonVolumeATClick),
+                                       setting->lookVolumeAT);
   setting->textLevelEffect = Caption("TextLevelEffect", p, 3, "LEVEL OF EFFECTS");
   setting->valueReducedEffect =
       ValueButton("ButtonReducedEffect", p, 3, Bind(setting, &MessageSetting::ButtonReducedEffects));
-  // Sky effects are shown only: there is no control for them.
+  // Sky effects: the sky turns and its clouds drift.
   setting->textSkyEffect = Caption("TextSkyEffect", p, 4, "SKY EFFECTS");
-  zv::GameObject* sky = UIObject("ValueSkyEffect", p, {1, 1}, {-104, RowY(4)}, {164, kTouch});
-  AddPanel(sky, colors::kSecondary, "button_grey");
-  setting->valueSkyEffect = ChildLabel("Text", &sky->transform, "", 28);
+  setting->valueSkyEffect = SwitchButton("ButtonSkyEffect", p, 4, Bind(setting, &MessageSetting::ButtonSkyEffect),
+                                        setting->lookSkyEffect);
+  if (zv::GameObject* cam = page.myCamera.get()) setting->skyTurn = cam->GetComponent<RotateSkyBox>();
   setting->textSensitivity = Caption("TextSensitivity", p, 5, "SENSITIVITY");
   zv::Slider* slider = SensitivitySlider(p, 5);
   setting->sliderSensitivity = slider;
@@ -95,7 +108,8 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
     if (MessageSetting* s = ref.get()) s->SliderSensitivity();
   });
   setting->textCurvedWorld = Caption("TextCurvedWorld", p, 6, "CURVED WORLD");
-  setting->valueCurvedWorld = ValueButton("ButtonCurvedWorld", p, 6, Bind(setting, &MessageSetting::ButtonCurvedWorld));
+  setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 6,
+                                           Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
 
   zv::Label* caption = nullptr;
   TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,
@@ -106,6 +120,7 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   setting->textButtonQuitGame = caption;
 
   MessageSetting::ApplyCurvedWorld(nullptr);
+  MessageSetting::ApplySkyEffect(setting->skyTurn.get());
   page.mesSetting = root;
 }
 

@@ -24,6 +24,8 @@
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "track/terrain_controller.h"
+#include "track/world_look.h"
+#include "platform/render/render_settings.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 
@@ -77,22 +79,33 @@ void BuildLoadingScene(zv::Scene& scene) {
 
 void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* world = scene.CreateGameObject("World");
-  // The world camera behind and above the runner, looking down the track.
-  zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &world->transform);
+  // The camera rig: the menu puts it at the height of the ground the character
+  // stands on. The world camera under it looks down the track.
+  zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
+  zv::GameObject* cam = scene.CreateGameObject("MainCameraWorld", &rig->transform);
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
-  cam->transform.localPosition = {0, 7, -11};
-  cam->transform.SetLocalEulerAngles({18, 0, 0});
+  const zv::Vec3 runPoint{0, 7, -11}, runAngle{18, 0, 0};
+  const zv::Vec3 menuPoint{0, 2.5f, -8.0f}, menuAngle{9.5f, 0, 0};
   // The camera's opening: the run starts it ("TriPlay") and the follow begins at
-  // its end state "CameraMenuRun". The menu keeps the run view.
+  // its end state "CameraMenuRun". The menu view looks at the character from low
+  // and near, so it stands between the title and the play button.
   auto* opening = cam->AddComponent<CameraOpening>();
-  opening->menuPoint = opening->runPoint = cam->transform.localPosition;
-  opening->menuAngle = opening->runAngle = {18, 0, 0};
+  opening->menuPoint = menuPoint;
+  opening->menuAngle = menuAngle;
+  opening->runPoint = runPoint;
+  opening->runAngle = runAngle;
+  cam->transform.localPosition = menuPoint;
+  cam->transform.SetLocalEulerAngles(menuAngle);
   CameraController* follow = cam->AddComponent<CameraController>();
-  follow->originPoint = cam->transform.localPosition;
-  follow->originAngle = {18, 0, 0};
+  follow->originPoint = runPoint;
+  follow->originAngle = runAngle;
   ConfigureStream(*cam->AddComponent<TerrainController>());
-  zv::GameObject* rig = scene.CreateGameObject("ParentCam", &world->transform);
+  // The scenery's sky turns slowly, its clouds drifting, while sky effects are on
+  // (the settings dialog switches this component).
+  RotateSkyBox* sky = cam->AddComponent<RotateSkyBox>();
+  sky->myMatSky = zv::RenderSettings::skybox;
+  sky->speed = kSkyTurnSpeed;
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);

@@ -11,6 +11,8 @@ namespace scenes {
 
 constexpr const char* kLoadingScene = "Loading";
 constexpr const char* kMainScene = "GameMain";
+// Degrees a second the sky turns while sky effects are on.
+constexpr float kSkyTurnSpeed = 3.0f;
 
 // Registers both scenes with the engine.
 void RegisterGameScenes();
@@ -22,6 +24,8 @@ void WireRunner();
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
 void BuildHud(PageMainGame& page, zv::Transform* ui);
+// The power-up timer panels' holder, templates and floors under the run screen.
+void BuildTimerPanels(PageMainGame& page, zv::Transform* hud);
 // Missions and challenges: dialogs, banners, reward panel, menu buttons (panel_missions.cpp).
 void BuildPanelMissions(PageMainGame& page, zv::Transform* ui);
 void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);

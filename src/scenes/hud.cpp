@@ -1,6 +1,7 @@
 // The run screen: pause top left, score top right (large, zero-padded) with the
-// multiplier badge beside it and the coins under it, power-up timer panels at the
-// sides, boost buttons bottom left, and the run's banners and overlays.
+// multiplier badge beside it and the coins under it, boost buttons bottom left,
+// power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), and the
+// run's banners and overlays.
 #include "meta/button_item_buy.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
@@ -87,12 +88,6 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   coinText->color = colors::kCoin;
   page.textCoinPlay = coinText;
 
-  // Timer panels stack at the sides, under the counters.
-  zv::GameObject* items = Stretched("ContainMesItems", h);
-  page.containMesItems = items;
-  page.panelShowEatItemsLeft = UIObject("PanelShowEatItemsLeft", h, {0, 1}, {16, -140}, {120, 400}, {0, 1});
-  page.panelShowEatItemsRight = UIObject("PanelShowEatItemsRight", h, {1, 1}, {-16, -140}, {120, 400}, {1, 1});
-
   page.containButtonBuy = UIObject("ContainButtonBuy", h, {0, 0}, {16, 24}, {96, 240}, {0, 0});
   // The boost buttons stack in the canvas's 2D world on a floor just under the lowest
   // place (a sibling of their holder, which is emptied when the buttons are rebuilt).
@@ -107,18 +102,24 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   floorBody->size = {96, 20};
   floorBody->isStatic = true;
   page.panelShowBuyItems = BoostButtonTemplate(h);
+  // Power-up timer panels stack up from the bottom, in the same 2D world.
+  BuildTimerPanels(page, h);
   page.containEffectAddPoint = Stretched("ContainEffectAddPoint", h);
   zv::GameObject* addPoint = Hidden(UIObject("PanelEffectAddPoint", h, {0.5f, 0.5f}, {0, 0}, {120, 40}));
   zv::Label* plus = ChildLabel("TextXPoint", &addPoint->transform, "+1", 28);
   plus->color = colors::kCoin;
   page.panelEffectAddPoint = addPoint;
 
-  // The score to beat, under the pause button.
-  zv::GameObject* toBeat = Hidden(UIObject("PanelHighScoreNow", h, {0, 1}, {16, -100}, {170, 56}, {0, 1}));
+  // The score to beat, under the pause button: a caption over the points still to go.
+  zv::GameObject* toBeat = Hidden(UIObject("PanelHighScoreNow", h, {0, 1}, {16, -100}, {180, 64}, {0, 1}));
   AddPanel(toBeat, colors::kPanel);
   AddIcon(UIObject("Avatar", &toBeat->transform, {0, 0.5f}, {28, 0}, {44, 44}), "avatar");
-  zv::Label* beat = ChildLabel("TextHighScore", &toBeat->transform, "", 20, zv::TextAlign::Right);
-  beat->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 0, 10, 0);
+  zv::Label* caption = ChildLabel("TextCaption", &toBeat->transform, "TO BEAT", 14, zv::TextAlign::Right);
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 40, 10, 4);
+  caption->color = colors::kKey;
+  page.textScoreToBeat = caption;
+  zv::Label* beat = ChildLabel("TextHighScore", &toBeat->transform, "", 18, zv::TextAlign::Right);
+  beat->gameObject()->GetComponent<zv::RectTransform>()->Stretch(56, 2, 10, 22);
   page.panelHighScoreNow = toBeat;
   page.textHighScore = beat;
 

@@ -57,27 +57,29 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   tap->fontSize = 36;
   page.textTapToPlay = tap;
 
-  // Two bottom rows on the 480-wide canvas: hero | top run | shop, then missions | challenge.
+  // Two bottom rows under the play control: hero | top run | shop, then missions |
+  // challenge, kept together in the middle of a wide window.
   zv::Label* caption = nullptr;
-  zv::GameObject* rank = TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {160, 72}, "TOP RUN",
-                                    colors::kSecondary, Bind(&page, &PageMainGame::ButtonRankingClick), &caption);
-  (void)rank;
+  TextButton("ButtonRanking", m, {0.5f, 0}, {0, 120}, {160, 72}, "TOP RUN", colors::kSecondary,
+             Bind(&page, &PageMainGame::ButtonRankingClick), &caption);
   page.textButTopRun = caption;
-  TextButton("ButtonHero", m, {0, 0}, {84, 120}, {144, 72}, "HERO", colors::kSecondary,
-             Bind(&page, &PageMainGame::ButtonHeroClick), &caption)
-      ->SetActive(false);
+  zv::GameObject* hero = TextButton("ButtonHero", m, {0, 0}, {84, 120}, {144, 72}, "HERO", colors::kSecondary,
+                                    Bind(&page, &PageMainGame::ButtonHeroClick), &caption);
+  hero->SetActive(false);
   page.textButHero = caption;
-  TextButton("ButtonShop", m, {1, 0}, {-84, 120}, {144, 72}, "SHOP", colors::kBuy,
-             Bind(&page, &PageMainGame::ButtonShopClick), &caption);
+  zv::GameObject* shop = TextButton("ButtonShop", m, {1, 0}, {-84, 120}, {144, 72}, "SHOP", colors::kBuy,
+                                    Bind(&page, &PageMainGame::ButtonShopClick), &caption);
   page.textButShop = caption;
-  TextButton("ButtonMissions", m, {0, 0}, {124, 40}, {224, 64}, "MISSIONS", colors::kSecondary,
-             Bind(&page, &PageMainGame::ButtonMissionsClick), &caption)
-      ->SetActive(false);
+  zv::GameObject* missions = TextButton("ButtonMissions", m, {0, 0}, {124, 40}, {224, 64}, "MISSIONS",
+                                        colors::kSecondary, Bind(&page, &PageMainGame::ButtonMissionsClick), &caption);
+  missions->SetActive(false);
   page.textButMission = caption;
-  TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE", colors::kSecondary,
-             Bind(&page, &PageMainGame::ButtonChallengeClick), &caption)
-      ->SetActive(false);
+  zv::GameObject* challenge =
+      TextButton("ButtonChallenge", m, {1, 0}, {-124, 40}, {224, 64}, "CHALLENGE", colors::kSecondary,
+                 Bind(&page, &PageMainGame::ButtonChallengeClick), &caption);
+  challenge->SetActive(false);
   page.textButChallenge = caption;
+  for (zv::GameObject* button : {hero, shop, missions, challenge}) KeepInColumn(button);
   IconButton("ButtonGetKeys", m, {1, 1}, {-200, -44}, {kTouch, kTouch}, "key", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonKeyMenuClick))
       ->SetActive(false);

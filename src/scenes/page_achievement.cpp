@@ -2,6 +2,7 @@
 // double-coins offer, four board tabs with their loading indicators, and the
 // play, home and shop buttons.
 #include "meta/effect_up_score.h"
+#include "meta/hud_widgets.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
@@ -61,10 +62,12 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
   ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
                            zv::TextAlign::Left);
-  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, 0}, {160, 40}, {1, 0.5f}), "0", 28,
+  ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 16}, {160, 18}, {1, 0.5f}),
+                                  "BEST", 14, zv::TextAlign::Right);
+  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
                             zv::TextAlign::Right);
 
-  // Four board tabs and their lists (no score service fills them).
+  // Four board tabs under the player's line and their lists (no score service fills them).
   const char* tabNames[] = {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer"};
   const char* tabCaptions[] = {"FRIENDS", "COUNTRY", "WORLD", "ONLINE"};
   void (PageAchievement::*tabOps[])() = {&PageAchievement::ButtonTopFacebookClick,
@@ -79,13 +82,22 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                          &ranks->panelLoadingD};
   ui::LabelRef* loadingTexts[] = {&ranks->textLoadingA, &ranks->textLoadingC, &ranks->textLoadingB,
                                   &ranks->textLoadingD};
+  zv::Ref<ButtonStatus>* looks[] = {&ranks->lookTopFriend, &ranks->lookTopCountry, &ranks->lookTopWorld,
+                                    &ranks->lookTopMultiplayer};
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
-    TextButton(tabNames[i], c, {0.5f, 0.5f}, {-165.0f + 110.0f * static_cast<float>(i), -20}, {106, kTouch},
-               tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
+    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 1}, {-165.0f + 110.0f * static_cast<float>(i), -420},
+                                     {106, kTouch}, tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
     caption->fontSize = 16;
     *tabLabels[i] = caption;
-    zv::GameObject* list = UIObject(std::string("List") + tabCaptions[i], c, {0.5f, 0.5f}, {0, -130}, {440, 140});
+    // The friends list shows first, so its tab starts chosen.
+    ButtonStatus* look = AddChoiceLook(tab, caption);
+    look->ShowLook(i == 0);
+    *looks[i] = look;
+    // The list fills the height between the tabs and the bottom buttons (140 units
+    // on the reference canvas, more on a tall phone).
+    zv::GameObject* list = Stretched(std::string("List") + tabCaptions[i], c);
+    list->GetComponent<zv::RectTransform>()->Stretch(20, 200, 20, 460);
     AddPanel(list, colors::kPanel);
     zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
     TextLoading* dots = loading->AddComponent<TextLoading>();
@@ -109,6 +121,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
              Bind(ranks, &PageAchievement::ButtonShopClick));
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containAchievement = container;
 }

@@ -1,4 +1,5 @@
-// The new-high-score page: a big count-up of the best score; a tap anywhere moves on.
+// The new-high-score page: a big count-up of the best score over a confetti burst;
+// a tap anywhere moves on.
 #include "meta/effect_up_score.h"
 #include "meta/page_high_score.h"
 #include "meta/page_main_game.h"
@@ -18,6 +19,8 @@ void BuildPageHighScore(PageMainGame& page, zv::Transform* root) {
   zv::GameObject* tap = Stretched("ButtonTapContinue", c);
   tap->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1B2A4A);
   tap->AddComponent<zv::Button>()->AddListener(Bind(high, &PageHighScore::TapToContinue));
+  // Confetti bursts from behind the score, drawn under every other part of the page.
+  high->effectCelebrate = CelebrationBurst("EffectCelebrate", c, {0, 20});
   zv::GameObject* ribbon = UIObject("Ribbon", c, {0.5f, 0.5f}, {0, 180}, {440, 110});
   AddPanel(ribbon, colors::kBuy, "button_orange");
   high->textTitleHighScore = ChildLabel("TextTitleHighScore", &ribbon->transform, "NEW HIGH SCORE", 40);
@@ -26,6 +29,9 @@ void BuildPageHighScore(PageMainGame& page, zv::Transform* root) {
   scoreLabel->color = colors::kCoin;
   high->textHighScore = score->AddComponent<EffectUpScore>();
   high->textHighScore->myText = scoreLabel;
+  // A slower, bigger count than the other pages' (1.2 s), for the occasion.
+  high->textHighScore->timeEffect = 60;
+  high->textHighScore->addSizeFont = 20;
   high->textTapToContinue = AddLabel(UIObject("TextTapToContinue", c, {0.5f, 0}, {0, 120}, {400, 50}), "", 30);
   container->SetActive(false);
   page.containHighScore = container;

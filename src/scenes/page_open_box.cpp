@@ -1,6 +1,8 @@
 // The mystery-box page: the closed box with its aura, the key, coin and box
 // counts, and the reward shown after a tap; the five reward templates.
+#include "meta/effect_up_score.h"
 #include "meta/page_main_game.h"
+#include "platform/anim/particles.h"
 #include "meta/page_open_mystery_box.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
@@ -55,6 +57,13 @@ void BuildPageOpenBox(PageMainGame& page, zv::Transform* root) {
   zv::GameObject* aura = UIObject("EffectAura", &templates->transform, {0.5f, 0.5f}, {0, 40}, {300, 300});
   AddIcon(aura, "circle")->color = {1, 0.85f, 0.3f, 0.35f};
   box->effectAura = aura;
+  // The opening's confetti: each copy plays as it is made.
+  if (zv::GameObject* burst = CelebrationBurst("EffectExplosion", &templates->transform, {0, 40})) {
+    burst->GetComponent<zv::ParticleSystem>()->playOnAwake = true;
+    for (zv::Transform* child : burst->transform.children())
+      if (auto* system = child->gameObject()->GetComponent<zv::ParticleSystem>()) system->playOnAwake = true;
+    box->effectExplosion = burst;
+  }
   for (const RewardLook& r : kRewards) {
     zv::GameObject* reward = UIObject(r.name, &templates->transform, {0.5f, 0.5f}, {0, 0}, {180, 180});
     AddIcon(reward, r.icon);
@@ -64,7 +73,12 @@ void BuildPageOpenBox(PageMainGame& page, zv::Transform* root) {
     box->listItemBonus.push_back(reward);
   }
   box->containItemBonus = UIObject("ContainItemBonus", c, {0.5f, 0.5f}, {0, 40}, {200, 200});
-  box->textTitleItem = AddLabel(UIObject("TextTitleItem", c, {0.5f, 0.5f}, {0, -130}, {440, 56}), "", 38);
+  zv::GameObject* title = UIObject("TextTitleItem", c, {0.5f, 0.5f}, {0, -130}, {440, 56});
+  box->textTitleItem = AddLabel(title, "", 38);
+  // The amount counts up while the reward pops in, done before taps are allowed again.
+  box->countTitleItem = title->AddComponent<EffectUpScore>();
+  box->countTitleItem->timeEffect = 24;
+  box->countTitleItem->addSizeFont = 8;
   zv::Label* note = AddLabel(UIObject("TextNoteItem", c, {0.5f, 0.5f}, {0, -190}, {420, 70}), "", 24);
   note->outline = 0;
   box->textNoteItem = note;

@@ -147,8 +147,9 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   };
   shop->textKey = pill("PanelKey", "key", -155);
   shop->textCoin = pill("PanelCoin", "coin", 155);
-  zv::GameObject* best = UIObject("TextHighScore", c, {0.5f, 1}, {0, -40}, {150, 52});
-  zv::Label* bestLabel = AddLabel(best, "0", 34);
+  shop->textBestScore = AddLabel(UIObject("TextBestScore", c, {0.5f, 1}, {0, -22}, {150, 22}), "BEST", 16);
+  zv::GameObject* best = UIObject("TextHighScore", c, {0.5f, 1}, {0, -50}, {150, 40});
+  zv::Label* bestLabel = AddLabel(best, "0", 30);
   bestLabel->color = colors::kCoin;
   shop->textHighScore = best->AddComponent<EffectUpScore>();
   shop->textHighScore->myText = bestLabel;
@@ -234,6 +235,8 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 76}, {88, 88}, "TOP", colors::kSecondary,
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
   caption->fontSize = 22;
+  // A wide window shows the page in the middle over its background.
+  PageInColumn(c);
   container->SetActive(false);
   page.containShopItem = container;
 }

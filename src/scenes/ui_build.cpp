@@ -1,12 +1,16 @@
 // Building blocks of the code-built pages and dialogs.
 #include "scenes/ui_build.h"
 
+#include "meta/hud_widgets.h"
 #include "platform/anim/animator.h"
 #include "platform/object/engine.h"
 #include "startup/generic_components.h"
 #include "platform/object/layers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"
+#include "platform/anim/particles.h"
+#include "platform/ui/particle_images.h"
+#include "track/effects_content.h"
 
 namespace scenes {
 
@@ -23,6 +27,27 @@ zv::GameObject* Stretched(const std::string& name, zv::Transform* parent) {
   g->layer = zv::Layers::kUI;
   g->AddComponent<zv::RectTransform>()->Stretch();
   return g;
+}
+
+void KeepInColumn(zv::GameObject* object) {
+  zv::RectTransform* rt = object ? object->GetComponent<zv::RectTransform>() : nullptr;
+  if (!rt) return;
+  // Both x anchors move to the centre; what they spanned of the column becomes size,
+  // and the pivot keeps its distance from the centre.
+  float span = rt->anchorMax.x - rt->anchorMin.x;
+  float pivotAt = rt->anchorMin.x + span * rt->pivot.x;
+  rt->anchoredPosition.x += (pivotAt - 0.5f) * kColumnWidth;
+  rt->sizeDelta.x += span * kColumnWidth;
+  rt->anchorMin.x = rt->anchorMax.x = 0.5f;
+}
+
+void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth) {
+  for (zv::Transform* child : page->children()) {
+    zv::GameObject* g = child->gameObject();
+    bool keep = false;
+    for (const char* name : fullWidth) keep |= g->name == name;
+    if (!keep) KeepInColumn(g);
+  }
 }
 
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite) {
@@ -96,6 +121,43 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   zv::Label* label = ChildLabel("Text", &g->transform, caption, 28);
   if (captionOut) *captionOut = label;
   return g;
+}
+
+ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {
+  ButtonStatus* look = button->AddComponent<ButtonStatus>();
+  look->myButton = button->GetComponent<zv::Button>();
+  look->myBackground = button->GetComponent<zv::Image>();
+  look->myText = caption;
+  look->enableSprite = zv::GetIcon("button_green");
+  look->disableSprite = zv::GetIcon("button_grey");
+  // The sprites carry the colours; the text dims a little when off.
+  look->enableColorBackground = look->disableColorBackground = {1, 1, 1, 1};
+  look->enableColorText = {1, 1, 1, 1};
+  look->disableColorText = {0.78f, 0.82f, 0.9f, 1};
+  return look;
+}
+
+zv::GameObject* CelebrationBurst(const std::string& name, zv::Transform* parent, zv::Vec2 position) {
+  const zv::GameObject* effect = EffectsContent::Effect("celebration");
+  if (!effect) return nullptr;
+  auto copy = [&](zv::Transform* under, zv::Color color) {
+    zv::GameObject* g = zv::Instantiate(effect, under);
+    g->name = name;
+    g->layer = zv::Layers::kUI;
+    g->AddComponent<zv::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    g->SetActive(true);
+    auto* system = g->GetComponent<zv::ParticleSystem>();
+    system->startColor = color;
+    auto* view = g->AddComponent<zv::ParticleImages>();
+    view->sprite = zv::GetIcon("circle");
+    view->Build();
+    return g;
+  };
+  zv::GameObject* burst = copy(parent, colors::kCoin);
+  burst->GetComponent<zv::RectTransform>()->anchoredPosition = position;
+  copy(&burst->transform, colors::kBoost);
+  copy(&burst->transform, colors::kKey);
+  return burst;
 }
 
 zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,

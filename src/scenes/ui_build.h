@@ -1,13 +1,18 @@
 // Building blocks for the pages and dialogs built by code: anchored UI objects,
 // rounded panels, outlined labels, buttons with an icon or caption, and the
-// darkened backdrop of a dialog. Sizes are reference units of the 480 x 800 canvas.
+// darkened backdrop of a dialog. Sizes are reference units of the 480 x 800 canvas,
+// which spans the whole window: on a wider window, pages keep their parts in a
+// 480-wide column in the middle while their backgrounds fill the window.
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/object/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
+
+class ButtonStatus;
 
 namespace scenes {
 
@@ -26,6 +31,7 @@ constexpr zv::Color kBackdrop{0.05f, 0.08f, 0.16f, 0.6f};
 }  // namespace colors
 
 constexpr float kTouch = 64;  // smallest touch target
+constexpr float kColumnWidth = 480;  // the reference width a page is laid out for
 
 // A button handler that calls an operation of a component through a handle, so a
 // destroyed target is skipped.
@@ -40,6 +46,13 @@ std::function<void()> Bind(C* target, void (C::*operation)()) {
 zv::GameObject* UIObject(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
                          zv::Vec2 size, zv::Vec2 pivot = {0.5f, 0.5f});
 zv::GameObject* Stretched(const std::string& name, zv::Transform* parent);
+// Re-anchors an object laid out against its parent's left and right edges to a
+// kColumnWidth column centred in the parent: exactly the same place on a parent of
+// that width, the same distance from the centre on a wider one.
+void KeepInColumn(zv::GameObject* object);
+// KeepInColumn for every direct child of a page that has a rectangle, except the
+// ones named in fullWidth (backgrounds, whole-page tap areas).
+void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth = {"Background"});
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");
 zv::Image* AddIcon(zv::GameObject* object, const char* icon);
 zv::Label* AddLabel(zv::GameObject* object, const std::string& text, int size,
@@ -56,6 +69,13 @@ zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::V
 zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
                            zv::Vec2 size, const std::string& caption, zv::Color color,
                            std::function<void()> onClick, zv::Label** captionOut = nullptr);
+// Gives a text button the two looks of a choice: green when on (or chosen), the
+// grey of a secondary button with dimmer text when off. The button stays pressable.
+ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption);
+// A confetti burst over a page (the "celebration" effect in gold, magenta and
+// cyan, drawn as UI images), built stopped; ui::PlayParticles on it plays all
+// three. Null when the effect content is missing.
+zv::GameObject* CelebrationBurst(const std::string& name, zv::Transform* parent, zv::Vec2 position);
 // A dialog root: a full-screen dark backdrop (optionally a button) with a centred
 // panel of the given size; returns the panel. The root starts inactive.
 zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::Vec2 panelSize,

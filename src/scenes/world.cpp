@@ -87,6 +87,11 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
   if (heroesGone && !HeroCatalogue::Load(error, &persistent->transform)) return false;
   Modules::listHeroUse = HeroCatalogue::heroes;
   Modules::listSkisUse = HeroCatalogue::boards;
+  // The pickup and worn-model templates first: the segments copy the pickups, and
+  // templates loaded on a segment's demand would live in the loading scene and go
+  // with it.
+  bool itemsGone = HeroItemsContent::pickups.empty() || !HeroItemsContent::pickups.begin()->second;
+  if (itemsGone && !HeroItemsContent::Load(error, &persistent->transform)) return false;
   if (!w.loaded || w.templates.empty() || !w.templates.front()) {
     w.track = TrackContent{};
     w.templates.clear();
@@ -100,8 +105,6 @@ bool BuildWorldContent(zv::GameObject* persistent, zv::GameObject* pool, std::st
   if (!pools) pools = pool->AddComponent<CreatePoolTerrains>();
   ConfigureTrack(w.track, w.templates, *pools, nullptr);
   w.pool = pools;
-  bool itemsGone = HeroItemsContent::pickups.empty() || !HeroItemsContent::pickups.begin()->second;
-  if (itemsGone && !HeroItemsContent::Load(error, &persistent->transform)) return false;
   bool effectsGone = EffectsContent::effects.empty() || !EffectsContent::effects.begin()->second;
   if (effectsGone && !EffectsContent::Load(error, &persistent->transform)) return false;
   w.airLine = BuildAirLine(persistent);

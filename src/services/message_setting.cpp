@@ -4,6 +4,7 @@
 
 #include "localisation/all_languages.h"
 #include "localisation/message_list_language.h"
+#include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/core/log.h"
 #include "platform/ui/icons.h"
@@ -11,12 +12,18 @@
 #include "runflow/run_scene.h"
 #include "services/message_setting_system.h"
 #include "state/modules.h"
+#include "track/world_look.h"
 #include "track/world_look_bridge.h"
 
 namespace {
 void Click() { Modules::PlayAudioClipFree(Modules::audioButton, false); }
 
 const std::string& OnOff(int value) { return ui::Lang(value == 1 ? AllLanguages::menuOn : AllLanguages::menuOff); }
+
+// The switch's look follows its value every time it is shown.
+void ShowSwitchLook(const zv::Ref<ButtonStatus>& look, int value) {
+  if (ButtonStatus* status = look.get()) status->ShowLook(value == 1);
+}
 
 const std::string& EffectLevel(int value) {
   if (value == 2) return ui::Lang(AllLanguages::menuLow);
@@ -43,6 +50,7 @@ MessageSetting::MessageSetting() {
   Method("ButtonVolumeBGClick", &MessageSetting::ButtonVolumeBGClick);
   Method("ButtonVolumeATClick", &MessageSetting::ButtonVolumeATClick);
   Method("ButtonReducedEffects", &MessageSetting::ButtonReducedEffects);
+  Method("ButtonSkyEffect", &MessageSetting::ButtonSkyEffect);
   Method("SliderSensitivity", &MessageSetting::SliderSensitivity);
   Method("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy);
   Method("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld);
@@ -81,6 +89,10 @@ void MessageSetting::ShowValues(const std::string& font) {
   ui::SetText(valueCountryEnemy,
               ui::Lang(Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend), font);
   ui::SetText(valueCurvedWorld, OnOff(Modules::curvedWorld), font);
+  ShowSwitchLook(lookVolumeBG, Modules::volumeBackground);
+  ShowSwitchLook(lookVolumeAT, Modules::volumeAction);
+  ShowSwitchLook(lookSkyEffect, Modules::skyEffect);
+  ShowSwitchLook(lookCurvedWorld, Modules::curvedWorld);
 }
 
 // The back key closes the dialog, unless the language picker above it is open
@@ -103,8 +115,9 @@ void MessageSetting::ButtonLanguageClick() {
 void MessageSetting::ButtonVolumeBGClick() {
   Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
   ShowValues(ui::FontA());
-  // The music restarts from the beginning on the main page's own player.
-  if (PageMainGame* page = RunScene::Page()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->transform());
+  // The music restarts from the beginning on the game's music player.
+  PageMainGame* page = RunScene::Page();
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(page ? page->transform() : nullptr));
   Modules::SaveSettingValue();
   Click();
 }
@@ -119,6 +132,14 @@ void MessageSetting::ButtonVolumeATClick() {
 void MessageSetting::ButtonReducedEffects() {
   const int v = Modules::reducedEffect;
   Modules::reducedEffect = v == 2 ? 1 : v == 1 ? 0 : 2;
+  ShowValues(ui::FontA());
+  Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::ButtonSkyEffect() {
+  Modules::skyEffect = Modules::skyEffect == 1 ? 0 : 1;
+  ApplySkyEffect(skyTurn.get());
   ShowValues(ui::FontA());
   Modules::SaveSettingValue();
   Click();
@@ -151,6 +172,10 @@ void MessageSetting::ApplyCurvedWorld(zv::GameObject* curvedObject) {
   if (curvedObject) curvedObject->SetActive(on);
   // The renderer's bend follows too, so turning it off straightens the road at once.
   world_look::CurvedWorld().enabled = on;
+}
+
+void MessageSetting::ApplySkyEffect(RotateSkyBox* sky) {
+  if (sky) sky->SetEnabled(Modules::skyEffect == 1);
 }
 
 void MessageSetting::ButtonCloseMessage() {

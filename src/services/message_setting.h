@@ -9,6 +9,8 @@
 namespace zv {
 class Slider;
 }
+class ButtonStatus;
+class RotateSkyBox;
 
 class MessageSetting : public zv::ComponentT<MessageSetting> {
  public:
@@ -19,6 +21,10 @@ class MessageSetting : public zv::ComponentT<MessageSetting> {
   zv::Ref<zv::Slider> sliderSensitivity;  // 0 .. 1
   // The language picker dialog and the scene object carrying the curved-world drift.
   zv::Ref<zv::GameObject> listLanguages, curvedWorld;
+  // The turning sky that the sky-effects setting switches.
+  zv::Ref<RotateSkyBox> skyTurn;
+  // The on/off looks of the four switch buttons (on: green, off: grey).
+  zv::Ref<ButtonStatus> lookVolumeBG, lookVolumeAT, lookSkyEffect, lookCurvedWorld;
   // Captions.
   ui::LabelRef textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect, textSensitivity,
       textCompetitor, textCurvedWorld, textButtonPrivacyPolicy, textButtonQuitGame;
@@ -31,6 +37,7 @@ class MessageSetting : public zv::ComponentT<MessageSetting> {
   void ButtonVolumeBGClick();
   void ButtonVolumeATClick();
   void ButtonReducedEffects();
+  void ButtonSkyEffect();
   void SliderSensitivity();
   void ButtonCountryEnemy();
   void ButtonCurvedWorld();
@@ -41,6 +48,8 @@ class MessageSetting : public zv::ComponentT<MessageSetting> {
   // Puts the curved-world look in the state of Modules::curvedWorld (at scene
   // build, after the profile load, and on every toggle).
   static void ApplyCurvedWorld(zv::GameObject* curvedObject);
+  // Lets the sky turn while Modules::skyEffect is on, and holds it still when off.
+  static void ApplySkyEffect(RotateSkyBox* sky);
 
  private:
   void ShowValues(const std::string& font);

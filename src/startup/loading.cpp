@@ -24,6 +24,10 @@ void LoadDataGame::Awake() {
 
 void ListResourcesGame::Awake() {
   zv::Engine::Get().DontDestroyOnLoad(gameObject());
+  if (!musicPlayer) {
+    musicPlayer = zv::Engine::Get().CreateGameObject("MusicPlayer", transform());
+    musicPlayer->AddComponent<zv::AudioSource>()->loop = true;
+  }
   if (!audioSource.empty()) return;
   for (int i = 0; i < kEffectPlayers; ++i) {
     zv::GameObject* player = zv::Engine::Get().CreateGameObject("EffectPlayer" + std::to_string(i), transform());
@@ -34,6 +38,7 @@ void ListResourcesGame::Awake() {
 void ListResourcesGame::Start() {
   auto& audio = zv::AudioSystem::Get();
   Modules::audioSource = audioSource;
+  Modules::musicPlayer = musicPlayer;
   Modules::audioBackgrond = audio.Clip("audioBackgrond");
   Modules::audioRoadBonus = audio.Clip("audioRoadBonus");
   Modules::audioButton = audio.Clip("audioButton");
@@ -55,6 +60,11 @@ void ListResourcesGame::Start() {
   Modules::audioParColSkis = audio.Clip("audioParColSkis");
   Modules::audioBonusText = audio.Clip("audioBonusText");
   Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
+  Modules::audioHighScore = audio.Clip("audioHighScore");
+  // The timer panels' icons, indexed as the power-ups open their panels.
+  Modules::listIconItem.clear();
+  for (const char* name : {"hoverboard", "sneakers", "magnet", "jetpack", "multiplier", "hoverbike"})
+    Modules::listIconItem.push_back(zv::GetIcon(name));
   Modules::iconHeadStart = zv::GetIcon("headstart");
   Modules::iconScoreBooster = zv::GetIcon("scorebooster");
   Modules::iconAvatarNull = zv::GetIcon("avatar");

@@ -66,6 +66,8 @@ zv::GameObject* Modules::SetModelUseItem(zv::Transform* hero, const std::string&
   zv::GameObject* item = zv::Instantiate(itemTemplate, bone->transform.position(), zv::Quat::Identity());
   if (!item) return nullptr;
   item->name = nameItem;
+  // Templates wait hidden (the boards of the catalogue); the worn copy is shown.
+  item->SetActive(true);
   item->transform.SetParent(&bone->transform, true);
   item->transform.localPosition = recipe->localPoint;
   item->transform.SetLocalEulerAngles(recipe->localAngle);

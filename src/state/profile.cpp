@@ -115,10 +115,11 @@ void Modules::LoadDataSave() {
   if (fbName == "Null" && indexLanguage < static_cast<int>(AllLanguages::topNoName.size()))
     fbName = AllLanguages::topNoName[indexLanguage];
 
-  // 10. Settings ("SaveSkyEffect" is saved but never read back).
+  // 10. Settings.
   volumeBackground = LoadInt("SaveSetVolumeBG", "1");
   volumeAction = LoadInt("SaveSetVolumeAT", "1");
   reducedEffect = LoadInt("SaveReducedEffect", "0");
+  skyEffect = LoadInt("SaveSkyEffect", "0");
   valueSensitivity = LoadInt("SaveSensitivity", "60");
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");

@@ -1,6 +1,7 @@
-// The main page's play transition: the menu slides out over half a second before
-// the runner's intro starts, also when the run is started automatically right
-// after a page reset; the run screen is shown when play begins.
+// The main page's play transition: a tap on play slides the menu out over half a
+// second before the runner's intro starts; a run started automatically by a page
+// reset (another page's play button) goes into the intro at once and never shows
+// the menu; the run screen is shown when play begins.
 #include <gtest/gtest.h>
 
 #include "meta/flow_fixture.h"
@@ -29,10 +30,18 @@ TEST_F(PlayTransitionTest, TheMenuLeavesBeforeTheIntroAndTheRunScreenComesAfter)
       Frames(1);
       page->ClickPlayGame(false);
     }
-    Run(0.25);
-    EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the transition is still running";
-    EXPECT_TRUE(page->containUIMenu->activeSelf());
-    Run(0.35);
+    if (c.autoStart) {
+      for (int frame = 0; frame < 36; ++frame) {
+        EXPECT_EQ(Modules::statusGame, StatusGame::start) << "frame " << frame;
+        EXPECT_FALSE(page->containUIMenu->activeSelf()) << "frame " << frame;
+        Frames(1);
+      }
+    } else {
+      Run(0.25);
+      EXPECT_EQ(Modules::statusGame, StatusGame::menu) << "the transition is still running";
+      EXPECT_TRUE(page->containUIMenu->activeSelf());
+      Run(0.35);
+    }
     EXPECT_EQ(Modules::statusGame, StatusGame::start) << "the intro follows the transition";
     EXPECT_FALSE(page->containUIMenu->activeSelf());
     EXPECT_FALSE(page->containUIPlay->activeSelf());

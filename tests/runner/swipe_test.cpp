@@ -103,6 +103,51 @@ TEST_F(SwipeTest, SwipeDirections) {
   }
 }
 
+// A reference pixel is as long as the UI canvas makes it, the same along both axes:
+// on every window shape a swipe needs the same travel left, right, up or down.
+TEST_F(SwipeTest, ThresholdsFollowTheCanvasOnEveryWindowShape) {
+  struct Case {
+    int w, h;
+    float threshold;  // 50 reference pixels in screen pixels
+  } cases[] = {{480, 800, 50}, {540, 960, 56.25f}, {1080, 2340, 112.5f}, {1280, 720, 45}, {1920, 1080, 67.5f},
+               {768, 1024, 64}};
+  const struct Way {
+    Vec2 unit;
+    int lane;
+    bool jump, roll;
+  } ways[] = {{{1, 0}, 1, false, false}, {{-1, 0}, -1, false, false}, {{0, 1}, 0, true, false},
+              {{0, -1}, 0, false, true}};
+  for (const Case& c : cases) {
+    zv::Device::screenWidth = c.w;
+    zv::Device::screenHeight = c.h;
+    for (const Way& way : ways) {
+      for (bool beyond : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (beyond ? " beyond" : " short of") +
+                     " the threshold along " + std::to_string(way.unit.x) + "," + std::to_string(way.unit.y));
+        hero->ReStart();
+        Run(1.0);
+        Down(Vec2(600, 600));
+        Move(Vec2(600, 600) + way.unit * (c.threshold + (beyond ? 2.0f : -2.0f)));
+        EXPECT_EQ(hero->numberLaneNew, beyond ? way.lane : 0);
+        EXPECT_EQ(hero->mesStartJump, beyond && way.jump);
+        EXPECT_EQ(hero->isDown, beyond && way.roll);
+        swipe->InputButtonUp();
+        Run(3.0);
+      }
+    }
+    // A double tap's reach is ten reference pixels on this window too.
+    Run(1.0);
+    Modules::useSkis = false;
+    Modules::totalSkis = 5;
+    Down(Vec2(100, 100));
+    swipe->InputButtonUp();
+    Down(Vec2(100 + c.threshold / 5 - 0.5f, 100));
+    swipe->InputButtonUp();
+    EXPECT_TRUE(Modules::useSkis) << c.w << "x" << c.h;
+    hero->RemoveSkisItem(true);
+  }
+}
+
 TEST_F(SwipeTest, SlowDragDecidedWhenTheThresholdIsCrossed) {
   Down(Vec2(300, 300));
   Move(Vec2(380, 300));  // right, below 100 px

@@ -18,6 +18,7 @@
 #include "runflow/run_scene.h"
 #include "scenes/game_scenes.h"
 #include "state/modules.h"
+#include "track/effects_content.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ class ScreensTest : public zvtest::EngineTest {
     zv::KeyValueStore::Main().DeleteAll();
     std::string error;
     ASSERT_TRUE(AllLanguages::loaded() || AllLanguages::Load(error)) << error;
+    // The particle effects, as the loading scene hands them to the main scene.
+    ASSERT_TRUE(EffectsContent::Load(error)) << error;
     if (!window.Open(540, 960, "screens", true)) GTEST_SKIP() << "no offscreen GL";
     zv::Renderer::Get().EnsureSystem();
     Modules::gameGuide = "NO";
@@ -91,6 +94,28 @@ TEST_F(ScreensTest, MenuRunAndDialogs) {
   Shot("highscore");
   page->containHighScore->transform.Find("MainCamera")->gameObject()->GetComponent<PageHighScore>()->TapToContinue();
   Shot("rankings");
+}
+
+// The new-high-score page mid celebration: magenta and cyan confetti (colours the
+// page has nowhere else) fly over its background, drawn with the page itself.
+TEST_F(ScreensTest, HighScoreCelebrationDrawsConfettiOverThePage) {
+  Modules::statusGame = StatusGame::over;
+  Modules::bonusFirst = 1;
+  Modules::scorePlayer = 4321;
+  Modules::totalScore = 100;
+  ModulesRun::HandleGameOver();
+  Shot("highscore_celebration");  // half a second in: counting, confetti in flight
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(zv::Renderer::Get().ReadPixels(w, h, rgba));
+  int confetti = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+    const bool magenta = r > 170 && g < 140 && b > 110 && r > g + 60;
+    const bool cyan = r < 140 && g > 150 && b > 180;
+    if (magenta || cyan) ++confetti;
+  }
+  EXPECT_GT(confetti, 200);
 }
 
 }  // namespace

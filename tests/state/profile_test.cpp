@@ -261,11 +261,18 @@ TEST_F(ProfileTest, DamagedValuesFallBackToTheirDefaults) {
   EXPECT_EQ(Modules::totalSkis, 5);
 }
 
-TEST_F(ProfileTest, SkyEffectIsAlwaysOffAtStartUp) {
+// Sky effects are saved and read back like every other setting; a
+// fresh profile starts with them off.
+TEST_F(ProfileTest, SkyEffectIsReadBackAtStartUp) {
   Launch();
+  EXPECT_EQ(Modules::skyEffect, 0);
   Modules::skyEffect = 1;
   Modules::SaveSettingValue();
   EXPECT_EQ(LoadChecked("SaveSkyEffect"), "1");
+  Launch();
+  EXPECT_EQ(Modules::skyEffect, 1);
+  Modules::skyEffect = 0;
+  Modules::SaveSettingValue();
   Launch();
   EXPECT_EQ(Modules::skyEffect, 0);
 }
@@ -400,6 +407,7 @@ TEST_F(ProfileTest, EverySaveOperationWritesItsKeyAndEncoding) {
   EXPECT_EQ(Modules::indexLanguage, 8);
   EXPECT_EQ(Modules::volumeAction, 0);
   EXPECT_EQ(Modules::reducedEffect, 2);
+  EXPECT_EQ(Modules::skyEffect, 1);
   EXPECT_EQ(Modules::countryEnemy, 0);
   EXPECT_EQ(Modules::curvedWorld, 0);
   EXPECT_EQ(Modules::coinMaxInvite, 4700);

@@ -29,7 +29,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       gravity(o.gravity), maxParticles(o.maxParticles), useUnscaledTime(o.useUnscaledTime),
       simulationSpace(o.simulationSpace), rateOverTime(o.rateOverTime), bursts(o.bursts), shape(o.shape),
       radius(o.radius), coneAngle(o.coneAngle), boxSize(o.boxSize), sizeEnd(o.sizeEnd), colorStart(o.colorStart),
-      colorEnd(o.colorEnd), additive(o.additive) {
+      colorEnd(o.colorEnd), additive(o.additive), drawnInWorld(o.drawnInWorld) {
   rng_ = 0x9e3779b9u * (gSeedCounter++) | 1u;
 }
 

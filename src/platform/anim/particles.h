@@ -61,6 +61,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   Color colorEnd{1, 1, 1, 0};
   // Drawing
   bool additive = false;
+  // False when something else draws the particles (ParticleImages over a UI page):
+  // the world renderer then leaves them out.
+  bool drawnInWorld = true;
 
   ParticleSystem();
   ParticleSystem(const ParticleSystem& other);

@@ -2,6 +2,9 @@
 // swaps the last entry in, so both lists stay dense without searching.
 #include "platform/render/camera.h"
 
+#include <cmath>
+
+#include "platform/core/math.h"
 #include "platform/object/game_object.h"
 
 namespace zv {
@@ -27,6 +30,13 @@ void AddTo(std::vector<T*>& list, T* item, int& index) {
   list.push_back(item);
 }
 }  // namespace
+
+float Camera::VerticalFieldOfView(float aspect) const {
+  if (!(aspect > 0) || !(narrowestAspect > 0) || aspect >= narrowestAspect) return fieldOfView;
+  // Keep the horizontal half-angle of the narrowest shape: tan(h) = tan(v) * aspect.
+  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * narrowestAspect / aspect;
+  return 2.0f * std::atan(tanHalf) * kRad2Deg;
+}
 
 const std::vector<Camera*>& Camera::all() { return Cameras(); }
 

@@ -13,10 +13,15 @@ namespace zv {
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
-// Looks along its object's forward (+z); cameras draw in order of `depth`.
+// Looks along its object's forward (+z); cameras draw in order of `depth`. The
+// view fills the whole window: a wider window sees more at the sides; a window
+// narrower than narrowestAspect (width / height) widens the vertical angle so it
+// still sees as far to the sides as a window of that shape, and more above and
+// below instead.
 class Camera : public ComponentT<Camera> {
  public:
-  float fieldOfView = 60;  // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees, at narrowestAspect and wider
+  float narrowestAspect = 9.0f / 16.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   CameraClear clearFlags = CameraClear::Skybox;
@@ -25,6 +30,9 @@ class Camera : public ComponentT<Camera> {
   uint32_t cullingMask = ~0u;  // bit per layer
   RenderTexture* targetTexture = nullptr;  // draws there instead of the screen
 
+  // The vertical field of view, in degrees, drawn at this aspect (width / height).
+  float VerticalFieldOfView(float aspect) const;
+
   // The enabled camera tagged "MainCamera", else the first enabled one.
   static Camera* main();
   static const std::vector<Camera*>& all();
@@ -32,7 +40,8 @@ class Camera : public ComponentT<Camera> {
   void OnEnable() override;
   void OnDisable() override;
   Camera() = default;
-  Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView), nearClipPlane(o.nearClipPlane),
+  Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView),
+      narrowestAspect(o.narrowestAspect), nearClipPlane(o.nearClipPlane),
       farClipPlane(o.farClipPlane), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor), depth(o.depth),
       cullingMask(o.cullingMask), targetTexture(o.targetTexture) {}
 

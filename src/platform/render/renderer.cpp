@@ -630,7 +630,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glm::mat4 rotOnly = mirror * glm::mat4_cast(inv);
   glm::mat4 view = rotOnly * glm::translate(glm::mat4(1.0f), glm::vec3(-cp.x, -cp.y, -cp.z));
   float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-  glm::mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+  const float fov = camera.VerticalFieldOfView(aspect);
+  glm::mat4 proj = glm::perspective(glm::radians(fov), aspect, camera.nearClipPlane, camera.farClipPlane);
 
   // The frame-wide values, on each program that reads them. The UI renderer
   // uses its own program in between, so the current one is unknown here.
@@ -663,8 +664,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
 
   // Gather what this camera sees.
   ViewVolume frustum;
-  frustum.tanX = std::tan(glm::radians(camera.fieldOfView) * 0.5f) * aspect;
-  frustum.tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+  frustum.tanX = std::tan(glm::radians(fov) * 0.5f) * aspect;
+  frustum.tanY = std::tan(glm::radians(fov) * 0.5f);
   frustum.nearPlane = camera.nearClipPlane;
   frustum.farPlane = camera.farClipPlane;
   if (cw.enabled) frustum.curve = {cw.xBend, cw.yBend, cw.xBias, cw.yBias};
@@ -808,7 +809,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     bool additive = pass == 1;
     m.particleVerts.clear();
     for (ParticleSystem* ps : ParticleSystem::all()) {
-      if (ps->additive != additive || ps->particleCount() == 0) continue;
+      if (ps->additive != additive || ps->particleCount() == 0 || !ps->drawnInWorld) continue;
       const GameObject* g = ps->gameObject();
       if (!(camera.cullingMask & (1u << (g->layer & 31)))) continue;
       bool local = ps->simulationSpace == SimulationSpace::Local;

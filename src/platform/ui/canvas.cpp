@@ -2,7 +2,7 @@
 // to the canvas; UI trees are shallow, so this stays cheap without caching.
 #include "platform/ui/canvas.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/object/game_object.h"
 #include "platform/ui/ui_event.h"
@@ -11,23 +11,26 @@
 namespace zv {
 
 namespace {
+Vec2 ScreenSize() {
+  return {static_cast<float>(std::max(1, Screen::width)), static_cast<float>(std::max(1, Screen::height))};
+}
+
 std::vector<Canvas*>& Canvases() {
   static std::vector<Canvas*> list;
   return list;
 }
 }  // namespace
 
-float Canvas::scaleFactor() const {
-  float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
-  float lw = std::log2(w / std::max(1.0f, referenceResolution.x));
-  float lh = std::log2(h / std::max(1.0f, referenceResolution.y));
-  float m = mathf::Clamp01(matchWidthOrHeight);
-  return std::exp2(lw + (lh - lw) * m);
+float Canvas::FitScale(Vec2 screen, Vec2 reference) {
+  float w = std::max(1.0f, screen.x), h = std::max(1.0f, screen.y);
+  return std::min(w / std::max(1.0f, reference.x), h / std::max(1.0f, reference.y));
 }
 
+float Canvas::scaleFactor() const { return FitScale(ScreenSize(), referenceResolution); }
+
 Vec2 Canvas::size() const {
-  float s = scaleFactor();
-  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+  Vec2 screen = ScreenSize();
+  return screen / FitScale(screen, referenceResolution);
 }
 
 const std::vector<Canvas*>& Canvas::all() { return Canvases(); }

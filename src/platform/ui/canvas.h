@@ -1,11 +1,12 @@
 // The UI canvas and anchored rectangles.
 //
 // A Canvas (on the root of a UI tree) has a reference size of 480 x 800 units and
-// is scaled to the window: the scale is a blend, in log space, of the width ratio
-// and the height ratio chosen by matchWidthOrHeight (0 = match the width, the
-// default, so a tall phone gets more height and never cuts the sides; 1 = match
-// the height). UI coordinates are reference units with the origin at the
-// bottom-left and y up, like pointer positions.
+// is fitted to the window by the smaller of the two ratios (window width / 480,
+// window height / 800), so the whole reference area is always visible. The canvas
+// then spans the whole window: window size / scale, at least 480 x 800 units, the
+// extra going to the longer side. Parts anchored to an edge or corner sit at the
+// window's edges; centred parts stay centred. UI coordinates are these units with
+// the origin at the bottom-left and y up, like pointer positions.
 //
 // A RectTransform places its object inside its parent's rectangle: anchors
 // (fractions of the parent), a pivot (fraction of itself), the anchored position
@@ -38,10 +39,12 @@ struct Rect {
 class Canvas : public ComponentT<Canvas> {
  public:
   Vec2 referenceResolution{480, 800};
-  float matchWidthOrHeight = 0;
   int sortingOrder = 0;  // higher canvases draw over and get pointer events first
 
-  // Screen pixels per canvas unit.
+  // Screen pixels per canvas unit that fit a reference area into a screen; a
+  // degenerate size counts as one pixel.
+  static float FitScale(Vec2 screen, Vec2 reference);
+  // Screen pixels per canvas unit for the current screen.
   float scaleFactor() const;
   // The canvas size in its own units (screen size / scale).
   Vec2 size() const;
@@ -54,8 +57,7 @@ class Canvas : public ComponentT<Canvas> {
   void OnDisable() override;
   Canvas() = default;
   Canvas(const Canvas& o)
-      : ComponentT<Canvas>(o), referenceResolution(o.referenceResolution), matchWidthOrHeight(o.matchWidthOrHeight),
-        sortingOrder(o.sortingOrder) {}
+      : ComponentT<Canvas>(o), referenceResolution(o.referenceResolution), sortingOrder(o.sortingOrder) {}
 
  private:
   int listIndex_ = -1;

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,15 @@ bool MapPad(Uint8 button, PadButton& out) {
 
 Window::~Window() { Close(); }
 
+void Window::FitToUsableArea(int& width, int& height, int usableWidth, int usableHeight) {
+  if (width <= 0 || height <= 0 || usableWidth <= 0 || usableHeight <= 0) return;
+  constexpr double kShare = 0.9;  // room for the title bar and a little desktop around it
+  double room = std::min(kShare * usableWidth / width, kShare * usableHeight / height);
+  if (room >= 1.0) return;
+  width = std::max(1, static_cast<int>(width * room));
+  height = std::max(1, static_cast<int>(height * room));
+}
+
 bool Window::Open(int width, int height, const std::string& title, bool headless) {
   if (window_) return true;
   headless_ = headless;
@@ -69,6 +79,10 @@ bool Window::Open(int width, int height, const std::string& title, bool headless
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  if (fitToDisplay && !headless) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) FitToUsableArea(width, height, usable.w, usable.h);
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless) flags |= SDL_WINDOW_HIDDEN;
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);

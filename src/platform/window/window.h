@@ -1,5 +1,6 @@
-// The window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default,
-// resizable, F11 toggles fullscreen, vertical sync on. A headless window uses
+// The window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default
+// (shrunk to fit a smaller desktop when asked), resizable, F11 toggles fullscreen,
+// vertical sync on. A headless window uses
 // SDL's offscreen driver (EGL, no display) and never shows anything.
 //
 // The frame loop is a function the platform calls once per frame (RunFrame), so
@@ -21,6 +22,13 @@ class Window {
   // Opens the window and its GL context and starts the renderer. Returns false
   // (with a message in the log) when SDL or GL could not start.
   bool Open(int width, int height, const std::string& title, bool headless);
+  // Set before Open: a shown window shrinks to fit the main display's usable
+  // area (FitToUsableArea), so the default portrait size suits a landscape desktop.
+  bool fitToDisplay = false;
+  // A size taller or wider than 90 % of a usable area shrinks, keeping its
+  // shape, to just fit that 90 %; a size within it, or an unknown (non-positive)
+  // area, leaves it as it is.
+  static void FitToUsableArea(int& width, int& height, int usableWidth, int usableHeight);
   void Close();
   bool isOpen() const { return window_ != nullptr; }
 

@@ -223,6 +223,70 @@ TEST_F(Render, DeviceScreenSizeFollowsTheWindow) {
   EXPECT_EQ(Device::screenHeight, 960);
 }
 
+// The view fills every window shape: wider windows see more at the sides, windows
+// narrower than 9:16 keep the sides of a 9:16 view and see more above and below.
+TEST_F(Render, ViewKeepsItsSidesOnNarrowWindows) {
+  Camera probe;
+  probe.fieldOfView = 55;
+  const float tanHalf916 = std::tan(27.5f * kDeg2Rad) * (9.0f / 16.0f);
+  struct Case {
+    float aspect;
+    bool widened;
+  } cases[] = {{1920.0f / 1080, false}, {480.0f / 800, false}, {540.0f / 960, false}, {1080.0f / 2340, true},
+               {0.25f, true}};
+  for (const Case& c : cases) {
+    float v = probe.VerticalFieldOfView(c.aspect);
+    if (!c.widened) {
+      EXPECT_FLOAT_EQ(v, 55) << c.aspect;
+    } else {
+      EXPECT_GT(v, 55) << c.aspect;
+      EXPECT_NEAR(std::tan(v * 0.5f * kDeg2Rad) * c.aspect, tanHalf916, 1e-5f) << c.aspect << " same sides as 9:16";
+    }
+  }
+  EXPECT_FLOAT_EQ(probe.VerticalFieldOfView(0), 55) << "a degenerate window keeps the angle";
+
+  // Drawn into targets of a tall phone's, the default window's and a landscape
+  // monitor's shape: two posts just inside the sides of a 9:16 view stay in view.
+  Camera* camera = MakeCamera({0, 0, 0});
+  camera->fieldOfView = 55;
+  MakeBox("left", {-5.3f, 0, 20}, {0.6f, 2, 0.6f}, {1, 0, 0, 1});
+  MakeBox("right", {5.3f, 0, 20}, {0.6f, 2, 0.6f}, {0, 0, 1, 1});
+  for (auto [w, h] : {std::pair{54, 96}, std::pair{108, 234}, std::pair{128, 72}}) {
+    RenderTexture target(w, h);
+    camera->targetTexture = &target;
+    Draw();
+    Sprite shot;
+    ASSERT_TRUE(Renderer::Get().ReadTexture(target, shot));
+    Pixels p{shot.width, shot.height, shot.rgba};
+    EXPECT_GT(FindDominant(p, 0).count, 4) << w << "x" << h << " left post";
+    EXPECT_GT(FindDominant(p, 2).count, 4) << w << "x" << h << " right post";
+    camera->targetTexture = nullptr;
+  }
+}
+
+// The default window shrinks, keeping its shape, to fit a smaller desktop.
+TEST_F(Render, DefaultWindowFitsTheDesktop) {
+  struct Case {
+    int usableW, usableH;
+    int w, h;  // expected
+  } cases[] = {
+      {1920, 1160, 540, 960},  // room enough: unchanged
+      {1920, 1040, 526, 936},  // a 1080p desktop with a panel: 90 % of its height
+      {1366, 728, 368, 655},
+      {1280, 680, 344, 612},
+      {500, 2000, 450, 800},   // a narrow screen: 90 % of its width
+      {0, 0, 540, 960},        // unknown area: unchanged
+  };
+  for (const Case& c : cases) {
+    int w = 540, h = 960;
+    Window::FitToUsableArea(w, h, c.usableW, c.usableH);
+    EXPECT_EQ(w, c.w) << c.usableW << "x" << c.usableH;
+    EXPECT_EQ(h, c.h) << c.usableW << "x" << c.usableH;
+    EXPECT_LE(h, c.usableH > 0 ? c.usableH : h);
+    EXPECT_NEAR(static_cast<double>(w) / h, 540.0 / 960.0, 0.005) << "portrait shape kept";
+  }
+}
+
 // Still meshes of one material are merged into one draw; the merged mesh must
 // follow every change to its members: a move, a recolour, a disable, a destroy.
 // The two boxes stand in one ground cell, so they share one merged mesh.

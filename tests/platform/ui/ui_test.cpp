@@ -1,5 +1,6 @@
-// UI: canvas scaling and anchored layout, pointer routing to the topmost target,
-// fill geometry, widgets and scroll lists. Headless: the screen size is set by hand.
+// UI: anchored layout, pointer routing to the topmost target,
+// fill geometry, widgets and scroll lists (the canvas's fit to window shapes is in
+// canvas_fit_test.cpp). Headless: the screen size is set by hand.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -73,21 +74,6 @@ bool Covers(const std::vector<UIVertex>& v, Vec2 pt) {
 }
 
 }  // namespace
-
-TEST_F(UITest, CanvasScalesByWidthOrHeight) {
-  struct Case {
-    int w, h;
-    float match, scale;
-  } cases[] = {{480, 800, 0, 1}, {960, 1600, 0, 2}, {540, 960, 0, 1.125f}, {540, 960, 1, 1.2f},
-               {1080, 2340, 0, 2.25f}, {960, 800, 1, 1}};
-  for (const Case& c : cases) {
-    Screen::width = c.w;
-    Screen::height = c.h;
-    canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
-    EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), static_cast<float>(c.w), 1e-2f);
-  }
-}
 
 TEST_F(UITest, AnchorsPivotSizeAndScalePlaceRectangles) {
   GameObject* panel = Box("panel", nullptr, {0, 0}, {0, 0});
