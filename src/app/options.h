@@ -21,7 +21,8 @@ struct AppOptions {
   bool fullscreen = false;
   bool realTime = false;     // scripted frames keep the wall clock's pace
   int width = 540, height = 960;
-  bool sizeGiven = false;    // --size was given: the window keeps exactly that size
+  bool sizeGiven = false;
+  bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes    // --size was given: the window keeps exactly that size
 };
 
 struct FlagInfo {
