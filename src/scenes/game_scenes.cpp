@@ -180,10 +180,10 @@ void BuildMainScene(zv::Scene& scene) {
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;
-  BuildHouseAdBanner(*page);
   zv::GameObject* adCanvas = scene.CreateGameObject("HouseAds");
   adCanvas->AddComponent<zv::Canvas>()->sortingOrder = 50;  // over every page and dialog
   BuildHouseAdPages(&adCanvas->transform);
+  BuildHouseAdBanner(*page);
 
   BuildPageHighScore(*page, &pages->transform);
   BuildPageOpenBox(*page, &pages->transform);

@@ -25,7 +25,7 @@ void WireRunner();
 
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
-// The house network's full-screen pages (on their own canvas) and the menu's banner strip.
+// The house network's full-screen pages (on their own canvas), then the menu's banner strip.
 void BuildHouseAdPages(zv::Transform* ui);
 void BuildHouseAdBanner(PageMainGame& page);
 // The first launch's consent dialog over the loading screen; `intro` continues the start-up.

@@ -71,6 +71,7 @@ int HouseAdNetwork::PickItem(int npa) {
 
 void HouseAdNetwork::Load(AdFormat format, const AdRequest& request) {
   Slot& s = slot(format);
+  if (format == AdFormat::Banner) bannerHidden_ = false;
   s.loadLeft = settings.loadSeconds;
   s.loaded = false;
   s.npa = request.npa;
@@ -145,7 +146,10 @@ void HouseAdNetwork::Show(AdFormat format) {
 
 void HouseAdNetwork::Hide(AdFormat format) {
   HouseAdPages& p = HouseAdPages::Get();
-  if (format == AdFormat::Banner && p.banner) p.banner->SetActive(false);
+  if (format == AdFormat::Banner) {
+    bannerHidden_ = true;
+    if (p.banner) p.banner->SetActive(false);
+  }
   if (format == AdFormat::Interstitial && p.interstitial && p.interstitial->activeSelf()) CloseInterstitial();
 }
 
@@ -183,9 +187,10 @@ void HouseAdNetwork::Update() {
     if (s.loaded) s.item = PickItem(s.npa);
     const AdFormat format = static_cast<AdFormat>(f);
     Report(format, s.loaded ? AdEvent::Loaded : AdEvent::FailedToLoad);
-    if (s.loaded && format == AdFormat::Banner) Show(format);
   }
   HouseAdPages& p = HouseAdPages::Get();
+  // A banner shows once it is loaded and the menu that holds it is built.
+  if (slots_[0].loaded && !bannerHidden_ && p.banner && !p.banner->activeSelf()) Show(AdFormat::Banner);
   if (videoLeft_ >= 0) {
     videoLeft_ -= dt;
     ui::SetFill(p.videoRing, std::max(0.0f, videoLeft_) / settings.videoSeconds);

@@ -67,6 +67,7 @@ class HouseAdNetwork : public zv::ComponentT<HouseAdNetwork>, public AdNetwork {
   float videoLeft_ = -1, cardWait_ = -1;
   float savedTimeScale_ = 1;
   bool paused_ = false;
+  bool bannerHidden_ = false;
   uint32_t seed_ = 12345;  // its own draws: the game's random sequence stays as it is
   int rotation_ = 0;
 
