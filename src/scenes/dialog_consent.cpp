@@ -1,6 +1,5 @@
 // The consent dialog of the first launch, over the loading screen: a question,
 // yes and no, and the privacy-policy link.
-#include "localisation/all_languages.h"
 #include "meta/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
@@ -19,15 +18,28 @@ void BuildConsentDialog(zv::Transform* ui, ADSController* ads, zv::GameObject* i
   zv::GameObject* panel = UIObject("Panel", &root->transform, {0.5f, 0.5f}, {0, 0}, {420, 440});
   AddPanel(panel, colors::kPanel);
   zv::Transform* p = &panel->transform;
-  zv::Label* text = AddLabel(UIObject("TextConsent", p, {0.5f, 1}, {0, -130}, {370, 220}),
-                             ui::Lang(AllLanguages::adsConsentText), 24);
+  zv::Label* text = AddLabel(UIObject("TextConsent", p, {0.5f, 1}, {0, -130}, {370, 220}), "", 24);
   text->outline = 0;
-  TextButton("ButtonConsentYes", p, {0.5f, 0}, {-95, 150}, {170, 76}, ui::Lang(AllLanguages::adsConsentYes),
-             colors::kGo, Bind(consent, &AdsConsent::clickYes));
-  TextButton("ButtonConsentNo", p, {0.5f, 0}, {95, 150}, {170, 76}, ui::Lang(AllLanguages::adsConsentNo),
-             colors::kSecondary, Bind(consent, &AdsConsent::clickNo));
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 56}, {340, 60}, ui::Lang(AllLanguages::menuPrivacyPolicy),
-             colors::kSecondary, Bind(consent, &AdsConsent::OpenPrivacyPolicy));
+  consent->textConsent = text;
+  // The texts are set when the dialog shows, in the language of the profile loaded by then.
+  struct Choice {
+    const char* name;
+    zv::Vec2 position, size;
+    zv::Color color;
+    void (AdsConsent::*press)();
+    ui::LabelRef* caption;
+  };
+  const Choice choices[] = {
+      {"ButtonConsentYes", {-95, 150}, {170, 76}, colors::kGo, &AdsConsent::clickYes, &consent->textYes},
+      {"ButtonConsentNo", {95, 150}, {170, 76}, colors::kSecondary, &AdsConsent::clickNo, &consent->textNo},
+      {"ButtonPrivacyPolicy", {0, 56}, {340, 60}, colors::kSecondary, &AdsConsent::OpenPrivacyPolicy,
+       &consent->textPrivacy},
+  };
+  for (const Choice& c : choices) {
+    zv::Label* caption = nullptr;
+    TextButton(c.name, p, {0.5f, 0}, c.position, c.size, "", c.color, Bind(consent, c.press), &caption);
+    *c.caption = caption;
+  }
   root->SetActive(false);
   consent->dialog = root;
 }

@@ -1,7 +1,6 @@
 // The house network's pages: the rewarded-video page, the interstitial card and
 // the banner strip at the top of the menu. They start hidden; the network fills
 // and shows them.
-#include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "meta/ui_access.h"
 #include "scenes/game_scenes.h"
@@ -21,12 +20,13 @@ void CloseCard() {
 
 // A full-screen page with the item's icon, name and price; returns the page.
 zv::GameObject* AdPage(const char* name, zv::Transform* ui, zv::Color back, ui::LabelRef& itemName,
-                       ui::LabelRef& price, ui::ImageRef& icon) {
+                       ui::LabelRef& price, ui::ImageRef& icon, ui::LabelRef& sponsored) {
   zv::GameObject* page = Stretched(name, ui);
   Stretched("Background", &page->transform)->AddComponent<zv::Image>()->color = back;  // takes every tap
   zv::Transform* p = &page->transform;
-  AddLabel(UIObject("TextSponsored", p, {0, 1}, {70, -40}, {120, 40}), ui::Lang(AllLanguages::adsSponsored), 24)
-      ->color = colors::kCoin;
+  zv::Label* mark = AddLabel(UIObject("TextSponsored", p, {0, 1}, {90, -40}, {160, 40}), "", 24);
+  mark->color = colors::kCoin;
+  sponsored = mark;
   zv::GameObject* stand = UIObject("Stand", p, {0.5f, 0.5f}, {0, 90}, {260, 260});
   AddPanel(stand, colors::kRim);
   icon = AddIcon(UIObject("Icon", &stand->transform, {0.5f, 0.5f}, {0, 0}, {200, 200}), "avatar");
@@ -45,7 +45,7 @@ void BuildHouseAdPages(zv::Transform* ui) {
   HouseAdPages& pages = HouseAdPages::Get();
   pages = HouseAdPages{};
   zv::GameObject* video = AdPage("HouseAdVideo", ui, zv::Color::Hex(0x0E1A30), pages.videoName, pages.videoPrice,
-                                 pages.videoIcon);
+                                 pages.videoIcon, pages.videoSponsored);
   zv::Transform* v = &video->transform;
   zv::GameObject* ring = UIObject("Countdown", v, {1, 1}, {-60, -60}, {72, 72});
   zv::Image* fill = ring->AddComponent<zv::Image>();
@@ -57,11 +57,11 @@ void BuildHouseAdPages(zv::Transform* ui) {
   fill->raycastTarget = false;
   pages.videoRing = fill;
   IconButton("ButtonCloseVideo", v, {1, 1}, {-60, -60}, {48, 48}, "close", colors::kSecondary, CloseVideo);
-  AddLabel(UIObject("TextNote", v, {0.5f, 0}, {0, 120}, {440, 50}), ui::Lang(AllLanguages::adsRewardNote), 24);
+  pages.videoNote = AddLabel(UIObject("TextNote", v, {0.5f, 0}, {0, 120}, {440, 50}), "", 24);
   pages.video = video;
 
   zv::GameObject* card = AdPage("HouseAdInterstitial", ui, zv::Color::Hex(0x2A1F4A), pages.cardName,
-                                pages.cardPrice, pages.cardIcon);
+                                pages.cardPrice, pages.cardIcon, pages.cardSponsored);
   pages.cardClose =
       IconButton("ButtonCloseInterstitial", &card->transform, {1, 1}, {-60, -60}, {64, 64}, "close", colors::kSecondary,
                  CloseCard);

@@ -1,6 +1,7 @@
 // The consent dialog (see ads_consent.h).
 #include "services/ads_consent.h"
 
+#include "localisation/all_languages.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "services/ads_controller.h"
@@ -15,6 +16,10 @@ void AdsConsent::Awake() {
     return;
   }
   if (Intro) Intro->SetActive(false);
+  ui::SetText(textConsent, ui::Lang(AllLanguages::adsConsentText), ui::FontA());
+  ui::SetText(textYes, ui::Lang(AllLanguages::adsConsentYes), ui::FontA());
+  ui::SetText(textNo, ui::Lang(AllLanguages::adsConsentNo), ui::FontA());
+  ui::SetText(textPrivacy, ui::Lang(AllLanguages::menuPrivacyPolicy), ui::FontA());
   if (dialog) dialog->SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 // (the object that continues the start-up) is activated. The answer is stored
 // as "consent" (1 yes, 0 no).
 #pragma once
+#include "meta/ui_access.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
 
@@ -14,6 +15,7 @@ class AdsConsent : public zv::ComponentT<AdsConsent> {
   zv::Ref<ADSController> AdsController;
   zv::Ref<zv::GameObject> Intro;
   zv::Ref<zv::GameObject> dialog;  // the dialog's own panel, shown only when asking
+  ui::LabelRef textConsent, textYes, textNo, textPrivacy;
 
   void Awake() override;
   void clickYes();

@@ -127,7 +127,10 @@ void HouseAdNetwork::Show(AdFormat format) {
     Report(format, AdEvent::Closed);
     return;
   }
+  ui::SetText(format == AdFormat::RewardedVideo ? p.videoSponsored : p.cardSponsored,
+              ui::Lang(AllLanguages::adsSponsored), ui::FontA());
   if (format == AdFormat::RewardedVideo) {
+    ui::SetText(p.videoNote, ui::Lang(AllLanguages::adsRewardNote), ui::FontA());
     Fill(s.item, p.videoName, p.videoPrice, p.videoIcon);
     ui::SetFill(p.videoRing, 1);
     videoLeft_ = settings.videoSeconds;

@@ -18,6 +18,7 @@
 struct HouseAdPages {
   zv::Ref<zv::GameObject> video, interstitial, banner;
   ui::LabelRef videoName, videoPrice, cardName, cardPrice, bannerName;
+  ui::LabelRef videoSponsored, videoNote, cardSponsored;  // in the language of the moment they show
   ui::ImageRef videoIcon, videoRing, cardIcon, bannerIcon;
   zv::Ref<zv::GameObject> cardClose;  // shown once the card may be closed
   static HouseAdPages& Get();
