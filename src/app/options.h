@@ -9,6 +9,8 @@ struct AppOptions {
   bool help = false;
   bool headless = false;
   double seconds = 3.0;      // length of a headless run without a script
+  bool secondsGiven = false; // --seconds was given: a window also closes after that long
+  bool stats = false;        // print frame timing by page at exit
   double dt = 1.0 / 60.0;    // frame length of a headless run
   long long seed = -1;       // -1: seed from the clock
   std::string dataDir;       // overrides the data folder
