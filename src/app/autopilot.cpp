@@ -57,7 +57,8 @@ int CurrentLane() {
 // Looks along the lanes at knee and head height: a low obstacle ahead is jumped,
 // a high one rolled under, and a lane blocked at both heights is left for the
 // neighbouring lane with the most free road.
-void Steer(Pilot& pilot) {
+template <class SwipeFn>
+void Steer(SwipeFn swipe) {
   constexpr float kLow = 0.5f, kHigh = 2.0f;
   int lane = CurrentLane();
   float low = runparts::LaneClearance(kLaneX[lane], kLow);
@@ -75,14 +76,18 @@ void Steer(Pilot& pilot) {
       bestClear = c;
     }
   }
-  if (best < lane) pilot.Swipe("left");
-  else if (best > lane) pilot.Swipe("right");
-  else if (high > low + 2.0f) pilot.Swipe("up");
-  else if (low > high + 2.0f) pilot.Swipe("down");
-  else pilot.Swipe("up");
+  if (best < lane) swipe("left");
+  else if (best > lane) swipe("right");
+  else if (high > low + 2.0f) swipe("up");
+  else if (low > high + 2.0f) swipe("down");
+  else swipe("up");
 }
 
 }  // namespace
+
+void SteerAroundObstacles(GameHost& host) {
+  Steer([&host](const char* direction) { host.Swipe(direction); });
+}
 
 AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script) {
   AutopilotResult r;
@@ -105,7 +110,7 @@ AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std:
         static const char* const kLessons[] = {"left", "right", "up", "down"};
         if (frame % 45 == 0 && Modules::stepGuide >= 0 && Modules::stepGuide < 4) pilot.Swipe(kLessons[Modules::stepGuide]);
       } else if (frame % 4 == 0) {
-        Steer(pilot);
+        Steer([&pilot](const char* direction) { pilot.Swipe(direction); });
       }
     } else if (Modules::statusGame == StatusGame::over) {
       // A revive it can pay for is taken; otherwise the prompt runs out.

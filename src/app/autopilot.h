@@ -17,6 +17,10 @@ struct AutopilotResult {
   int revives = 0;
 };
 
+// One look ahead of the autopilot during a run: a lane change, jump or roll
+// through the host when an obstacle is close (for tests that run for a while).
+void SteerAroundObstacles(GameHost& host);
+
 // Plays one run of at most maxSeconds of game time (revives it can pay for
 // included); with `script`, writes down each step as a line of the headless driver.
 AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script = nullptr);

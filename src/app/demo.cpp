@@ -314,8 +314,8 @@ void BuildUI(DemoScene& out) {
     const char* font;
   };
   static const Lang kLanguages[] = {{"English", "sans"},   {"Русский", "sans"}, {"Français", "sans"},
-                                    {"Deutsche", "sans"},  {"Español", "sans"}, {"Português", "sans"},
-                                    {"عربى", "arabic"},    {"日本語", "cjk-jp"}, {"한국어", "cjk-kr"},
+                                    {"Deutsch", "sans"},  {"Español", "sans"}, {"Português", "sans"},
+                                    {"العربية", "arabic"},    {"日本語", "cjk-jp"}, {"한국어", "cjk-kr"},
                                     {"中文", "cjk-sc"},    {"Tiếng Việt", "sans"}};
   GameObject* panel = UIObject("LanguagePanel", ui, {0.5f, 1}, {0, -112}, {440, 206}, {0.5f, 1});
   AddPanel(panel, &art.panel, {1, 1, 1, 1});

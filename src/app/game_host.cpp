@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_event.h"
 #include "platform/ui/widgets.h"
 #include "platform/render/renderer.h"
+#include "platform/store/kv_store.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
@@ -97,6 +99,12 @@ bool GameHost::Boot(std::string& error) {
 
 void GameHost::Frames(int count) {
   for (int i = 0; i < count; ++i) {
+    if (realTime) {
+      const auto now = std::chrono::steady_clock::now();
+      if (nextFrame_ < now - std::chrono::milliseconds(100)) nextFrame_ = now;  // fell behind: no catching up
+      std::this_thread::sleep_until(nextFrame_);
+      nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
+    }
     if (!frameCosts && !stats) {
       zv::Engine::Get().Tick(dt_);
       continue;
@@ -246,6 +254,7 @@ int RunHeadlessGame(const AppOptions& options) {
   GameHost host(options.dt);
   zv::FrameStats stats;
   if (options.stats) host.stats = &stats;
+  host.realTime = options.realTime;
   int status = RunHeadlessGameIn(host, options);
   host.stats = nullptr;
   if (options.stats) std::printf("%s\n", stats.Summary().c_str());
@@ -302,6 +311,7 @@ int ScreenshotGame(const AppOptions& options) {
   int status = 0;
   {
     GameHost host(options.dt);
+    host.realTime = options.realTime;
     std::string error;
     if (!host.Boot(error)) {
       std::fprintf(stderr, "zorvane: %s\n", error.c_str());
@@ -356,6 +366,9 @@ int PlayGameWindowed(const AppOptions& options) {
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
   if (options.stats) std::printf("%s\n", stats.Summary().c_str());
+  // Every save flushes at once; this makes sure a write left pending by any other
+  // path is on disk too when the window closes.
+  zv::KeyValueStore::Main().Flush();
   zv::Engine::ResetForTests();
   return 0;
 }

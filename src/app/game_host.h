@@ -3,6 +3,7 @@
 // scene, ticks the engine with a fixed frame length and injects input through the
 // runtime's input queue.
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ class GameHost : public ScriptHost {
   std::vector<double>* frameCosts = nullptr;
   // When set, each frame's cost is recorded under the active page (--stats).
   zv::FrameStats* stats = nullptr;
+  // When set, each frame waits for its moment on the wall clock, so the sound
+  // device (which mixes in real time) hears the game at its own pace.
+  bool realTime = false;
 
  private:
   double dt_;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 // `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.

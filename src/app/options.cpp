@@ -22,6 +22,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--screenshot-frame", "N", "which frame --screenshot saves (default 30)"},
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
+    {"--realtime", nullptr, "with --script: play the frames at the wall clock's pace (to record the sound)"},
     {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
 
@@ -84,6 +85,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.stats = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--realtime") {
+      o.realTime = true;
     } else if (a == "--seconds" || a == "--dt") {
       const char* v = next("a number");
       if (!v) return false;

@@ -21,6 +21,7 @@ struct AppOptions {
   int screenshotFrame = 30;
   int scene = 0;             // scenery shown by --demo track
   bool fullscreen = false;
+  bool realTime = false;     // scripted frames keep the wall clock's pace
   int width = 540, height = 960;
   bool sizeGiven = false;    // --size was given: the window keeps exactly that size
 };

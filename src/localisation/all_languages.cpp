@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/ui/canvas.h"
 #include "state/modules.h"
 
 namespace {
@@ -20,6 +21,8 @@ const char* const kFontFamilies[AllLanguages::kLanguageCount] = {
     "sans", "sans", "sans", "sans", "sans", "sans", "arabic", "cjk-jp", "cjk-kr", "cjk-sc", "sans"};
 
 constexpr size_t kMaxReported = 20;
+
+constexpr int kArabic = 6;
 
 // Collects every problem of the file, each naming the file, the row and the language.
 class Problems {
@@ -209,8 +212,12 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
 #undef LANGUAGE_NESTED
 #undef LANGUAGE_BUILT
   loaded_ = true;
+  // The UI asks the current language which way it reads.
+  zv::ReadingDirection::SetSource([] { return ReadsRightToLeft(Modules::indexLanguage); });
   return true;
 }
+
+bool AllLanguages::ReadsRightToLeft(int index) { return index == kArabic; }
 
 const std::vector<AllLanguages::RowView>& AllLanguages::Rows() {
   static const std::vector<RowView> rows = {

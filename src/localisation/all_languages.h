@@ -24,8 +24,8 @@ class AllLanguages {
   // The fixed language order: picker names and the short codes saved under
   // "SaveSetLanguage". The file must list the same ones.
   static inline std::vector<std::string> listLanguage = {
-      "English", "Русский", "Français", "Deutsche", "Español", "Português",
-      "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
+      "English", "Русский", "Français", "Deutsch", "Español", "Português",
+      "العربية", "日本語", "한국어", "中文", "Tiếng Việt"};
   static inline std::vector<std::string> listLangShort = {"EN", "RU", "FR", "DE", "ES", "PT",
                                                           "SA", "JP", "KR", "CN", "VN"};
 
@@ -42,6 +42,8 @@ class AllLanguages {
   static bool Load(std::string& error);
   static bool LoadFile(const std::string& path, std::string& error);
   static bool loaded() { return loaded_; }
+  // Whether a language reads right to left (Arabic); the UI mirrors its pages then.
+  static bool ReadsRightToLeft(int index);
 
   // One row of the table, for checks and tools that walk every text.
   struct RowView {

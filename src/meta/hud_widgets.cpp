@@ -27,17 +27,13 @@ void AutoScaleUILabel::Start() {
 }
 
 // Counts characters, not bytes, so the background fits texts in every script.
-static int CountCharacters(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 void AutoScaleUILabel::Update() {
   if (!background) return;
+  const int characters = ui::TextCharacters(myText);
+  if (characters == sizedFor_) return;
+  sizedFor_ = characters;
   zv::Vec2 size = ui::RectSize(background.get());
-  size.x = widthStart + static_cast<float>(CountCharacters(ui::GetText(myText))) * widthPerUnit;
+  size.x = widthStart + static_cast<float>(characters) * widthPerUnit;
   ui::SetRectSize(background.get(), size);
   zv::Vec2 own = ui::RectSize(gameObject());
   ui::SetRectSize(gameObject(), {size.x - deltaWidth, own.y});

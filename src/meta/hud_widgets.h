@@ -32,7 +32,12 @@ class AutoScaleUILabel : public zv::ComponentT<AutoScaleUILabel> {
   ui::LabelRef myText;
   float deltaWidth = 0;
   void Start() override;
+  // Sizes the background and the label when the text's length changed; the
+  // label's own best fit shrinks a text still too long for the screen.
   void Update() override;
+
+ private:
+  int sizedFor_ = -1;  // characters the sizes were set for
 };
 
 class CheckActiveMain : public zv::ComponentT<CheckActiveMain> {

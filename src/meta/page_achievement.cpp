@@ -33,6 +33,8 @@ PageAchievement::PageAchievement() {
 void PageAchievement::ChangeAllLanguage() {
   const std::string a = ui::FontA();
   ui::SetText(textPlay, ui::Lang(AllLanguages::menuPlay), a);
+  ui::SetText(textShop, ui::Lang(AllLanguages::menuShop), a);
+  ui::SetText(fbName, ui::Lang(AllLanguages::topYou), a);
   ui::SetText(textScore, ui::Lang(AllLanguages::topScore), a);
   ui::SetText(textDoubleCoin, ui::Lang(AllLanguages::topDoubleCoin), a);
   ui::SetText(textTopFriendB, ui::Lang(AllLanguages::topTopFriend), a);

@@ -29,7 +29,7 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   zv::Ref<ButtonStatus> lookTopFriend, lookTopCountry, lookTopWorld, lookTopMultiplayer;
   zv::Ref<zv::GameObject> panelFBLogin, panelTopCountry, panelTopWorld, panelTopMultiplayer;
   zv::Ref<zv::GameObject> panelLoadingA, panelLoadingB, panelLoadingC, panelLoadingD;
-  ui::LabelRef textPlay, textScore, textDoubleCoin, textNoName;
+  ui::LabelRef textPlay, textScore, textDoubleCoin, textNoName, textShop;
   ui::LabelRef textTopFriendA, textTopFriendB, textTopFriendC;
   ui::LabelRef textTopCountryA, textTopCountryB, textTopCountryC;
   ui::LabelRef textTopWorldA, textTopWorldB, textTopWorldC;

@@ -98,6 +98,7 @@ PageConstructHero::PageConstructHero() {
 void PageConstructHero::ChangeAllLanguage() {
   const std::string a = ui::FontA(), b = ui::FontB();
   ui::SetText(textPlay, ui::Lang(AllLanguages::menuPlay), a);
+  ui::SetText(textTop, ui::Lang(AllLanguages::menuTop), a);
   ui::SetText(textCharactersA, ui::Lang(AllLanguages::heroCharacters), a);
   ui::SetText(textCharactersB, ui::Lang(AllLanguages::heroCharacters), a);
   ui::SetText(textHoverboardA, ui::Lang(AllLanguages::heroHoverboard), a);

@@ -40,7 +40,7 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   bool mesLoadListHero = false, mesLoadListSkis = false;
   int runLoadListHero = 0, runLoadListSkis = 0;
   bool showErrorHero = false, showErrorSkis = false;
-  ui::LabelRef textCharactersA, textCharactersB, textHoverboardA, textHoverboardB, textPlay;
+  ui::LabelRef textCharactersA, textCharactersB, textHoverboardA, textHoverboardB, textPlay, textTop;
 
   PageConstructHero();
   void Update() override;

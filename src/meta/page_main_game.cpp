@@ -107,7 +107,7 @@ void PageMainGame::ResetGame() {
   if (containUIMenu) containUIMenu->SetActive(true);
   if (containUIPlay) containUIPlay->SetActive(false);
   ui::SetText(textCoinPlay, "0");
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, transform());
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(transform()));
   ui::SetTrigger(gameObject(), "TriReset");
   ui::EnableAnimator(gameObject());
   if (containMainGame) containMainGame->SetActive(true);

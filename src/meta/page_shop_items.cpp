@@ -95,6 +95,7 @@ void PageShopItems::ChangeAllLanguage() {
   ui::SetText(textUpgradeB, ui::Lang(AllLanguages::shopUpgrades), a);
   ui::SetText(textSingleUse, ui::Lang(AllLanguages::shopSingleUse), a);
   ui::SetText(textPlay, ui::Lang(AllLanguages::menuPlay), a);
+  ui::SetText(textTop, ui::Lang(AllLanguages::menuTop), a);
   ui::SetText(textBestScore, ui::Lang(AllLanguages::otherBestScore), a);
   for (const ui::LabelRef& buy : textBuy) ui::SetText(buy, ui::Lang(AllLanguages::shopButtonBuy), a);
 

@@ -16,7 +16,7 @@ class PageShopItems : public zv::ComponentT<PageShopItems> {
   zv::Ref<EffectUpScore> textHighScore;
   ui::LabelRef textBestScore;  // the caption over the best score
   zv::Ref<zv::GameObject> panelBuyItem, panelUpgrades;
-  ui::LabelRef textBuyItemA, textBuyItemB, textUpgradeA, textUpgradeB, textSingleUse, textPlay;
+  ui::LabelRef textBuyItemA, textBuyItemB, textUpgradeA, textUpgradeB, textSingleUse, textPlay, textTop;
   std::vector<ui::LabelRef> textBuy;
   ui::LabelRef textHoverboard, textHoverboardNote, textChestBox, textChestBoxNote, textHeadStart, textHeadStartNote,
       textScoreBooster, textScoreBoosterNote;

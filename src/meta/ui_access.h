@@ -28,6 +28,8 @@ using ButtonRef = zv::Ref<zv::Button>;
 void SetText(const LabelRef& label, const std::string& text);
 void SetText(const LabelRef& label, const std::string& text, const std::string& font);
 std::string GetText(const LabelRef& label);
+// Characters (not bytes) of the label's text, without copying it.
+int TextCharacters(const LabelRef& label);
 void SetTextColor(const LabelRef& label, zv::Color color);
 // End colour of the label's vertical two-colour gradient (turns the gradient on).
 void SetGradientEnd(const LabelRef& label, zv::Color color);

@@ -27,6 +27,14 @@ void SetText(const LabelRef& label, const std::string& text, const std::string& 
 
 std::string GetText(const LabelRef& label) { return label ? label->text : std::string(); }
 
+int TextCharacters(const LabelRef& label) {
+  if (!label) return 0;
+  int n = 0;
+  for (unsigned char c : label->text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 void SetTextColor(const LabelRef& label, zv::Color color) {
   if (label) label->color = color;
 }

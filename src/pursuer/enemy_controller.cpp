@@ -80,6 +80,7 @@ void EnemyController::Update() {
       if (sightCheckMove == -1) HideMesh();
     }
   }
+  if (followRunnerLane && Modules::mainCharacter) pointNewEnemy.x = Modules::mainCharacter->transform.position().x;
   zv::Vec3 target{pointNewEnemy.x, pointNewEnemy.y, pos.z};
   float t = zv::mathf::Clamp01(dt * 20.0f);
   transform()->SetPosition(zv::Vec3::Lerp(pos, target, t));

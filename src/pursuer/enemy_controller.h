@@ -1,7 +1,8 @@
 // EnemyController: the pursuer behind the runner. It stands at its near place
 // while Modules::distanceEnemy is 1, drops back to its far place and hides when
 // the stage becomes 2, and comes forward (visible at once) when it is 1 again.
-// Its model is its direct children; its clips are played by its animation.
+// Its model is its direct children; its clips are played by its animation. With
+// followRunnerLane it keeps behind the runner's lane.
 #pragma once
 #include <string>
 
@@ -27,6 +28,9 @@ class EnemyController : public zv::ComponentT<EnemyController> {
   float speedMove = 1.0f;
   float pointFinalMove = 1.0f;
   int sightCheckMove = 1;
+  // Keep to the runner's lane instead of pointX: the camera follows the runner
+  // sideways, so a pursuer left in the middle lane would be out of sight.
+  bool followRunnerLane = false;
 
   EnemyController();
   void Start() override;

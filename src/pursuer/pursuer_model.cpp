@@ -64,6 +64,14 @@ struct Fields {
     out = it->get<float>();
     return true;
   }
+  bool Flag(const json& obj, const char* key, const std::string& at, bool& out) {
+    if (!error.empty()) return false;
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (!it->is_boolean()) return Fail(at + key, "expected true or false");
+    out = it->get<bool>();
+    return true;
+  }
   bool Whole(const json& obj, const char* key, const std::string& at, int& out) {
     if (!error.empty()) return false;
     auto it = obj.find(key);
@@ -72,7 +80,58 @@ struct Fields {
     out = it->get<int>();
     return true;
   }
+  // A shape written in `j` (a member of "shapes", or the part itself).
+  bool Shape(const json& j, const std::string& where, PursuerShape& out) {
+    if (!j.is_object()) return Fail(where, "expected an object");
+    if (!Text(j, "shape", where + ".", out.kind)) return false;
+    if (out.kind != "box" && out.kind != "sphere" && out.kind != "capsule" && out.kind != "cylinder")
+      return Fail(where + ".shape", "expected box, sphere, capsule or cylinder");
+    if (j.contains("at") && !Vec3(j["at"], where + ".at", out.at)) return false;
+    if (j.contains("angle") && !Vec3(j["angle"], where + ".angle", out.angle)) return false;
+    if (out.kind == "box") {
+      if (!Vec3(j.contains("size") ? j["size"] : json(), where + ".size", out.size)) return false;
+    } else {
+      if (!Number(j, "radius", where + ".", out.radius)) return false;
+      if (out.radius <= 0) return Fail(where + ".radius", "expected a positive number");
+      if (out.kind != "sphere") {
+        if (!Number(j, "height", where + ".", out.height)) return false;
+        if (out.height <= 0) return Fail(where + ".height", "expected a positive number");
+      }
+    }
+    return Color(j.contains("color") ? j["color"] : json(), where + ".color", out.color);
+  }
+  // A part is one shape, or a list of shapes under "shapes".
+  bool Part(const json& p, const std::string& where, PursuerPart& part) {
+    if (!p.is_object()) return Fail(where, "expected an object");
+    if (!Text(p, "name", where + ".", part.name)) return false;
+    if (part.name.empty()) return Fail(where + ".name", "missing");
+    if (!Vec3(p.contains("position") ? p["position"] : json(), where + ".position", part.position)) return false;
+    if (p.contains("pivot") && !Vec3(p["pivot"], where + ".pivot", part.pivot)) return false;
+    auto shapes = p.find("shapes");
+    if (shapes == p.end()) {
+      part.shapes.emplace_back();
+      return Shape(p, where, part.shapes.back());
+    }
+    if (!shapes->is_array() || shapes->empty()) return Fail(where + ".shapes", "expected a non-empty list");
+    for (size_t i = 0; i < shapes->size(); ++i) {
+      part.shapes.emplace_back();
+      if (!Shape((*shapes)[i], where + ".shapes[" + std::to_string(i) + "]", part.shapes.back())) return false;
+    }
+    return true;
+  }
 };
+
+void AddShape(zv::MeshBuilder& b, const PursuerShape& s, zv::Vec3 centre) {
+  zv::Quat turn = zv::Quat::Euler(s.angle);
+  if (s.kind == "sphere")
+    b.Sphere(centre, s.radius, s.color);
+  else if (s.kind == "capsule")
+    b.Capsule(centre, s.radius, s.height, s.color, turn);
+  else if (s.kind == "cylinder")
+    b.Cylinder(centre, s.radius, s.height, s.color, turn);
+  else
+    b.Box(centre, s.size, s.color, turn);
+}
 
 }  // namespace
 
@@ -93,29 +152,12 @@ bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& 
     return false;
   }
   for (size_t i = 0; i < list->size(); ++i) {
-    const json& p = (*list)[i];
-    const std::string where = "parts[" + std::to_string(i) + "]";
     PursuerPart part;
-    std::string shape = "box";
-    bool ok = p.is_object() || f.Fail(where, "expected an object");
-    ok = ok && f.Text(p, "name", where + ".", part.name) && f.Text(p, "shape", where + ".", shape);
-    if (ok && part.name.empty()) ok = f.Fail(where + ".name", "missing");
-    if (ok && shape != "box" && shape != "sphere") ok = f.Fail(where + ".shape", "expected \"box\" or \"sphere\"");
-    part.sphere = shape == "sphere";
-    ok = ok && f.Vec3(p.contains("position") ? p["position"] : json(), where + ".position", part.position);
-    if (ok && part.sphere) {
-      ok = f.Number(p, "radius", where + ".", part.radius);
-      if (ok && (part.radius <= 0)) ok = f.Fail(where + ".radius", "expected a positive number");
-    } else if (ok) {
-      ok = f.Vec3(p.contains("size") ? p["size"] : json(), where + ".size", part.size);
-    }
-    if (ok && p.contains("pivot")) ok = f.Vec3(p["pivot"], where + ".pivot", part.pivot);
-    ok = ok && f.Color(p.contains("color") ? p["color"] : json(), where + ".color", part.color);
-    if (!ok) {
+    if (!f.Part((*list)[i], "parts[" + std::to_string(i) + "]", part)) {
       error = f.error;
       return false;
     }
-    look.parts.push_back(part);
+    look.parts.push_back(std::move(part));
   }
   if (auto clips = root.find("clips"); clips != root.end()) {
     if (!clips->is_array()) f.Fail("clips", "expected a list of file names");
@@ -140,6 +182,7 @@ bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& 
     f.Number(*places, "near", "places.", look.pointZNear);
     f.Number(*places, "far", "places.", look.pointZFar);
     f.Number(*places, "x", "places.", look.pointX);
+    f.Flag(*places, "followRunnerLane", "places.", look.followRunnerLane);
   }
   error = f.error;
   return error.empty();
@@ -156,6 +199,7 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
   look.pointZNear = enemy.pointZNear;
   look.pointZFar = enemy.pointZFar;
   look.pointX = enemy.pointX;
+  look.followRunnerLane = enemy.followRunnerLane;
   look.speedMoveNearFar = enemy.speedMoveNearFar;
   look.numEditSpeed = enemy.numEditSpeed;
   if (!in) {
@@ -181,10 +225,7 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
     zv::GameObject* g = zv::Engine::Get().CreateGameObject(part.name, &pursuer->transform);
     g->transform.localPosition = part.position + part.pivot;
     zv::MeshBuilder b;
-    if (part.sphere)
-      b.Sphere(-part.pivot, part.radius, part.color);
-    else
-      b.Box(-part.pivot, part.size, part.color);
+    for (const PursuerShape& shape : part.shapes) AddShape(b, shape, shape.at - part.pivot);
     g->AddComponent<zv::MeshRenderer>(b.Build(), material);
   }
   auto* animation = pursuer->AddComponent<zv::Animation>();
@@ -196,6 +237,7 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
   enemy.pointZNear = look.pointZNear;
   enemy.pointZFar = look.pointZFar;
   enemy.pointX = look.pointX;
+  enemy.followRunnerLane = look.followRunnerLane;
   enemy.speedMoveNearFar = look.speedMoveNearFar;
   enemy.numEditSpeed = look.numEditSpeed;
   return true;

@@ -1,6 +1,7 @@
 // The pursuer's look as content: content/pursuer/pursuer.json lists the parts of
-// its low-poly figure (the direct children of the pursuer object), its places and
-// speeds, and the clip files its animation plays (content/anim clip format).
+// its low-poly figure (the direct children of the pursuer object, each merged from
+// a few shapes), its places and speeds, and the clip files its animation plays
+// (content/anim clip format). The format is in content/pursuer/README.md.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,12 +12,21 @@
 
 class EnemyController;
 
+// One low-poly shape of a part, placed `at` an offset from the part's position.
+// box: size; sphere: radius; capsule and cylinder (upright before `angle`): radius, height.
+struct PursuerShape {
+  std::string kind = "box";
+  zv::Vec3 at, size, angle;
+  float radius = 0, height = 0;
+  zv::Color color;
+};
+
+// A direct child of the pursuer: where it stands (the joint its clips turn it
+// about, plus `pivot`) and its shapes, merged into one mesh.
 struct PursuerPart {
   std::string name;
-  bool sphere = false;
-  zv::Vec3 position, size, pivot;
-  float radius = 0;
-  zv::Color color;
+  zv::Vec3 position, pivot;
+  std::vector<PursuerShape> shapes;
 };
 
 // Everything pursuer.json says, checked; fields it leaves out keep the values
@@ -26,6 +36,7 @@ struct PursuerLook {
   std::vector<std::string> clipFiles;  // file names beside pursuer.json
   std::string runClip, idleClip;
   float pointZNear = 0, pointZFar = 0, pointX = 0;
+  bool followRunnerLane = false;
   int speedMoveNearFar = 0;
   float numEditSpeed = 0;
 };

@@ -1,6 +1,8 @@
 // The advertising controller in use and its desktop implementation.
 #include "runflow/ads_link.h"
 
+#include "localisation/all_languages.h"
+#include "meta/ui_access.h"
 #include "platform/object/engine.h"
 #include "startup/generic_components.h"
 
@@ -26,6 +28,8 @@ void DesktopAds::RequestRewardBasedVideo(bool, std::function<void(bool)> done) {
   // Tell the player, then answer like a network with nothing to show.
   if (noticeNoVideo) {
     zv::GameObject* notice = noticeNoVideo.get();
+    if (zv::Transform* text = notice->transform.Find("Text"))
+      ui::SetText(ui::LabelOf(text->gameObject()), ui::Lang(AllLanguages::menuNoVideo), ui::FontA());
     notice->SetActive(true);
     if (auto* hide = notice->GetComponent<DisableMe>()) {
       hide->CancelInvoke("DisableObjects");

@@ -28,9 +28,9 @@ class DesktopAds : public AdsLink {
   int interstitialsPreloaded = 0;
   int interstitialsShown = 0;
   int videosRequested = 0;
-  // The label object that tells the player there is no video (set by the scene).
+  // The notice that tells the player there is no video (set by the scene); its
+  // "Text" child shows the table's menuNoVideo in the current language.
   zv::Ref<zv::GameObject> noticeNoVideo;
-  static constexpr const char* kNoVideoText = "No video available";
 
   void PreloadInterstitial() override { ++interstitialsPreloaded; }
   void ShowInterstitial() override { ++interstitialsShown; }

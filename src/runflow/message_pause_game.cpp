@@ -14,6 +14,8 @@ MessagePauseGame::MessagePauseGame() {
 }
 
 void MessagePauseGame::ChangeAllLanguage() {
+  ui::SetText(textPaused, ui::Lang(AllLanguages::playPaused), ui::FontA());
+  ui::SetText(textResume, ui::Lang(AllLanguages::playResume), ui::FontA());
   ui::SetText(textSetting, ui::Lang(AllLanguages::playSetting), ui::FontA());
   ui::SetText(textGoHome, ui::Lang(AllLanguages::playGoHome), ui::FontA());
   ui::SetText(textButUpVideo, ui::Lang(AllLanguages::menuUpVideo), ui::FontA());

@@ -9,7 +9,7 @@ class MessagePauseGame : public zv::ComponentT<MessagePauseGame> {
  public:
   zv::Ref<zv::GameObject> countTimeResume;
   zv::Ref<zv::GameObject> effectCount;
-  ui::LabelRef textSetting, textGoHome, textButUpVideo;
+  ui::LabelRef textPaused, textResume, textSetting, textGoHome, textButUpVideo;
 
   MessagePauseGame();
   void Update() override;

@@ -33,7 +33,7 @@ void HeroController::CheckEffectBonusDone() {
   if (cam) cam->ResetTimeFollow();
   if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
   Modules::runAffterDownBonus = true;
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, cam ? cam->transform() : nullptr);
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(cam ? cam->transform() : nullptr));
   hud_widgets::FireTrigger(panel, "TriClose");
   Modules::statusGame = StatusGame::play;
   overBonusRoad = false;

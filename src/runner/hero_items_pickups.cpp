@@ -127,6 +127,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     case TypeItems::key:
       Modules::totalKey += 1;
+      Modules::SaveKey();  // owned stock is saved as it changes, never only at the run's end
       break;
     case TypeItems::sneaker:
       if (!Modules::usePower) {
@@ -174,6 +175,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     case TypeItems::hoverboard:
       Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
+      Modules::SaveSkis();
       break;
     case TypeItems::scoreBooster:
       if (useBuy) {
@@ -182,10 +184,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Invoke("UpdateXPoint", 0.3f);
       } else {
         Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+        Modules::SaveScoreBooster();
       }
       break;
     case TypeItems::headStart:
       Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+      Modules::SaveHeadStart();
       break;
     case TypeItems::mysteryBox:
       Modules::totalMysteryBox += 1;

@@ -376,7 +376,7 @@ void HeroController::SetFallJumpHero() {
         if (HeroWorld::setBonusScene) HeroWorld::setBonusScene();
         if (CameraController* cam = Camera())
           cam->SetPointAngle(Vec3(0, 19.5f, -5.5f), Vec3(25, 0, 0), Modules::timeShowChest, 1.0f);
-        if (myCamera) Modules::PlayAudioClipLoop(Modules::audioRoadBonus, &myCamera->transform);
+        Modules::PlayAudioClipLoop(Modules::audioRoadBonus, Modules::MusicTransform(myCamera ? &myCamera->transform : nullptr));
         hud_widgets::FireTrigger(Modules::panelBGEffectBonus.get(), "TriClose");
       }
       Vec3 q = transform()->position();

@@ -161,7 +161,7 @@ void BuildMainScene(zv::Scene& scene) {
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
   AddPanel(notice, colors::kPanel);
-  ChildLabel("Text", &notice->transform, DesktopAds::kNoVideoText, 26);
+  ChildLabel("Text", &notice->transform, "", 26);  // filled in the current language when shown
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;

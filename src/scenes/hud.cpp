@@ -127,7 +127,11 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* guide = Hidden(UIObject("PanelGameGuide", h, {0.5f, 0.5f}, {0, 120}, {420, 120}));
   AddPanel(guide, colors::kPanel);
   ChildLabel("TextGuide", &guide->transform, "Swipe left", 34);
-  AddIcon(UIObject("ArrowGuide", &guide->transform, {0.5f, 0}, {0, -40}, {64, 64}), "play");
+  // The arrow on a dark disc, so it reads over the road; the guide turns the disc
+  // with the arrow on it.
+  zv::GameObject* arrow = UIObject("ArrowGuide", &guide->transform, {0.5f, 0}, {0, -52}, {84, 84});
+  AddIcon(arrow, "circle")->color = colors::kPanel;
+  AddIcon(UIObject("Arrow", &arrow->transform, {0.5f, 0.5f}, {0, 0}, {64, 64}), "arrow");
   AddIcon(UIObject("IconItemBuy", &guide->transform, {0, 0.5f}, {-40, 0}, {64, 64}), "headstart");
   page.panelGameGuide = guide;
   page.panelMissions = Hidden(UIObject("PanelMissions", h, {0.5f, 1}, {0, -150}, {360, 56}));

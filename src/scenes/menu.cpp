@@ -86,6 +86,7 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   IconButton("ButtonGetSkis", m, {1, 1}, {-200, -108}, {kTouch, kTouch}, "hoverboard", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonSkisMenuClick))
       ->SetActive(false);
+  MirrorChildrenInRightToLeft(m);
 }
 
 }  // namespace scenes

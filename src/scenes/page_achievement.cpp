@@ -118,9 +118,13 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   IconButton("ButtonGoHome", c, {0, 0}, {60, 130}, {88, 88}, "home", colors::kSecondary,
              Bind(ranks, &PageAchievement::ButtonGoHomeClick));
   TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
-             Bind(ranks, &PageAchievement::ButtonShopClick));
+             Bind(ranks, &PageAchievement::ButtonShopClick), &caption);
+  ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   ranks->pointShowHero = {0, 0, 0};
+  MirrorChildrenInRightToLeft(&own->transform);
+  MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
+                          "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

@@ -6,13 +6,16 @@
 #include "meta/effect_up_score.h"
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
+#include "platform/audio/audio.h"
 #include "platform/object/engine.h"
 #include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll.h"
+#include "runner/hero_controller.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "state/modules.h"
 
 namespace scenes {
 
@@ -81,6 +84,11 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   container->AddComponent<zv::Canvas>()->sortingOrder = 1;
   zv::GameObject* cam = zv::Engine::Get().CreateGameObject("MainCamera", &container->transform);
   PageConstructHero* hero = cam->AddComponent<PageConstructHero>();
+  // Each character's greeting, by catalogue index (silent for a character without one).
+  for (const auto& tpl : Modules::listHeroUse) {
+    const auto* runner = tpl ? tpl->GetComponent<HeroController>() : nullptr;
+    hero->audioHero.push_back(runner ? zv::AudioSystem::Get().Clip("audioHero" + runner->idHero) : nullptr);
+  }
   // The page's own camera looks at the stand and covers the world behind the page.
   zv::Camera* view = cam->AddComponent<zv::Camera>();
   view->fieldOfView = 40;
@@ -166,6 +174,8 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
+  hero->textTop = caption;
+  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

@@ -111,7 +111,7 @@ zv::Transform* Row(const char* name, zv::Transform* list, float height, const ch
   shop->*title = RowText("TextTitle", all, -6, 30, "", 22, true);
   shop->*note = RowText("TextDetail", all, -36, tall ? 52 : 34, "", tall ? 13 : 15, false);
   *rowOut = row;
-  return all;
+  return all;  // its children are mirrored once the row is complete
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
@@ -184,6 +184,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = stock;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonBuyItem::ButtonClick));
+    MirrorChildrenInRightToLeft(all);
   }
 
   zv::GameObject* upgradePanel = nullptr;
@@ -220,6 +221,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = note;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonUpgradesItem::ButtonClick));
+    MirrorChildrenInRightToLeft(all);
   }
   shop->panelBuyItem = buyPanel;
   shop->panelUpgrades = upgradePanel;
@@ -234,7 +236,9 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   shop->textPlay = caption;
   TextButton("ButtonRank", c, {1, 0}, {-60, 76}, {88, 88}, "TOP", colors::kSecondary,
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
+  shop->textTop = caption;
   caption->fontSize = 22;
+  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

@@ -119,8 +119,22 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   zv::GameObject* g = UIObject(name, parent, anchor, position, size);
   AddButton(g, color, std::move(onClick));
   zv::Label* label = ChildLabel("Text", &g->transform, caption, 28);
+  label->gameObject()->GetComponent<zv::RectTransform>()->Stretch(10, 4, 10, 4);  // a long caption shrinks inside the rim
   if (captionOut) *captionOut = label;
   return g;
+}
+
+static void MarkMirrored(zv::Transform* t) {
+  if (zv::RectTransform* rt = t ? t->gameObject()->GetComponent<zv::RectTransform>() : nullptr)
+    rt->mirrorInRightToLeft = true;
+}
+
+void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row) {
+  for (const char* name : row) MarkMirrored(parent->Find(name));
+}
+
+void MirrorChildrenInRightToLeft(zv::Transform* parent) {
+  for (size_t i = 0; i < parent->childCount(); ++i) MarkMirrored(parent->GetChild(i));
 }
 
 ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {

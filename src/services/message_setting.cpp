@@ -115,8 +115,9 @@ void MessageSetting::ButtonLanguageClick() {
 void MessageSetting::ButtonVolumeBGClick() {
   Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
   ShowValues(ui::FontA());
-  // The music restarts from the beginning on the main page's own player.
-  if (PageMainGame* page = RunScene::Page()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->transform());
+  // The music restarts from the beginning on the game's music player.
+  PageMainGame* page = RunScene::Page();
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(page ? page->transform() : nullptr));
   Modules::SaveSettingValue();
   Click();
 }

@@ -24,6 +24,10 @@ void LoadDataGame::Awake() {
 
 void ListResourcesGame::Awake() {
   zv::Engine::Get().DontDestroyOnLoad(gameObject());
+  if (!musicPlayer) {
+    musicPlayer = zv::Engine::Get().CreateGameObject("MusicPlayer", transform());
+    musicPlayer->AddComponent<zv::AudioSource>()->loop = true;
+  }
   if (!audioSource.empty()) return;
   for (int i = 0; i < kEffectPlayers; ++i) {
     zv::GameObject* player = zv::Engine::Get().CreateGameObject("EffectPlayer" + std::to_string(i), transform());
@@ -34,6 +38,7 @@ void ListResourcesGame::Awake() {
 void ListResourcesGame::Start() {
   auto& audio = zv::AudioSystem::Get();
   Modules::audioSource = audioSource;
+  Modules::musicPlayer = musicPlayer;
   Modules::audioBackgrond = audio.Clip("audioBackgrond");
   Modules::audioRoadBonus = audio.Clip("audioRoadBonus");
   Modules::audioButton = audio.Clip("audioButton");

@@ -24,6 +24,8 @@ class ListResourcesGame : public zv::ComponentT<ListResourcesGame> {
   // the loading scene so every later scene keeps them).
   std::vector<zv::Ref<zv::AudioSource>> audioSource;
   static constexpr int kEffectPlayers = 8;
+  // The music's player, a child too: the loops play on every page and dialog.
+  zv::Ref<zv::GameObject> musicPlayer;
   void Awake() override;
   void Start() override;
 };

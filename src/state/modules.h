@@ -128,6 +128,9 @@ class Modules {
   static void SetLayer(zv::GameObject* target, const std::string& layerName, bool includeChildren);
   static void PlayAudioClipFree(const zv::AudioClip* clip, bool isCoin);
   static void PlayAudioClipLoop(const zv::AudioClip* clip, zv::Transform* target);
+  // Where the music loops play: the music player that lives for the whole game,
+  // so changing page never cuts the music; `fallback` before start-up made it.
+  static zv::Transform* MusicTransform(zv::Transform* fallback);
 
   // Missions and challenges (modules_missions.cpp)
   static void ResetMissions();

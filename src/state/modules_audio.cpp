@@ -36,3 +36,8 @@ void Modules::PlayAudioClipLoop(const zv::AudioClip* clip, zv::Transform* target
   player->loop = true;
   player->Play();
 }
+
+zv::Transform* Modules::MusicTransform(zv::Transform* fallback) {
+  zv::GameObject* player = musicPlayer.get();
+  return player ? &player->transform : fallback;
+}

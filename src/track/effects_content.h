@@ -20,11 +20,13 @@ class EffectsContent {
   struct PoolSpec {
     std::string effect;
     int size = 0;
+    std::string sound;  // the clip each entry plays with its effect; empty: none
   };
   static inline std::map<std::string, PoolSpec> pools;  // by HighItemsController list name
   static zv::GameObject* Effect(const std::string& name);
 
   // Fills listParCoins, listParEatCoins and listParEatItems: each entry a
-  // PlayParticle holder (inactive, under `parent`) with a copy of its effect.
+  // PlayParticle holder (inactive, under `parent`) with a copy of its effect and
+  // the pool's sound.
   static void FillPools(HighItemsController& air, zv::Transform* parent);
 };

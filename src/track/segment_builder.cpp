@@ -9,6 +9,7 @@
 
 #include "platform/anim/anim_content.h"
 #include "platform/anim/animation.h"
+#include "platform/audio/audio.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/object/layers.h"
@@ -170,6 +171,7 @@ zv::GameObject* SegmentBuilder::BuildObstacle(const TrackObjectSpec& o, zv::Tran
   bc->percentShow = o.percentShow;
   bc->speedMove = o.speedMove;
   bc->percentPlay = o.percentPlay;
+  if (o.horn) bc->audioHorn = zv::AudioSystem::Get().Clip("audioHorn");
   zv::Transform* t = &root->transform;
   TypeFalling crash = TypeFalling::front;
   if (o.kind == "barrierLow") {

@@ -15,7 +15,9 @@
 #include "platform/store/kv_store.h"
 #include "platform/window/screen.h"
 #include "runflow/ads_link.h"
+#include "meta/page_main_game.h"
 #include "runflow/run_scene.h"
+#include "runner/hero_items_content.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 
@@ -27,10 +29,26 @@ void LoopbackHost::Frames(int count) {
   static std::vector<int16_t> block;
   for (int i = 0; i < count; ++i) {
     GameHost::Frames(1);
+    NoteStartedClips();
     if (rate <= 0) continue;
     audio.RenderLoopback(static_cast<int>(std::lround(frameSeconds() * rate)), &block);
     for (size_t s = 0; s + 1 < block.size(); s += 2)
       if (std::abs(block[s]) > 64 || std::abs(block[s + 1]) > 64) ++loudFrames;
+  }
+}
+
+void LoopbackHost::NoteStartedClips() {
+  const auto& players = Modules::audioSource;
+  lastClip_.resize(players.size(), nullptr);
+  lastTime_.resize(players.size(), 0.0f);
+  for (size_t i = 0; i < players.size(); ++i) {
+    const zv::AudioSource* p = players[i].get();
+    if (!p) continue;
+    // A new clip, or the same clip from its start again.
+    if (p->isPlaying() && p->clip && (p->clip != lastClip_[i] || p->time() < lastTime_[i]))
+      startedClips.insert(p->clip->name);
+    lastClip_[i] = p->isPlaying() ? p->clip : nullptr;
+    lastTime_[i] = p->time();
   }
 }
 
@@ -79,6 +97,7 @@ void GameBootTest::Boot() {
   std::string error;
   ASSERT_TRUE(host.Boot(error)) << error;
   host.loudFrames = 0;
+  host.startedClips.clear();
 }
 
 void GameBootTest::Relaunch() {
@@ -115,10 +134,13 @@ bool GameBootTest::WaitForCrash(double seconds) {
   return Modules::statusGame == StatusGame::over;
 }
 
-bool GameBootTest::FinishRun(bool playAgain) {
+bool GameBootTest::FinishRun(bool playAgain, const std::function<void(const std::string& page)>& onPage) {
   // Each step presses what a player would press on the page that is up.
+  std::string lastPage;
   for (int i = 0; i < 4000; ++i) {
     const std::string page = host.ActivePage();
+    if (onPage && page != lastPage) onPage(page);
+    lastPage = page;
     if (page == "ContainMainGame" && (Modules::statusGame == StatusGame::menu || (playAgain && Modules::statusGame != StatusGame::over)))
       return true;
     const char* press = nullptr;
@@ -139,6 +161,35 @@ long GameBootTest::TakeLoudFrames() {
   long n = host.loudFrames;
   host.loudFrames = 0;
   return n;
+}
+
+std::set<std::string> GameBootTest::TakeStartedClips() {
+  std::set<std::string> out;
+  out.swap(host.startedClips);
+  return out;
+}
+
+void GameBootTest::SetMusic(bool on) {
+  Modules::volumeBackground = on ? 1 : 0;
+  PageMainGame* page = RunScene::Page();
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(page ? page->transform() : nullptr));
+}
+
+void GameBootTest::SetEffects(bool on) { Modules::volumeAction = on ? 1 : 0; }
+
+zv::AudioSource* GameBootTest::MusicPlayer() {
+  zv::GameObject* g = Modules::musicPlayer.get();
+  return g ? g->GetComponent<zv::AudioSource>() : nullptr;
+}
+
+void GameBootTest::PlacePickupOnRunner(const std::string& name) {
+  zv::GameObject* runner = Modules::mainCharacter.get();
+  zv::GameObject* pickup = HeroItemsContent::Pickup(name);
+  ASSERT_NE(runner, nullptr);
+  ASSERT_NE(pickup, nullptr) << name;
+  zv::GameObject* copy = zv::Instantiate(pickup, runner->transform.position() + zv::Vec3{0, 1, 0}, zv::Quat::Identity());
+  copy->SetActive(true);
+  zv::Destroy(copy, 3.0f);
 }
 
 }  // namespace zvtest

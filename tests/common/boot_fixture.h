@@ -6,9 +6,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
+#include "platform/audio/audio.h"
 
 namespace zvtest {
 
@@ -19,6 +23,13 @@ class LoopbackHost : public GameHost {
   using GameHost::GameHost;
   void Frames(int count) override;
   long loudFrames = 0;  // stereo frames above a whisper since the last reset
+  // Names of the clips the effect players started since the last reset.
+  std::set<std::string> startedClips;
+
+ private:
+  void NoteStartedClips();
+  std::vector<const zv::AudioClip*> lastClip_;
+  std::vector<float> lastTime_;
 };
 
 class GameBootTest : public ::testing::Test {
@@ -42,11 +53,23 @@ class GameBootTest : public ::testing::Test {
   // After a crash: lets the revive prompt run out and moves through the
   // end-of-run pages (first-loss bonus, high score, mystery box, rankings) with
   // `home` (or play again) until the menu is back; false when it never comes.
-  bool FinishRun(bool playAgain = false);
+  // `onPage` is told each page as it comes up.
+  bool FinishRun(bool playAgain = false, const std::function<void(const std::string& page)>& onPage = {});
   // The state as the script driver dumps it.
   nlohmann::json Dump() { return host.Dump(); }
   // Stereo frames with sound mixed since the last call.
   long TakeLoudFrames();
+  // Clips the effect players started since the last call.
+  std::set<std::string> TakeStartedClips();
+  // Music on or off as the settings button sets it (the loop restarts).
+  void SetMusic(bool on);
+  // Effects on or off (the setting's field).
+  void SetEffects(bool on);
+  // The player the music loops on; nullptr before start-up made it.
+  zv::AudioSource* MusicPlayer();
+  // Puts a copy of a pickup template (content/items names: "key", "coin"...)
+  // where the runner is, so the runner takes it in the next physics step.
+  void PlacePickupOnRunner(const std::string& name);
 
   LoopbackHost host;
   std::string dataDir;

@@ -67,9 +67,9 @@ TEST_F(AllLanguagesTest, EveryRowHasElevenTextsWithTheEnglishTagsAndLineBreaks) 
       EXPECT_EQ(row.row->size(), 11u) << row.key;
     }
   }
-  EXPECT_EQ(rows, 135u);
+  EXPECT_EQ(rows, 140u);
   const std::vector<Entry> entries = AllEntries();
-  EXPECT_EQ(entries.size(), (126 + 5 + 7 + 10 + 5 + 5) * 11u);
+  EXPECT_EQ(entries.size(), (131 + 5 + 7 + 10 + 5 + 5) * 11u);
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.where + " " + AllLanguages::listLangShort[e.language]);
     EXPECT_FALSE(e.text->empty());
@@ -99,7 +99,8 @@ TEST_F(AllLanguagesTest, FixedListsFontsAndSpotTexts) {
   EXPECT_EQ(AllLanguages::listLangShort,
             (std::vector<std::string>{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"}));
   EXPECT_EQ(AllLanguages::listSupport, std::vector<bool>(11, true));
-  EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsche");
+  EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsch");
+  EXPECT_EQ(AllLanguages::listLanguage[6], "العربية");
   EXPECT_EQ(AllLanguages::listFontLangA,
             (std::vector<std::string>{"sans", "sans", "sans", "sans", "sans", "sans", "arabic", "cjk-jp", "cjk-kr",
                                       "cjk-sc", "sans"}));
@@ -109,7 +110,15 @@ TEST_F(AllLanguagesTest, FixedListsFontsAndSpotTexts) {
   EXPECT_EQ(AllLanguages::menuCompititor[0], "COMPETITOR\n(Need to reset)");
   EXPECT_EQ(AllLanguages::playUseHoverboard[0], "Double tap to\nuse <color=lime>HOVERBOARD</color>");
   EXPECT_EQ(AllLanguages::shopDetailChestbox[0],
-            "It is a mystery gift box, with ramdom prizes inside, such as, coins, keys, hoverboards and more.");
+            "It is a mystery gift box with random prizes inside, such as coins, keys, hoverboards and more.");
+  EXPECT_EQ(AllLanguages::heroInfoHero[0][0],
+            "Name: Max\nMale\nEuropean\n14 years old\nHeight: 145 cm\nWeight: 45 kg\nHobbies: Parkour");
+  // The head start's description names the head start, in every language.
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(AllLanguages::shopDetailHeadstart[i], AllLanguages::otherInfoItemBonus[3][i]) << i;
+    EXPECT_EQ(AllLanguages::shopDetailHeadstart[i].find("HOVERBIKE"), std::string::npos) << i;
+    EXPECT_EQ(AllLanguages::shopDetailHeadstart[i].find("XE BAY"), std::string::npos) << i;
+  }
   EXPECT_EQ(AllLanguages::heroInfoHero[4][0],
             "Name: Runubis\nOrigin Egypt\nHeight: 150 cm\nWeight: 48 kg\nHobbies: Mystical Adventures");
   EXPECT_EQ(AllLanguages::topNoName[0], "No name");
@@ -126,11 +135,16 @@ TEST_F(AllLanguagesTest, BuiltRowsTakeTheGameNameAndTheInviteBonusOfTheMoment) {
             "Send out invitations to your friends <color=green>(300 coins/ friend)</color>. The more friends you "
             "invite, the more coins you will get.");
   EXPECT_EQ(AllLanguages::menuInforDetail[0], "Zorvane is a fun, addicting, endless running game.");
-  EXPECT_EQ(AllLanguages::menuInforDetail[10], "Zorvane rat vui. hap dan, mot the loai tro choi chay vo han.");
+  EXPECT_EQ(AllLanguages::menuInforDetail[10], "Zorvane là trò chơi chạy vô tận vui nhộn, hấp dẫn.");
   EXPECT_EQ(AllLanguages::menuInforStart[0], "I scored");
-  EXPECT_EQ(AllLanguages::menuInforStart[10], "Toi dat duoc");
+  EXPECT_EQ(AllLanguages::menuInforStart[10], "Tôi đạt được");
   EXPECT_EQ(AllLanguages::menuInforEnd[0], "points, in Zorvane, what about you?");
-  EXPECT_EQ(AllLanguages::menuInforEnd[10], "diem, trong tro choi Zorvane, con ban thi sao?");
+  EXPECT_EQ(AllLanguages::menuInforEnd[10], "điểm trong Zorvane, còn bạn thì sao?");
+  // Each language has its own sentences, not the English ones.
+  for (int i = 1; i < 11; ++i)
+    for (const std::vector<std::string>* row :
+         {&AllLanguages::menuInforDetail, &AllLanguages::menuInforStart, &AllLanguages::menuInforEnd})
+      EXPECT_NE((*row)[i], (*row)[0]) << AllLanguages::listLangShort[i];
   EXPECT_EQ(AllLanguages::notifiTitle, std::vector<std::string>(11, "Zorvane"));
   for (const std::string& text : AllLanguages::menuNoteInvite) EXPECT_NE(text.find("300"), std::string::npos) << text;
 

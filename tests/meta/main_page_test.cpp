@@ -1,15 +1,17 @@
 // The main scene as built by code: boost buttons, the head-start lock, the back
 // key, the rating prompt, pause and resume, home from pause, the double-coins
-// offer and the mystery-box rules.
+// offer, the mystery-box rules and the growing label background.
 #include <gtest/gtest.h>
 
 #include "meta/button_item_buy.h"
 #include "meta/effect_up_score.h"
+#include "meta/hud_widgets.h"
 #include "common/flow_fixture.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "meta/page_open_mystery_box.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "runflow/message_pause_game.h"
@@ -293,6 +295,49 @@ TEST_F(MainSceneTest, ThreeBoxesInARowThenTheRankings) {
   EXPECT_TRUE(page->containAchievement->activeSelf());
   EXPECT_LE(Modules::totalHeadStart, 10);
   EXPECT_LE(Modules::totalScoreBooster, 7);
+}
+
+}  // namespace
+
+namespace {
+
+// The growing label background: as wide as its text's characters need (not its
+// bytes), the label inside it, and sized again only when the length changes.
+using GrowingLabelTest = zvtest::EngineTest;
+
+TEST_F(GrowingLabelTest, BackgroundFollowsTheTextLength) {
+  zv::GameObject* canvas = Create("Canvas");
+  canvas->AddComponent<zv::Canvas>();
+  zv::GameObject* bg = Create("Background", &canvas->transform);
+  bg->AddComponent<zv::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 60});
+  zv::GameObject* text = Create("Text", &bg->transform);
+  text->AddComponent<zv::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {180, 50});
+  zv::Label* label = text->AddComponent<zv::Label>();
+  label->fontSize = 28;
+  AutoScaleUILabel* grow = text->AddComponent<AutoScaleUILabel>();
+  grow->background = bg;
+  struct Case {
+    const char* text;
+    int characters;
+  };
+  const Case cases[] = {{"SHOP", 4}, {"МАГАЗИН", 7}, {"BẢNG XẾP HẠNG", 13}, {"ショップ", 4}, {"", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->text = c.text;
+    Frames(1);
+    const float width = grow->widthStart + grow->widthPerUnit * static_cast<float>(c.characters);
+    EXPECT_FLOAT_EQ(ui::RectSize(bg).x, width);
+    EXPECT_FLOAT_EQ(ui::RectSize(bg).y, 60);
+    EXPECT_FLOAT_EQ(ui::RectSize(text).x, width - 20);  // the margin it started with
+    EXPECT_FLOAT_EQ(ui::RectSize(text).y, 50);
+  }
+  // Moved by someone else, the sizes stay until the text's length changes.
+  ui::SetRectSize(bg, {300, 60});
+  Frames(1);
+  EXPECT_FLOAT_EQ(ui::RectSize(bg).x, 300);
+  label->text = "AB";
+  Frames(1);
+  EXPECT_FLOAT_EQ(ui::RectSize(bg).x, grow->widthStart + 2 * grow->widthPerUnit);
 }
 
 }  // namespace

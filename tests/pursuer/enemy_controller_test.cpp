@@ -190,3 +190,45 @@ TEST(PursuerContent, WrongTypesAndNullsAreRefusedNamingTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each broken file is refused with the field named and leaves the object bare.
+TEST(PursuerContent, BrokenShapesPlacesAndClipsAreRefused) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {R"({"parts": [{"name": "Arm", "position": [0, 1, 0], "shape": "cone", "color": "#112233"}]})",
+       "parts[0].shape: expected box, sphere, capsule or cylinder"},
+      {R"({"parts": [{"name": "Arm", "position": [0, 1, 0], "shapes": [{"shape": "capsule", "radius": 0.1, "color": "#112233"}]}]})",
+       "parts[0].shapes[0].height: expected a positive number"},
+      {R"({"parts": [{"name": "Arm", "position": [0, 1, 0], "shapes": []}]})", "parts[0].shapes: expected a non-empty list"},
+      {R"({"parts": [{"name": "Arm", "position": [0, 1, 0], "shapes": [{"size": [1, 1, 1], "color": "red"}]}]})",
+       "parts[0].shapes[0].color: expected a colour"},
+      {R"({"places": {"near": "close"}, "parts": [{"name": "B", "position": [0, 1, 0], "size": [1, 1, 1], "color": "#112233"}]})",
+       "places.near: expected a number"},
+      {R"({"places": {"followRunnerLane": 1}, "parts": [{"name": "B", "position": [0, 1, 0], "size": [1, 1, 1], "color": "#112233"}]})",
+       "places.followRunnerLane: expected true or false"},
+      {R"({"clips": [7], "parts": [{"name": "B", "position": [0, 1, 0], "size": [1, 1, 1], "color": "#112233"}]})",
+       "clips[0]: expected a file name"},
+      {R"({"parts": [3]})", "parts[0]: expected an object"},
+  };
+  const std::string dir = testing::TempDir() + "/pursuer_broken";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(dir + "/pursuer.json", std::ios::trunc) << c.file;
+    zv::Engine::ResetForTests();
+    zv::GameObject* object = zv::Engine::Get().CreateGameObject("Pursuer");
+    auto* guard = object->AddComponent<EnemyController>();
+    std::string error;
+    EXPECT_FALSE(BuildPursuerFrom(dir, object, *guard, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(object->transform.childCount(), 0u);
+    EXPECT_EQ(guard->pointZNear, 0);
+  }
+  zv::Engine::ResetForTests();
+}
+
+}  // namespace

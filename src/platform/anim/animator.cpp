@@ -138,6 +138,8 @@ std::shared_ptr<const AnimatorController> MakeDialogController(const std::string
   grow.interpolation = Interpolation::Smooth;
   grow.keys = {scaleKey(0, 0.8f), scaleKey(0.15f, 1.05f), scaleKey(0.25f, 1.0f)};
   open->tracks.push_back(grow);
+  // The dialog's sound as it pops in (DeactiveMessageBox on the dialog's root).
+  open->events.push_back({0.02f, "PlayAudioShow", 0});
   open->UpdateLength();
 
   auto close = std::make_shared<AnimationClip>();

@@ -108,6 +108,17 @@ std::vector<Voice> Join(std::vector<Voice> a, const std::vector<Voice>& b) {
   return a;
 }
 
+// A two-syllable "hey-yo": a buzzy voice through a vowel-like filter, pitched
+// and paced per character so each greets in its own voice.
+std::vector<Voice> HeroVoice(int index) {
+  const float pitch = 150.0f * std::pow(1.12f, static_cast<float>(index));
+  const float gap = 0.13f + 0.015f * static_cast<float>(index % 3);
+  return {Tone(W::Saw, 0, 0.12f, pitch, pitch * 1.35f).Gain(0.6f).Lowpass(900, 2200).Vibrato(6, 0.02f).Attack(0.01f),
+          Tone(W::Saw, gap, 0.22f, pitch * 1.2f, pitch * 0.9f).Gain(0.6f).Lowpass(2000, 700).Vibrato(6, 0.03f)
+              .Attack(0.01f).Release(0.08f),
+          Tone(W::Sine, gap, 0.2f, pitch * 2.4f, pitch * 1.8f).Gain(0.2f).Release(0.08f)};
+}
+
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes{
       // Interface
@@ -179,6 +190,16 @@ const std::vector<Recipe>& Recipes() {
            {Tone(W::Triangle, 0.3f, 0.3f, Note(79)).Gain(0.5f).Decay(5),
             Tone(W::Triangle, 0.3f, 0.3f, Note(83)).Gain(0.4f).Decay(5),
             Tone(W::Triangle, 0.3f, 0.3f, Note(86)).Gain(0.4f).Decay(5)}); }},
+      // A train's two-note horn as it comes down the runner's lane.
+      {"audioHorn", 0.8f, [] { return std::vector<Voice>{
+           Tone(W::Saw, 0, 0.7f, 311).Gain(0.5f).Lowpass(1400, 1000).Attack(0.03f).Release(0.15f),
+           Tone(W::Saw, 0, 0.7f, 370).Gain(0.4f).Lowpass(1400, 1000).Attack(0.03f).Release(0.15f),
+           Tone(W::Square, 0, 0.7f, 155.5f).Gain(0.15f).Duty(0.4f).Lowpass(700, 600).Release(0.15f)}; }},
+      // The characters' greetings on the characters page, one voice each.
+      {"audioHero001", 0.8f, [] { return HeroVoice(0); }}, {"audioHero002", 0.8f, [] { return HeroVoice(1); }},
+      {"audioHero003", 0.8f, [] { return HeroVoice(2); }}, {"audioHero004", 0.8f, [] { return HeroVoice(3); }},
+      {"audioHero005", 0.8f, [] { return HeroVoice(4); }}, {"audioHero006", 0.8f, [] { return HeroVoice(5); }},
+      {"audioHero007", 0.8f, [] { return HeroVoice(6); }},
       // Pursuer
       {"audioPoStart", 0.7f, [] { return std::vector<Voice>{
            Tone(W::Sine, 0, 0.18f, 1900, 2500).Attack(0.01f),

@@ -45,6 +45,7 @@ void Engine::ResetForTests() {
   e.delayedDestroys_.clear();
   e.destroyQueue_.clear();
   e.pendingSceneSwitch_.clear();
+  e.building_ = nullptr;
   e.active_ = std::make_unique<Scene>("Untitled");
   e.active_->loaded_ = true;
   e.fixedAccumulator_ = 0;
@@ -56,9 +57,13 @@ Scene& Engine::activeScene() { return *active_; }
 
 // ---------------------------------------------------------------- objects
 
+Scene& Engine::SceneFor(const Transform* parent) {
+  if (parent) return *parent->gameObject()->scene();
+  return building_ ? *building_ : *active_;
+}
+
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
-  Scene* s = parent ? parent->gameObject()->scene() : active_.get();
-  return s->CreateGameObject(std::move(name), parent);
+  return SceneFor(parent).CreateGameObject(std::move(name), parent);
 }
 
 void Engine::Register(Component* c) {
@@ -192,8 +197,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
       root->transform.localScale = original->transform.lossyScale();
     }
   }
-  Scene* scene = parent ? parent->gameObject()->scene() : active_.get();
-  for (auto& g : copies) scene->Adopt(std::move(g));
+  Scene& scene = SceneFor(parent);
+  for (auto& g : copies) scene.Adopt(std::move(g));
   for (size_t i = 0; i < nodes.size(); ++i) {
     GameObject* g = copyOf[nodes[i]];
     for (auto& c : copiedComponents[i]) {
@@ -461,6 +466,13 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
   return status;
 }
 
+void Engine::BuildScene(const SceneBuilder& builder, Scene& scene) {
+  Scene* outer = building_;
+  building_ = &scene;
+  builder(scene);
+  building_ = outer;
+}
+
 void Engine::SwitchScene(std::unique_ptr<Scene> next) {
   std::vector<GameObject*> roots;
   active_->GetRootObjects(roots);
@@ -484,7 +496,7 @@ void Engine::StepSceneLoads() {
       }
       // Built in one go while not yet loaded: its objects get no hooks until it switches in.
       load.scene = std::make_unique<Scene>(load.status->sceneName);
-      it->second(*load.scene);
+      BuildScene(it->second, *load.scene);
       load.status->progress = 0.9f;
     } else if (load.status->allowSceneActivation) {
       SwitchScene(std::move(load.scene));
@@ -557,7 +569,7 @@ void Engine::EndFrame() {
       LogWarning("no scene named '" + name + "'");
     } else {
       auto next = std::make_unique<Scene>(name);
-      it->second(*next);
+      BuildScene(it->second, *next);
       SwitchScene(std::move(next));
     }
   }

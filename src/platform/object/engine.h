@@ -63,7 +63,9 @@ class Engine {
   void LoadScene(const std::string& name);
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
 
-  // Objects
+  // Objects. Without a parent an object goes into the scene being built, when a
+  // scene builder is running, otherwise into the active scene: what a builder
+  // makes belongs to its scene, even while another scene is still showing.
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   // Copies a template's subtree. References inside the copied subtree point into
   // the copy; the others are kept.
@@ -116,6 +118,9 @@ class Engine {
   void Compact();
   void SwitchScene(std::unique_ptr<Scene> next);
   void StepSceneLoads();
+  // Runs a scene's builder with that scene as the target of parentless objects.
+  void BuildScene(const SceneBuilder& builder, Scene& scene);
+  Scene& SceneFor(const Transform* parent);
 
  public:
   struct DelayedCall {
@@ -143,6 +148,7 @@ class Engine {
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
+  Scene* building_ = nullptr;  // the scene whose builder is running, if any
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::vector<PendingLoad> loads_;
   std::string pendingSceneSwitch_;

@@ -38,6 +38,18 @@ float Camera::VerticalFieldOfView(float aspect) const {
   return 2.0f * std::atan(tanHalf) * kRad2Deg;
 }
 
+Vec3 Camera::WorldToViewportPoint(Vec3 world, float aspect) const {
+  const Transform& t = gameObject()->transform;
+  // The world is left-handed and the camera looks along its +z, so the view
+  // frame needs no mirror here (the renderer's mirror is only for GL).
+  Vec3 local = t.rotation().Inverse() * (world - t.position());
+  if (local.z <= 1e-6f) return {0.5f, 0.5f, local.z};
+  if (!(aspect > 0)) aspect = 1.0f;
+  float tanY = std::tan(VerticalFieldOfView(aspect) * kDeg2Rad * 0.5f);
+  float tanX = tanY * aspect;
+  return {0.5f + 0.5f * local.x / (local.z * tanX), 0.5f + 0.5f * local.y / (local.z * tanY), local.z};
+}
+
 const std::vector<Camera*>& Camera::all() { return Cameras(); }
 
 Camera* Camera::main() {

@@ -32,6 +32,11 @@ class Camera : public ComponentT<Camera> {
 
   // The vertical field of view, in degrees, drawn at this aspect (width / height).
   float VerticalFieldOfView(float aspect) const;
+  // Where a world point appears in this camera's view of the given aspect (width
+  // / height): x and y from 0 to 1 across the view from the bottom-left, z the
+  // depth in front of the camera (not above 0 behind it). The curved-world bend,
+  // which only moves far scenery, is left out.
+  Vec3 WorldToViewportPoint(Vec3 world, float aspect) const;
 
   // The enabled camera tagged "MainCamera", else the first enabled one.
   static Camera* main();

@@ -8,6 +8,7 @@
 #include "platform/object/game_object.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/label_text.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 
@@ -118,11 +119,7 @@ void UIRenderer::Append(const std::vector<UIVertex>& verts, GLuint texture, cons
 void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
 
   if (label.text.empty()) return;
-  float wrapUnits = frame.rect.size().x;
-  if (label.NeedsRebuild(scale, wrapUnits)) {
-    TextStyle style = label.Style(scale, wrapUnits);
-    TextRenderer::Get().Render(label.text, style, label.image);
-    label.MarkBuilt(scale, wrapUnits);
+  if (BuildLabelImage(label, frame.rect.size(), scale)) {
     const TextImage& im = label.image;
     if (im.width > 0 && im.height > 0) {
       if (!label.texture || label.textureContext != Renderer::Get().context()) {
@@ -140,29 +137,22 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   }
   const TextImage& im = label.image;
   if (!label.texture || im.width <= 0 || im.height <= 0) return;
-  // The image is in pixels at the canvas scale; place it by the alignment.
-  Rect r = frame.world();
-  Vec2 size{im.width / label.imagePixelsPerUnit * frame.scale.x, im.height / label.imagePixelsPerUnit * frame.scale.y};
-  float x = label.alignment == TextAlign::Left    ? r.min.x
-            : label.alignment == TextAlign::Right ? r.max.x - size.x
-                                                  : r.center().x - size.x * 0.5f;
-  float y = label.verticalAlignment == VerticalAlign::Top      ? r.max.y - size.y
-            : label.verticalAlignment == VerticalAlign::Bottom ? r.min.y
-                                                               : r.center().y - size.y * 0.5f;
-  // Snap to whole screen pixels so glyphs stay crisp.
-  x = std::round(x * scale) / scale;
-  y = std::round(y * scale) / scale;
+  LabelQuad placed = PlaceLabelImage(label, frame, scale);
+  if (placed.empty) return;
   Color c = label.tint;
   c.a *= label.color.a;
+  const Rect& q = placed.rect;
+  const Rect& uv = placed.uv;
   scratch_.clear();
-  UIVertex bl{{x, y}, {0, 1}, c}, br{{x + size.x, y}, {1, 1}, c};
-  UIVertex tr{{x + size.x, y + size.y}, {1, 0}, c}, tl{{x, y + size.y}, {0, 0}, c};
+  UIVertex bl{q.min, {uv.min.x, uv.max.y}, c}, br{{q.max.x, q.min.y}, {uv.max.x, uv.max.y}, c};
+  UIVertex tr{q.max, {uv.max.x, uv.min.y}, c}, tl{{q.min.x, q.max.y}, {uv.min.x, uv.min.y}, c};
   scratch_.push_back(bl);
   scratch_.push_back(br);
   scratch_.push_back(tr);
   scratch_.push_back(bl);
   scratch_.push_back(tr);
   scratch_.push_back(tl);
+  TurnGeometry(frame, scratch_);
   Append(scratch_, label.texture, label, scale);
 }
 
@@ -202,6 +192,7 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
       if (auto* image = dynamic_cast<Image*>(g)) {
         scratch_.clear();
         BuildImageGeometry(*image, frame.world(), c, scratch_);
+        TurnGeometry(frame, scratch_);
         Append(scratch_, renderer.TextureFor(image->sprite), *g, scale);
       } else if (auto* label = dynamic_cast<Label*>(g)) {
         DrawLabel(*label, frame, scale);

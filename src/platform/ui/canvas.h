@@ -13,7 +13,9 @@
 // (pivot offset from the anchor point) and the size delta (size beyond the
 // anchors' span). The Transform's localScale scales the rectangle and its
 // children about the pivot; localPosition x/y is added to the anchored position
-// (so position animations move UI too). Rotation is not applied to UI.
+// (so position animations move UI too). The rotation about z turns the rectangle
+// and its children about the pivot, counter-clockwise for positive angles, in
+// drawing and in pointer hits; scroll clipping stays axis-aligned.
 #pragma once
 #include <vector>
 
@@ -34,6 +36,18 @@ struct Rect {
     if (r.max.y < r.min.y) r.max.y = r.min.y;
     return r;
   }
+};
+
+// The UI's reading direction, asked of the game (its current language). Right to
+// left swaps the left and right alignment of labels and mirrors the placement of
+// rectangles marked with mirrorInRightToLeft.
+class ReadingDirection {
+ public:
+  static bool RightToLeft() { return source_ && source_(); }
+  static void SetSource(bool (*source)()) { source_ = source; }
+
+ private:
+  static inline bool (*source_)() = nullptr;
 };
 
 class Canvas : public ComponentT<Canvas> {
@@ -70,6 +84,9 @@ class RectTransform : public ComponentT<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // Right to left: placed mirrored across the parent's rectangle, so the marked
+  // members of a row laid left to right are laid right to left (content is not flipped).
+  bool mirrorInRightToLeft = false;
 
   // Anchors at one point of the parent with a fixed size.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
@@ -90,14 +107,26 @@ class RectTransform : public ComponentT<RectTransform> {
   bool WorldRect(Rect& out) const;
 };
 
-// Where a UI object lies: its rectangle in its parent's layout space, and the map
-// (canvas = offset + scale * p) from its own layout space to the canvas.
+// Where a UI object lies: its rectangle in its parent's layout space, the map
+// (aligned = offset + scale * p) from its own layout space to canvas units as if
+// nothing were rotated, and the turn of its own and its parents' rotations that
+// then carries aligned points to the canvas (canvas = turnShift + R * aligned).
 struct UIFrame {
   Rect rect;
   Vec2 offset{0, 0};
   Vec2 scale{1, 1};
+  Vec2 turn{1, 0};  // cosine and sine of the whole turn
+  Vec2 turnShift{0, 0};
   Canvas* canvas = nullptr;
-  Rect world() const;  // rect mapped to canvas units (scale about the pivot applied)
+  Rect world() const;  // rect mapped to canvas units (scale about the pivot applied), before the turn
+  bool turned() const { return turn.x != 1 || turn.y != 0; }
+  Vec2 Turn(Vec2 aligned) const {
+    return Vec2{turn.x * aligned.x - turn.y * aligned.y, turn.y * aligned.x + turn.x * aligned.y} + turnShift;
+  }
+  Vec2 Unturn(Vec2 canvasPoint) const {
+    Vec2 d = canvasPoint - turnShift;
+    return {turn.x * d.x + turn.y * d.y, -turn.y * d.x + turn.x * d.y};
+  }
   Vec2 ToLayout(Vec2 canvasPoint) const;  // canvas units -> this object's layout space
 };
 // Computes the frame of any object under a canvas (an object without a

@@ -11,7 +11,8 @@ namespace zv {
 bool Graphic::Raycast(Vec2 p) const {
   UIFrame f;
   if (!ComputeUIFrame(gameObject(), f)) return false;
-  if (!f.world().Contains(p)) return false;
+  // A turned rectangle is hit where the point, turned back, falls inside it.
+  if (!f.world().Contains(f.Unturn(p))) return false;
   return !clipped || clipRect.Contains(p);
 }
 
@@ -109,6 +110,11 @@ void BuildFillGeometry(const Rect& r, FillMethod method, int origin, float amoun
   }
 }
 
+void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
+  if (!frame.turned()) return;
+  for (UIVertex& v : vertices) v.position = frame.Turn(v.position);
+}
+
 void BuildImageGeometry(const Image& img, const Rect& rect, Color c, std::vector<UIVertex>& out) {
   Rect r = rect;
   const Sprite* s = img.sprite;
@@ -150,10 +156,21 @@ Label::Label(const Label& o)
     : ComponentT<Label, Graphic>(o), text(o.text), font(o.font), fontSize(o.fontSize), bold(o.bold),
       alignment(o.alignment), verticalAlignment(o.verticalAlignment), wrap(o.wrap), lineSpacing(o.lineSpacing),
       richText(o.richText), gradient(o.gradient), gradientTop(o.gradientTop), gradientBottom(o.gradientBottom),
-      outline(o.outline), outlineColor(o.outlineColor) {}
+      outline(o.outline), outlineColor(o.outlineColor), bestFit(o.bestFit), minFontSize(o.minFontSize),
+      mirrorAlignment(o.mirrorAlignment) {}
 
 Label::~Label() {
   if (texture) DeadLabelTextures().push_back({texture, textureContext});
+}
+
+TextAlign Label::EffectiveAlignment() const {
+  if (!mirrorAlignment || !ReadingDirection::RightToLeft() || alignment == TextAlign::Center) return alignment;
+  return alignment == TextAlign::Left ? TextAlign::Right : TextAlign::Left;
+}
+
+int Label::MinPixelSize(float ppu) const {
+  float units = minFontSize > 0 ? static_cast<float>(minFontSize) : std::max(8.0f, 0.4f * static_cast<float>(fontSize));
+  return std::max(1, static_cast<int>(std::lround(std::min(units, static_cast<float>(fontSize)) * ppu)));
 }
 
 TextStyle Label::Style(float ppu, float wrapUnits) const {
@@ -162,7 +179,7 @@ TextStyle Label::Style(float ppu, float wrapUnits) const {
   s.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
   s.bold = bold;
   s.color = {color.r, color.g, color.b, 1};  // alpha is applied when drawing, so fades cost nothing
-  s.align = alignment;
+  s.align = EffectiveAlignment();
   s.wrapWidth = wrap ? std::max(0, static_cast<int>(wrapUnits * ppu)) : 0;
   s.lineSpacing = lineSpacing;
   s.richText = richText;
@@ -181,15 +198,18 @@ static bool SameStyle(const TextStyle& a, const TextStyle& b) {
          a.gradientBottom == b.gradientBottom && a.outlinePixels == b.outlinePixels && a.outlineColor == b.outlineColor;
 }
 
-bool Label::NeedsRebuild(float ppu, float wrapUnits) const {
+bool Label::NeedsRebuild(float ppu, float wrapUnits, float rectHeightUnits) const {
   if (!built_.valid || built_.text != text) return true;
+  if (bestFit && built_.rectHeight != rectHeightUnits) return true;
   return !SameStyle(built_.style, Style(ppu, wrapUnits));
 }
 
-void Label::MarkBuilt(float ppu, float wrapUnits) {
+void Label::MarkBuilt(float ppu, float wrapUnits, float rectHeightUnits, int fittedPixelSize) {
   built_.text = text;  // reuses the string's storage once it is large enough
   built_.style = Style(ppu, wrapUnits);
+  built_.rectHeight = rectHeightUnits;
   built_.valid = true;
+  builtPixelSize_ = fittedPixelSize > 0 ? fittedPixelSize : built_.style.pixelSize;
   imagePixelsPerUnit = ppu;
   ++rebuildCount_;
 }

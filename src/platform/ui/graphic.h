@@ -55,6 +55,9 @@ class Image : public ComponentT<Image, Graphic> {
 
 // Appends the triangles of an image drawn into `rect` (canvas units).
 void BuildImageGeometry(const Image& image, const Rect& rect, Color color, std::vector<UIVertex>& out);
+// Carries geometry built in a frame's aligned rectangle through its turn, so a
+// rotated object and its children draw rotated about their pivots.
+void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
 // The filled part of a rectangle as triangles, for amount 0-1 (clamped).
 void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise, Color color,
                        std::vector<UIVertex>& out);
@@ -77,17 +80,30 @@ class Label : public ComponentT<Label, Graphic> {
   Color gradientBottom{1, 1, 1, 1};
   int outline = 0;  // canvas units
   Color outlineColor = Color::Hex(0x14213D);
+  // Text too wide (or, wrapped, too tall) for the rectangle is drawn smaller, down
+  // to minFontSize (0: 40% of fontSize, at least 8). A label whose rectangle holds
+  // one line keeps its text on one line instead of wrapping.
+  bool bestFit = true;
+  int minFontSize = 0;
+  // Left and right alignment swap when the UI reads right to left.
+  bool mirrorAlignment = true;
 
   Label() { raycastTarget = false; }
 
-  // The text style for drawing at `pixelsPerUnit` with wrapping at `wrapUnits`.
+  TextAlign EffectiveAlignment() const;
+  int MinPixelSize(float pixelsPerUnit) const;
+  // The text style for drawing at `pixelsPerUnit` with wrapping at `wrapUnits`
+  // (before fitting).
   TextStyle Style(float pixelsPerUnit, float wrapUnits) const;
   // True when the text image must be made again (text, font, size, colour or
-  // another style setting, or the canvas scale, changed since the last one).
-  bool NeedsRebuild(float pixelsPerUnit, float wrapUnits) const;
-  // The renderer keeps the built image and texture here.
-  void MarkBuilt(float pixelsPerUnit, float wrapUnits);
+  // another style setting, the canvas scale or the rectangle changed since the last one).
+  bool NeedsRebuild(float pixelsPerUnit, float wrapUnits, float rectHeightUnits = 0) const;
+  // The renderer keeps the built image and texture here; fittedPixelSize is the
+  // size the text was drawn at (0: as the style says).
+  void MarkBuilt(float pixelsPerUnit, float wrapUnits, float rectHeightUnits = 0, int fittedPixelSize = 0);
   int rebuildCount() const { return rebuildCount_; }
+  // Pixel size of the last built image (the fitted one when the text was shrunk).
+  int builtPixelSize() const { return builtPixelSize_; }
   TextImage image;
   float imagePixelsPerUnit = 1;
   unsigned texture = 0;
@@ -100,9 +116,11 @@ class Label : public ComponentT<Label, Graphic> {
   struct Built {
     std::string text;
     TextStyle style;
+    float rectHeight = 0;
     bool valid = false;
   } built_;
   int rebuildCount_ = 0;
+  int builtPixelSize_ = 0;
 };
 
 // GL textures of destroyed labels, with the context they belong to; the UI

@@ -181,6 +181,14 @@ void Play(Canvas& c) {
   c.FillOutlined(Grow(tri, 6), kWhite, kInk, 4);
 }
 
+// Points left at no rotation; the tip is the point farthest from the centre, so a
+// turned arrow shows its direction at a glance.
+void Arrow(Canvas& c) {
+  Sdf head = Polygon({{14, 64}, {64, 22}, {64, 106}});
+  Sdf shaft = Box({82, 64}, {20, 15}, 4);
+  c.FillOutlined(Union(head, shaft), kWhite, kInk, 4);
+}
+
 void Home(Canvas& c) {
   Sdf roof = Grow(Polygon({{64, 14}, {116, 60}, {12, 60}}), 2);
   Sdf house = Union(roof, Box({64, 84}, {36, 30}, 4));
@@ -237,6 +245,7 @@ const Recipe kRecipes[] = {
     {"avatar", 128, 128, Avatar},
     {"pause", 128, 128, Pause},
     {"play", 128, 128, Play},
+    {"arrow", 128, 128, Arrow},
     {"home", 128, 128, Home},
     {"settings", 128, 128, Settings},
     {"close", 128, 128, Close},

@@ -1,6 +1,8 @@
 // Shaped text. Every string is shaped with HarfBuzz through SDL2_ttf, split into
 // bidirectional runs with FriBiDi and into script runs so each run uses a font
-// that has its glyphs. The result is an RGBA image the UI draws as a texture.
+// that has its glyphs. The result is an RGBA image the UI draws as a texture;
+// lines are as tall as their glyphs' ink reaches (accents included), so nothing
+// is cut at the image's edges.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,7 +40,22 @@ struct TextStyle {
 struct TextImage {
   int width = 0;
   int height = 0;
+  // Empty rows above the first line's ink and below the last line's (inside
+  // the lines' ascent and descent; the outline counts as ink).
+  int inkTop = 0;
+  int inkBottom = 0;
   std::vector<uint8_t> rgba;  // straight RGBA8, row 0 at the top
+};
+
+// The size Render would give the image, found by laying the text out without
+// drawing it.
+struct TextExtents {
+  int width = 0;
+  int height = 0;
+  int lines = 0;
+  int inkTop = 0;     // as in TextImage
+  int inkBottom = 0;
+  int inkHeight() const { return height - inkTop - inkBottom; }
 };
 
 // One coloured stretch of a rich text.
@@ -56,6 +73,12 @@ class TextRenderer {
   // Renders the text; returns false (and an empty image) only if no font at all
   // could be opened.
   bool Render(std::string_view utf8, const TextStyle& style, TextImage& out);
+  // The image size of Render without drawing; false only if no font opens.
+  bool Measure(std::string_view utf8, const TextStyle& style, TextExtents& out);
+  // The largest pixel size, from style.pixelSize down to minPixelSize, at which
+  // the image is no wider than boxWidth and its ink no taller than boxHeight
+  // pixels (wrapping as the style says); minPixelSize when even that does not fit.
+  int FitPixelSize(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight, int minPixelSize);
   // True when every character of the text has a glyph in one of the fonts the
   // renderer would use for it (so nothing shows as an empty box).
   bool CoversAllGlyphs(std::string_view utf8, const TextStyle& style);

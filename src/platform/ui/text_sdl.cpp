@@ -77,7 +77,9 @@ Script ScriptOf(uint32_t c) {
   return Script::Other;
 }
 
-bool IsSpace(uint32_t c) { return c == ' ' || c == 0x3000 || c == 0xA0 || In(c, 0x2000, 0x200A); }
+bool IsSpace(uint32_t c) { return c == ' ' || c == 0x3000 || c == 0xA0 || c == 0x202F || In(c, 0x2000, 0x200A); }
+// Spaces a line may break at: not the no-break ones (French "toi\u00A0?").
+bool IsBreakSpace(uint32_t c) { return IsSpace(c) && c != 0xA0 && c != 0x202F && c != 0x2007; }
 
 // Characters that take no room and need no glyph.
 bool IsInvisible(uint32_t c) {
@@ -154,22 +156,28 @@ struct Run {
   int level = 0;
   Script script = Script::Common;
   int width = 0;
+  int raise = 0;  // pixels SDL_ttf moves the run's image down for ink above the font's ascent
 };
 
 struct Line {
   int runBegin = 0, runEnd = 0;  // into Renderer::runs (visual order)
   int width = 0;
   int ascent = 0, descent = 0;
+  int inkAscent = 0, inkDescent = 0;  // how far the glyphs' ink reaches; at most ascent and descent
 };
 
 class Renderer {
  public:
   bool Render(std::string_view utf8, const TextStyle& style, TextImage& out);
+  bool Measure(std::string_view utf8, const TextStyle& style, TextExtents& out);
+  int FitPixelSize(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight, int minPixelSize);
   bool Covers(std::string_view utf8, const TextStyle& style);
   std::vector<std::string> FontsFor(std::string_view utf8, const TextStyle& style);
 
  private:
   bool Prepare(std::string_view utf8, const TextStyle& style);
+  bool Layout(std::string_view utf8, const TextStyle& style, TextExtents& out);
+  void InkExtent(Run& run, int& top, int& bottom, int& inkTop, int& inkBottom);
   const Font* FontAt(int index);
   int ChooseFont(int i, bool& provided);
   void Itemise(int begin, int end);
@@ -354,6 +362,31 @@ int Renderer::Measure(int begin, int end) {
   return w;
 }
 
+// How far the run reaches above and below its baseline: the font's ascent and
+// descent, or further where a glyph's ink does (stacked Vietnamese accents such
+// as "Ễ" rise above the ascent of Noto Sans at some sizes). SDL_ttf then moves
+// the run's image down by the excess, which Composite undoes with `raise`.
+// inkTop and inkBottom are the reach of the ink alone (below the font's ascent
+// for most text: Noto Sans Arabic's ascent leaves room for marks few words have).
+void Renderer::InkExtent(Run& run, int& top, int& bottom, int& inkTop, int& inkBottom) {
+  const Font* f = FontAt(run.font);
+  if (!f) return;
+  int ascent = TTF_FontAscent(f->ttf);
+  top = ascent;
+  bottom = -TTF_FontDescent(f->ttf);
+  for (int i = run.begin; i < run.end; ++i) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (IsInvisible(cps_[i]) || IsSpace(cps_[i]) ||
+        TTF_GlyphMetrics32(f->ttf, cps_[i], &minx, &maxx, &miny, &maxy, &advance) != 0)
+      continue;
+    top = std::max(top, maxy);
+    bottom = std::max(bottom, -miny);
+    inkTop = std::max(inkTop, maxy);
+    inkBottom = std::max(inkBottom, -miny);
+  }
+  run.raise = top - ascent;
+}
+
 void Renderer::AddLine(int begin, int end, bool trimTrailingSpaces) {
   if (trimTrailingSpaces)
     while (end > begin && IsSpace(cps_[end - 1])) --end;
@@ -380,18 +413,23 @@ void Renderer::AddLine(int begin, int end, bool trimTrailingSpaces) {
   }
   Line line;
   line.runBegin = static_cast<int>(runs_.size());
-  for (const Run& r : pending_) {
+  int inkTop = -(1 << 20), inkBottom = -(1 << 20);
+  for (Run& r : pending_) {
+    int top = 0, bottom = 0;
+    InkExtent(r, top, bottom, inkTop, inkBottom);
     runs_.push_back(r);
     line.width += r.width;
-    const Font* f = fonts_[r.font];
-    line.ascent = std::max(line.ascent, TTF_FontAscent(f->ttf));
-    line.descent = std::max(line.descent, -TTF_FontDescent(f->ttf));
+    line.ascent = std::max(line.ascent, top);
+    line.descent = std::max(line.descent, bottom);
   }
   line.runEnd = static_cast<int>(runs_.size());
   if (line.runBegin == line.runEnd) {
     line.ascent = TTF_FontAscent(fonts_[0]->ttf);
     line.descent = -TTF_FontDescent(fonts_[0]->ttf);
   }
+  // A line without ink (spaces only) counts as full height.
+  line.inkAscent = inkTop > -(1 << 20) ? std::min(inkTop, line.ascent) : line.ascent;
+  line.inkDescent = inkBottom > -(1 << 20) ? std::min(inkBottom, line.descent) : line.descent;
   lines_.push_back(line);
 }
 
@@ -410,12 +448,12 @@ void Renderer::LayoutParagraph(int begin, int end) {
   while (unit < end) {
     // A unit: a word (or one CJK character) followed by its spaces.
     int core = unit;
-    if (!IsSpace(cps_[unit])) {
+    if (!IsBreakSpace(cps_[unit])) {
       core = unit + 1;
-      while (core < end && !IsSpace(cps_[core]) && !CanBreakBetween(cps_[core - 1], cps_[core])) ++core;
+      while (core < end && !IsBreakSpace(cps_[core]) && !CanBreakBetween(cps_[core - 1], cps_[core])) ++core;
     }
     int next = core;
-    while (next < end && IsSpace(cps_[next])) ++next;
+    while (next < end && IsBreakSpace(cps_[next])) ++next;
     int coreWidth = Measure(unit, core);
     if (lineStart < unit && lineWidth + coreWidth > wrap) {
       AddLine(lineStart, unit, true);
@@ -448,7 +486,7 @@ void Renderer::Composite(const TextStyle& style, int width, int height, int pad,
         TTF_Font* ttf = fonts_[run.font]->ttf;
         SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, utf8_.c_str(), SDL_Color{255, 255, 255, 255});
         if (s) {
-          int top = baseline - TTF_FontAscent(ttf);
+          int top = baseline - TTF_FontAscent(ttf) - run.raise;
           const Color& c = palette_[run.color];
           for (int sy = 0; sy < s->h; ++sy) {
             int dy = top + sy;
@@ -532,9 +570,8 @@ void Renderer::Composite(const TextStyle& style, int width, int height, int pad,
   }
 }
 
-bool Renderer::Render(std::string_view utf8, const TextStyle& style, TextImage& out) {
-  out.width = out.height = 0;
-  out.rgba.clear();
+bool Renderer::Layout(std::string_view utf8, const TextStyle& style, TextExtents& out) {
+  out = TextExtents{};
   if (!Prepare(utf8, style)) return false;
   runs_.clear();
   lines_.clear();
@@ -558,11 +595,63 @@ bool Renderer::Render(std::string_view utf8, const TextStyle& style, TextImage& 
               (li + 1 < lines_.size() ? style.lineSpacing : 1.0f);
   }
   if (style.wrapWidth > 0) contentWidth = std::max(contentWidth, style.wrapWidth);
-  int width = contentWidth + 2 * pad;
-  int h = static_cast<int>(std::ceil(height)) + 2 * pad;
-  if (width <= 0 || h <= 0) return true;
-  Composite(style, width, h, pad, out);
+  out.width = contentWidth + 2 * pad;
+  out.height = static_cast<int>(std::ceil(height)) + 2 * pad;
+  out.lines = static_cast<int>(lines_.size());
+  if (!lines_.empty()) {
+    out.inkTop = lines_.front().ascent - lines_.front().inkAscent;
+    out.inkBottom = lines_.back().descent - lines_.back().inkDescent;
+  }
+  if (out.width <= 0 || out.height <= 0) out = TextExtents{};
   return true;
+}
+
+bool Renderer::Measure(std::string_view utf8, const TextStyle& style, TextExtents& out) {
+  return Layout(utf8, style, out);
+}
+
+bool Renderer::Render(std::string_view utf8, const TextStyle& style, TextImage& out) {
+  out.width = out.height = out.inkTop = out.inkBottom = 0;
+  out.rgba.clear();
+  TextExtents size;
+  if (!Layout(utf8, style, size)) return false;
+  if (size.width <= 0 || size.height <= 0) return true;
+  Composite(style, size.width, size.height, std::max(0, style.outlinePixels), out);
+  out.inkTop = size.inkTop;
+  out.inkBottom = size.inkBottom;
+  return true;
+}
+
+// The largest size from style.pixelSize down that fits the box: a first guess
+// from the overflow ratio, then halving the interval, so a label costs a few
+// layouts (no drawing) when its text, font or rectangle changes.
+int Renderer::FitPixelSize(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight,
+                           int minPixelSize) {
+  TextStyle trial = style;
+  TextExtents size;
+  auto fits = [&](int pixels) {
+    trial.pixelSize = pixels;
+    return Layout(utf8, trial, size) && size.width <= boxWidth && size.inkHeight() <= boxHeight;
+  };
+  int hi = style.pixelSize;
+  if (fits(hi)) return hi;
+  int lo = std::max(1, std::min(minPixelSize, hi));
+  if (size.width <= 0 || size.height <= 0) return hi;
+  float ratio = std::min(static_cast<float>(boxWidth) / static_cast<float>(size.width),
+                         static_cast<float>(boxHeight) / static_cast<float>(std::max(1, size.inkHeight())));
+  --hi;  // hi never fits from here on, lo is the floor
+  int guess = std::clamp(static_cast<int>(static_cast<float>(style.pixelSize) * ratio), lo, hi);
+  int best = lo;
+  while (lo <= hi) {
+    if (fits(guess)) {
+      best = guess;
+      lo = guess + 1;
+    } else {
+      hi = guess - 1;
+    }
+    guess = lo + (hi - lo + 1) / 2;
+  }
+  return best;
 }
 
 bool Renderer::Covers(std::string_view utf8, const TextStyle& style) {
@@ -601,6 +690,15 @@ TextRenderer& TextRenderer::Get() {
 
 bool TextRenderer::Render(std::string_view utf8, const TextStyle& style, TextImage& out) {
   return TheRenderer().Render(utf8, style, out);
+}
+
+bool TextRenderer::Measure(std::string_view utf8, const TextStyle& style, TextExtents& out) {
+  return TheRenderer().Measure(utf8, style, out);
+}
+
+int TextRenderer::FitPixelSize(std::string_view utf8, const TextStyle& style, int boxWidth, int boxHeight,
+                               int minPixelSize) {
+  return TheRenderer().FitPixelSize(utf8, style, boxWidth, boxHeight, minPixelSize);
 }
 
 bool TextRenderer::CoversAllGlyphs(std::string_view utf8, const TextStyle& style) {

@@ -60,7 +60,8 @@ void Slider::SetFromPointer(const PointerData& p) {
   UIFrame frame;
   if (!ComputeUIFrame(area, frame)) return;
   Rect r = frame.world();
-  float t = r.size().x > 0 ? mathf::Clamp01((p.position.x - r.min.x) / r.size().x) : 0.0f;
+  float x = frame.Unturn(p.position).x;
+  float t = r.size().x > 0 ? mathf::Clamp01((x - r.min.x) / r.size().x) : 0.0f;
   SetValue(minValue + (maxValue - minValue) * t);
 }
 

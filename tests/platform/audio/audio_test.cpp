@@ -49,7 +49,8 @@ TEST_F(AudioTest, EveryNamedClipExistsAndIsNotSilent) {
                          "audioColliderDie", "audioSurprise", "audioShowMessage", "audioRocket", "audioCable",
                          "audioTrapoline", "audioBrokenGlass", "audioParReborn", "audioParColSkis",
                          "audioBonusText", "audioEatBonusBox", "EatCoin", "audioPowerUp", "audioPoStart",
-                         "audioPoNear", "audioPoFar", "audioHighScore"};
+                         "audioPoNear", "audioPoFar", "audioHighScore", "audioHorn", "audioHero001", "audioHero002",
+                         "audioHero003", "audioHero004", "audioHero005", "audioHero006", "audioHero007"};
   AudioSystem& audio = AudioSystem::Get();
   audio.Init();
   EXPECT_EQ(audio.ClipNames().size(), std::size(names));

@@ -257,4 +257,52 @@ TEST_F(ObjectTest, AsyncLoadHoldsActivationAndReportsProgress) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"main:awake", "main:enable"}));
 }
 
+// A builder that makes templates the way content loaders do (no parent, through
+// the engine) must make them in the scene it builds, whatever scene is showing:
+// else they vanish with the old scene at the switch.
+TEST_F(ObjectTest, ParentlessObjectsOfABuilderBelongToTheSceneItBuilds) {
+  struct Case {
+    const char* what;
+    bool background;
+  };
+  const Case cases[] = {{"background load", true}, {"immediate load", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<GameObject> made, copy, child;
+    Scene* builtInto = nullptr;
+    engine().RegisterScene("Built", [&](Scene& s) {
+      GameObject* root = s.CreateGameObject("root");
+      GameObject* tpl = engine().CreateGameObject("template");
+      tpl->SetActive(false);
+      child = engine().CreateGameObject("part", &tpl->transform);
+      made = tpl;
+      copy = engine().Instantiate(tpl);
+      builtInto = &s;
+      EXPECT_EQ(tpl->scene(), &s);
+      EXPECT_EQ(copy->scene(), &s);
+      EXPECT_EQ(root->scene(), &s);
+    });
+    Ref<GameObject> before(Create("before"));
+    if (c.background) {
+      auto load = engine().LoadSceneAsync("Built");
+      load->allowSceneActivation = false;
+      Frames(2);
+      ASSERT_NE(builtInto, nullptr);
+      EXPECT_NE(&engine().activeScene(), builtInto);  // still showing the old scene
+      load->allowSceneActivation = true;
+    } else {
+      engine().LoadScene("Built");
+    }
+    Frames(2);
+    EXPECT_EQ(&engine().activeScene(), builtInto);
+    EXPECT_FALSE(before) << "the old scene's objects go at the switch";
+    ASSERT_TRUE(made) << "the builder's template went with the old scene";
+    EXPECT_TRUE(copy);
+    EXPECT_TRUE(child);
+    EXPECT_EQ(made->scene(), &engine().activeScene());
+    // Outside a builder, parentless objects go into the active scene again.
+    EXPECT_EQ(engine().CreateGameObject("after")->scene(), &engine().activeScene());
+  }
+}
+
 }  // namespace

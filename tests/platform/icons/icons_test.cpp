@@ -49,7 +49,7 @@ TEST(Icons, EveryNameIsDrawnOnceAtItsSize) {
   const char* required[] = {"coin", "key", "sneakers", "magnet", "jetpack", "multiplier", "hoverbike", "balloon",
                             "trampoline", "mysterybox", "hoverboard", "headstart", "scorebooster", "flag_EN",
                             "flag_RU", "flag_FR", "flag_DE", "flag_ES", "flag_PT", "flag_SA", "flag_JP", "flag_KR",
-                            "flag_CN", "flag_VN", "avatar", "pause", "play", "home", "settings", "close", "panel",
+                            "flag_CN", "flag_VN", "avatar", "pause", "play", "arrow", "home", "settings", "close", "panel",
                             "button_green", "button_orange", "button_grey", "circle", "white"};
   std::set<std::string> listed(IconNames().begin(), IconNames().end());
   std::set<std::vector<uint8_t>> distinct;

@@ -58,6 +58,37 @@ TEST_F(Render, LeftStaysLeftAndFrontFacesShow) {
   EXPECT_EQ(FindDominant(q, 1).count, green.count);
 }
 
+// The camera's viewport mapping is where the renderer draws: a small box at each
+// point lands on the predicted pixel, from the run camera's pose.
+TEST_F(Render, ViewportPointsLandWhereThingsDraw) {
+  Camera* camera = MakeCamera({0, 7, -11}, {18, 0, 0});
+  camera->fieldOfView = 55;
+  const Vec3 points[] = {{0, 0, 0}, {-5, 1, 10}, {1.5f, 2.2f, -4}, {0, 6, 30}};
+  for (const Vec3& at : points) {
+    SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z));
+    GameObject* box = MakeBox("mark", at, {0.3f, 0.3f, 0.3f}, {1, 0, 0, 1});
+    Pixels p = Draw();
+    Vec3 v = camera->WorldToViewportPoint(at, static_cast<float>(p.width) / static_cast<float>(p.height));
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const uint8_t* px = p.at(x, y);
+        if (px[0] > 60 && px[0] > 2 * px[1] && px[0] > 2 * px[2]) {
+          sumX += x;
+          sumY += p.height - 1 - y;
+          ++count;
+        }
+      }
+    ASSERT_GT(count, 4);
+    EXPECT_GT(v.z, 0);
+    EXPECT_NEAR(sumX / count, v.x * p.width, 2.0);
+    EXPECT_NEAR(sumY / count, v.y * p.height, 2.0);
+    zv::Destroy(box);
+    Frames(1);
+  }
+}
+
 TEST_F(Render, LitFacesDifferAndAmbientFloorsShadow) {
   MakeCamera({0, 6, -6}, {35, 0, 0});  // looks down at the top and front faces
   MakeBox("box", {0, 0, 4}, {4, 4, 4}, {1, 1, 1, 1});

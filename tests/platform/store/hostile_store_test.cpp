@@ -176,6 +176,36 @@ TEST_F(HostileStoreTest, AnIntactProfileThatCannotBeWrittenLoadsReadOnly) {
   }
 }
 
+TEST_F(HostileStoreTest, DamagedOrMissingBehindALockedFolderPlaysInMemoryWithoutClaimingAMove) {
+  // A damaged profile whose folder cannot be written, and a data folder that
+  // cannot be created: the game still gets a working store for this run.
+  for (bool damaged : {true, false}) {
+    SCOPED_TRACE(damaged ? "damaged profile" : "folder cannot be created");
+    const std::string failures = RunUnprivileged([&] {
+      std::string f;
+      const fs::path locked = dir_ / (damaged ? "damaged" : "locked");
+      fs::create_directories(locked);
+      const fs::path path = damaged ? locked / "profile.sqlite" : locked / "zorvane" / "profile.sqlite";
+      if (damaged) std::ofstream(path) << "not a database, but something else entirely, long enough to be looked at";
+      ::chmod(locked.c_str(), 0500);
+      testing::internal::CaptureStderr();
+      KeyValueStore s;
+      s.Open(path.string());
+      s.SetString("SaveCoin", "5");
+      const bool flushed = s.Flush();
+      const std::string said = testing::internal::GetCapturedStderr();
+      if (s.GetString("SaveCoin") != "5") f += " the store does not work in memory;";
+      if (flushed) f += " a flush claimed success;";
+      if (said.find("kept as") != std::string::npos) f += " the message claims a move: " + said;
+      if (said.find("will not be saved") == std::string::npos) f += " no word that progress is not saved: " + said;
+      if (damaged && !fs::exists(path)) f += " the damaged profile is gone;";
+      ::chmod(locked.c_str(), 0700);
+      return f;
+    });
+    EXPECT_EQ(failures, "");
+  }
+}
+
 TEST_F(HostileStoreTest, AFailedSaveReportsTheRealError) {
   WriteProfile(path_);
   Sql(path_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'the disk refused'); END;");

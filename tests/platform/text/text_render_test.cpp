@@ -1,5 +1,6 @@
 // Shaped text: the eleven language names with their fonts, Arabic with digits in
-// the right visual order, wrapping, colours, effects and a missing font.
+// the right visual order, wrapping, colours, effects, a missing font, stacked
+// accents kept whole, and the largest size that fits a box.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -316,3 +317,89 @@ TEST_F(TextTest, EdgeInputsNeverFail) {
 }
 
 }  // namespace
+
+namespace {
+// Total coverage of an image (sum of alpha).
+long Coverage(const TextImage& img) {
+  long sum = 0;
+  for (size_t p = 0; p < img.rgba.size() / 4; ++p) sum += img.rgba[p * 4 + 3];
+  return sum;
+}
+}  // namespace
+
+// Stacked Vietnamese accents rise above the font's ascent at some sizes: a line
+// alone in its image keeps all its ink, the same as a line between two others.
+TEST_F(TextTest, StackedAccentsAndMarksBelowKeepAllTheirInk) {
+  const char* texts[] = {"ỄỘẪỖ", "BẮT ĐẦU", "NHIỆM VỤ", "Ễgy"};
+  for (const char* t : texts)
+    for (bool bold : {true, false})
+      for (int size = 8; size <= 64; size += 1) {
+        SCOPED_TRACE(std::string(t) + " at " + std::to_string(size) + (bold ? " bold" : ""));
+        TextStyle s = Style("sans", size);
+        s.bold = bold;
+        TextImage alone, below, dot;
+        ASSERT_TRUE(text().Render(t, s, alone));
+        ASSERT_TRUE(text().Render(std::string(".\n") + t + "\n.", s, below));
+        ASSERT_TRUE(text().Render(".", s, dot));
+        EXPECT_EQ(Coverage(alone), Coverage(below) - 2 * Coverage(dot));
+        // And the measured size is the drawn one.
+        TextExtents e;
+        ASSERT_TRUE(text().Measure(t, s, e));
+        EXPECT_EQ(e.width, alone.width);
+        EXPECT_EQ(e.height, alone.height);
+      }
+}
+
+// The fitted size is the largest whose width and ink height fit, and never below the floor.
+TEST_F(TextTest, FitPixelSizeFindsTheLargestSizeThatFits) {
+  struct Case {
+    const char* text;
+    const char* font;
+    int wrap;
+    int boxW, boxH;
+  };
+  const Case cases[] = {
+      {"HERAUSFORDERUNG", "sans", 0, 180, 60},
+      {"Нажмите, чтобы играть", "sans", 0, 280, 70},
+      {"ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ", "sans", 0, 360, 56},
+      {"صندوق هدايا غامض يحتوي على جوائز عشوائية", "arabic", 236, 236, 52},
+      {"いつでもヘッドスタートを使えます。", "cjk-jp", 200, 200, 40},
+      {"short", "sans", 0, 400, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextStyle s = Style(c.font, 32);
+    s.bold = true;
+    s.wrapWidth = c.wrap;
+    const int size = text().FitPixelSize(c.text, s, c.boxW, c.boxH, 6);
+    ASSERT_GE(size, 6);
+    ASSERT_LE(size, 32);
+    TextExtents e;
+    s.pixelSize = size;
+    ASSERT_TRUE(text().Measure(c.text, s, e));
+    EXPECT_LE(e.width, c.boxW);
+    EXPECT_LE(e.inkHeight(), c.boxH);
+    EXPECT_LE(e.inkHeight(), e.height);
+    if (size < 32) {
+      s.pixelSize = size + 1;
+      ASSERT_TRUE(text().Measure(c.text, s, e));
+      EXPECT_TRUE(e.width > c.boxW || e.inkHeight() > c.boxH) << "one size larger would still fit";
+    }
+  }
+  TextStyle s = Style("sans", 32);
+  EXPECT_EQ(text().FitPixelSize("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", s, 40, 40, 10), 10) << "the floor holds";
+  EXPECT_EQ(text().FitPixelSize("", s, 40, 40, 10), 32);
+}
+
+// A no-break space (French "toi ?") keeps its neighbours on one line; a plain space does not.
+TEST_F(TextTest, LinesNeverBreakAtANoBreakSpace) {
+  TextStyle s = Style("sans", 24);
+  TextExtents word;
+  ASSERT_TRUE(text().Measure("toi", s, word));
+  s.wrapWidth = word.width;
+  TextExtents plain, noBreak;
+  ASSERT_TRUE(text().Measure("et toi ?", s, plain));
+  ASSERT_TRUE(text().Measure("et toi\u00a0?", s, noBreak));
+  EXPECT_EQ(plain.lines, 3);
+  EXPECT_EQ(noBreak.lines, 2);
+}

@@ -116,6 +116,58 @@ TEST_F(UITest, AnchorsPivotSizeAndScalePlaceRectangles) {
   EXPECT_NEAR(r.max.y, 300, 1e-3f);
 }
 
+// A bar 200 x 40 turned about its left end at (240, 400), with a 40 x 40 tip
+// square just beyond its right end: the bar, its child and a tap on the tip
+// follow the turn; the place the bar had before turning no longer hits it.
+TEST_F(UITest, RotationTurnsRectanglesAndChildrenAboutThePivotForHitsAndGeometry) {
+  std::vector<std::string> log;
+  Button* bar = ButtonAt("Bar", nullptr, {240, 400}, {200, 40}, log);
+  RectTransform* barRect = bar->GetComponent<RectTransform>();
+  barRect->pivot = {0, 0.5f};
+  Button* tip = ButtonAt("Tip", &bar->gameObject()->transform, {0, 0}, {40, 40}, log);
+  tip->GetComponent<RectTransform>()->Place({1, 0.5f}, {20, 0}, {40, 40});
+  const Vec2 pivot{240, 400};
+  struct Case {
+    float degrees;
+    Vec2 direction;  // where the bar points
+  } cases[] = {{0, {1, 0}}, {90, {0, 1}}, {180, {-1, 0}}, {270, {0, -1}}, {45, {std::sqrt(0.5f), std::sqrt(0.5f)}}, {-90, {0, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    bar->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+    Vec2 alongBar = pivot + c.direction * 100, onTip = pivot + c.direction * 220;
+    EXPECT_TRUE(bar->GetComponent<Image>()->Raycast(alongBar));
+    EXPECT_FALSE(bar->GetComponent<Image>()->Raycast(pivot + c.direction * 205));
+    EXPECT_TRUE(tip->GetComponent<Image>()->Raycast(onTip));
+    if (c.degrees != 0) {
+      EXPECT_FALSE(bar->GetComponent<Image>()->Raycast(pivot + Vec2{100, 0}));
+    }
+    log.clear();
+    Tap(onTip);
+    EXPECT_EQ(log, std::vector<std::string>{"Tip"});
+    // The vertices the renderer draws: the tip's centre and corners turned with it.
+    UIFrame frame;
+    ASSERT_TRUE(ComputeUIFrame(tip->gameObject(), frame));
+    std::vector<UIVertex> quad;
+    BuildImageGeometry(*tip->GetComponent<Image>(), frame.world(), {1, 1, 1, 1}, quad);
+    TurnGeometry(frame, quad);
+    ASSERT_EQ(quad.size(), 6u);
+    Vec2 normal{-c.direction.y, c.direction.x};
+    for (const UIVertex& v : quad) {
+      Vec2 d = v.position - onTip;
+      EXPECT_NEAR(std::fabs(d.x * c.direction.x + d.y * c.direction.y), 20, 0.01f);
+      EXPECT_NEAR(std::fabs(d.x * normal.x + d.y * normal.y), 20, 0.01f);
+    }
+  }
+  // Angles about x and y do not turn a flat rectangle.
+  bar->transform()->SetLocalEulerAngles({0, 180, 0});
+  EXPECT_TRUE(bar->GetComponent<Image>()->Raycast(pivot + Vec2{100, 0}));
+  // A turned slider reads its value along its own length.
+  bar->transform()->SetLocalEulerAngles({0, 0, 90});
+  UIFrame frame;
+  ASSERT_TRUE(ComputeUIFrame(bar->gameObject(), frame));
+  EXPECT_NEAR(frame.ToLayout(pivot + Vec2{0, 50}).x - frame.ToLayout(pivot).x, 50, 1e-3f);
+}
+
 TEST_F(UITest, PointerGoesToTheTopmostTarget) {
   std::vector<std::string> log;
   Button* a = ButtonAt("A", nullptr, {200, 200}, {200, 200}, log);
