@@ -119,13 +119,16 @@ void GameHost::Frames(int count) {
       std::this_thread::sleep_until(nextFrame_);
       nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
     }
-    if (!frameCosts) {
+    if (!frameCosts && !stats) {
       zv::Engine::Get().Tick(dt_);
       continue;
     }
     auto t0 = std::chrono::steady_clock::now();
     zv::Engine::Get().Tick(dt_);
-    frameCosts->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (frameCosts) frameCosts->push_back(cost * 1000.0);
+    // Headless frames never wait: the interval is the work.
+    if (stats) stats->Record(ActivePage(), cost, cost);
   }
 }
 
@@ -193,7 +196,7 @@ std::string GameHost::Click(const std::string& objectName) {
   return "";
 }
 
-std::string GameHost::ActivePage() const {
+const std::string& GameHost::ActivePage() {
   if (PageMainGame* page = RunScene::Page()) {
     for (const auto* c : {&page->containMainGame, &page->containHighScore, &page->containOpenBox,
                           &page->containAchievement, &page->containHeroConstruct, &page->containShopItem})
@@ -269,9 +272,13 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
 // they release into still exists.
 int RunHeadlessGame(const AppOptions& options) {
   GameHost host(options.dt);
+  zv::FrameStats stats;
+  if (options.stats) host.stats = &stats;
   host.realTime = options.realTime;
   host.answerConsent = !options.askConsent;
   int status = RunHeadlessGameIn(host, options);
+  host.stats = nullptr;
+  if (options.stats) std::printf("%s\n", stats.Summary().c_str());
   std::fflush(stdout);
   zv::Engine::ResetForTests();
   return status;
@@ -371,9 +378,16 @@ int PlayGameWindowed(const AppOptions& options) {
   scenes::RegisterGameScenes();
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
   zv::LoopOptions loop;
+  if (options.secondsGiven) loop.maxSeconds = options.seconds;
+  zv::FrameStats stats;
+  if (options.stats) {
+    loop.stats = &stats;
+    loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };
+  }
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
+  if (options.stats) std::printf("%s\n", stats.Summary().c_str());
   // Every save flushes at once; this makes sure a write left pending by any other
   // path is on disk too when the window closes.
   zv::KeyValueStore::Main().Flush();

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "platform/core/math.h"
+#include "platform/window/frame_stats.h"
 
 class GameHost : public ScriptHost {
  public:
@@ -33,9 +34,11 @@ class GameHost : public ScriptHost {
   // fits into the window and centres (taps, swipes and double taps land there).
   static zv::Vec2 ToScreen(zv::Vec2 reference);
   // Names of the active page container and of every active dialog.
-  std::string ActivePage() const;
+  static const std::string& ActivePage();
   // When set, each frame's cost in milliseconds is appended (measurements).
   std::vector<double>* frameCosts = nullptr;
+  // When set, each frame's cost is recorded under the active page (--stats).
+  zv::FrameStats* stats = nullptr;
   // When set, each frame waits for its moment on the wall clock, so the sound
   // device (which mixes in real time) hears the game at its own pace.
   bool realTime = false;

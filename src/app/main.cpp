@@ -64,6 +64,8 @@ int RunView(const AppOptions& o) {
   if (o.demo == "run") {
     auto r = ViewOptionsFrom<RunDemoOptions>(o);
     r.seconds = o.seconds;
+    if (o.secondsGiven) r.windowSeconds = o.seconds;
+    r.stats = o.stats;
     r.scene = o.scene;
     r.scripted = o.headless;
     if (o.seed >= 0) r.seed = static_cast<unsigned>(o.seed);

@@ -9,7 +9,8 @@
 const std::vector<FlagInfo> kFlags = {
     {"--help", nullptr, "list every flag and exit"},
     {"--headless", nullptr, "run without a window or sound and print what happened"},
-    {"--seconds", "N", "length of a headless run without a script (default 3)"},
+    {"--seconds", "N", "length of a headless run without a script (default 3); a window closes after N seconds"},
+    {"--stats", nullptr, "at exit print frames, mean and p99 frame interval and busy time, by page"},
     {"--dt", "SECONDS", "frame length of a headless run, 0.0001 to 1 (default 1/60)"},
     {"--seed", "N", "seed of the game's random generator, for repeatable runs"},
     {"--data-dir", "DIR", "folder of the saved profile (default $XDG_DATA_HOME/zorvane)"},
@@ -83,6 +84,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fresh = true;
     } else if (a == "--ask-consent") {
       o.askConsent = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--realtime") {
@@ -97,6 +100,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
       (seconds ? o.seconds : o.dt) = n;
+      if (seconds) o.secondsGiven = true;
     } else if (a == "--seed" || a == "--screenshot-frame" || a == "--scene") {
       const char* v = next("a whole number");
       if (!v) return false;

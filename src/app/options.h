@@ -9,6 +9,8 @@ struct AppOptions {
   bool help = false;
   bool headless = false;
   double seconds = 3.0;      // length of a headless run without a script
+  bool secondsGiven = false; // --seconds was given: a window also closes after that long
+  bool stats = false;        // print frame timing by page at exit
   double dt = 1.0 / 60.0;    // frame length of a headless run
   long long seed = -1;       // -1: seed from the clock
   std::string dataDir;       // overrides the data folder
@@ -21,8 +23,8 @@ struct AppOptions {
   bool fullscreen = false;
   bool realTime = false;     // scripted frames keep the wall clock's pace
   int width = 540, height = 960;
-  bool sizeGiven = false;
-  bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes    // --size was given: the window keeps exactly that size
+  bool sizeGiven = false;    // --size was given: the window keeps exactly that size
+  bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes
 };
 
 struct FlagInfo {

@@ -47,38 +47,28 @@ struct Fields {
     out = zv::Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
     return true;
   }
-  // Optional members keep `out` when absent.
-  bool Text(const json& obj, const char* key, const std::string& at, std::string& out) {
+  // Optional members keep `out` when absent; a present one must pass `valid`.
+  template <class T, class Valid>
+  bool Optional(const json& obj, const char* key, const std::string& at, T& out, Valid valid, const char* expected) {
     if (!error.empty()) return false;
     auto it = obj.find(key);
     if (it == obj.end()) return true;
-    if (!it->is_string()) return Fail(at + key, "expected a text");
-    out = it->get<std::string>();
+    if (!valid(*it)) return Fail(at + key, expected);
+    out = it->template get<T>();
     return true;
+  }
+  bool Text(const json& obj, const char* key, const std::string& at, std::string& out) {
+    return Optional(obj, key, at, out, [](const json& v) { return v.is_string(); }, "expected a text");
   }
   bool Number(const json& obj, const char* key, const std::string& at, float& out) {
-    if (!error.empty()) return false;
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!Finite(*it)) return Fail(at + key, "expected a number");
-    out = it->get<float>();
-    return true;
+    return Optional(obj, key, at, out, Finite, "expected a number");
   }
   bool Flag(const json& obj, const char* key, const std::string& at, bool& out) {
-    if (!error.empty()) return false;
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_boolean()) return Fail(at + key, "expected true or false");
-    out = it->get<bool>();
-    return true;
+    return Optional(obj, key, at, out, [](const json& v) { return v.is_boolean(); }, "expected true or false");
   }
   bool Whole(const json& obj, const char* key, const std::string& at, int& out) {
-    if (!error.empty()) return false;
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number_integer() || !Finite(*it)) return Fail(at + key, "expected a whole number");
-    out = it->get<int>();
-    return true;
+    return Optional(obj, key, at, out, [](const json& v) { return v.is_number_integer() && Finite(v); },
+                    "expected a whole number");
   }
   // A shape written in `j` (a member of "shapes", or the part itself).
   bool Shape(const json& j, const std::string& where, PursuerShape& out) {

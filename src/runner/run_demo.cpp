@@ -17,6 +17,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
+#include "platform/window/frame_stats.h"
 #include "platform/window/window.h"
 #include "runner/camera_controller.h"
 #include "runner/camera_opening.h"
@@ -236,6 +237,9 @@ int RunRunnerDemo(const RunDemoOptions& options) {
   loop.screenshotFrame = options.screenshotFrame;
   if (options.headless && options.screenshotPath.empty())
     loop.maxFrames = static_cast<int>(options.seconds * 60.0 + 0.5);
+  loop.maxSeconds = options.windowSeconds;
+  zv::FrameStats stats;
+  if (options.stats) loop.stats = &stats;
   float overAt = -1;
   loop.beforeTick = [&] {
     if (!started && zv::Time::time > 0.1f) {
@@ -255,5 +259,6 @@ int RunRunnerDemo(const RunDemoOptions& options) {
   int frames = zv::RunMainLoop(window, loop);
   std::printf("demo run: %d frames, %s\n", frames,
               Modules::statusGame == StatusGame::over ? "ended in a crash" : "still running");
+  if (options.stats) std::printf("%s\n", stats.Summary().c_str());
   return 0;
 }

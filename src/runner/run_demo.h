@@ -9,6 +9,8 @@ struct RunDemoOptions {
   int width = 540;
   int height = 960;
   double seconds = 60.0;       // headless: length of the run
+  double windowSeconds = 0;    // in a window: close after this long (0: when closed)
+  bool stats = false;          // print frame timing at exit
   bool scripted = false;       // headless: swipe the built-in script
   bool trace = true;           // print lanes, jumps, rolls, contacts
   std::string screenshotPath;  // saved after screenshotFrame frames, then the demo ends

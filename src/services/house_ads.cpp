@@ -12,6 +12,10 @@
 #include "runner/skis_controller.h"
 #include "state/modules.h"
 
+namespace {
+const std::string kNoText;
+}
+
 HouseAdPages& HouseAdPages::Get() {
   static HouseAdPages pages;
   return pages;
@@ -84,8 +88,9 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
   const bool hero = item < heroes;
   const auto& cards = hero ? AllLanguages::heroInfoHero : AllLanguages::heroInfoHoverboard;
   const int card = hero ? item : item - heroes;
-  std::string text = card >= 0 && card < static_cast<int>(cards.size()) ? ui::Lang(cards[card]) : "";
-  ui::SetText(name, text.substr(0, text.find('\n')), ui::FontA());
+  // The card's first line is the name.
+  const std::string& text = card >= 0 && card < static_cast<int>(cards.size()) ? ui::Lang(cards[card]) : kNoText;
+  ui::SetText(name, std::string(text.begin(), std::find(text.begin(), text.end(), '\n')), ui::FontA());
   float cost = 0;
   if (hero && item < heroes) {
     if (auto* h = HeroCatalogue::heroes[item] ? HeroCatalogue::heroes[item]->GetComponent<HeroController>() : nullptr)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/boot_fixture.h"
+#include "items_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -54,15 +55,7 @@ class PowerUpRunTest : public zvtest::GameBootTest {
   zv::GameObject* Hero() { return Modules::mainCharacter.get(); }
   Vec3 HeroAt() { return Hero()->transform.position(); }
 
-  static PanelShowUseItem* Panel(TypeItems kind) {
-    zv::GameObject* holder = Modules::containMesItems.get();
-    if (!holder) return nullptr;
-    for (zv::Transform* child : holder->transform.children()) {
-      PanelShowUseItem* p = child->gameObject()->GetComponent<PanelShowUseItem>();
-      if (p && p->codeItemNow == kind && !child->gameObject()->destroyed()) return p;
-    }
-    return nullptr;
-  }
+  static PanelShowUseItem* Panel(TypeItems kind) { return itemstest::TimerPanel(kind); }
 
   // One frame on a road kept clear ahead: obstacles and pickups are cleared as
   // the revive clears them once they come within 150 units, but not the last

@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (on) Engine::Get().ListCandidate(this);
   if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (on && awakened_ && !enabledCalled_) {
     enabledCalled_ = true;

@@ -97,6 +97,8 @@ class Component : public Object {
   bool awakened_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  uint64_t order_ = 0;          // registration order: the order hooks run in
+  bool listed_ = false;         // in the engine's list of hook candidates
 };
 
 template <class Self, class Base = Component>

@@ -34,6 +34,7 @@ void Engine::ResetForTests() {
     for (GameObject* g : roots) e.DestroyNow(g);
   }
   e.Compact();
+  e.PruneCandidates();
   for (auto& r : e.routines_)
     if (r.handle) r.handle.destroy();
   e.routines_.clear();
@@ -67,6 +68,46 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
+  c->order_ = nextOrder_++;
+  c->listed_ = false;
+  ListCandidate(c);
+}
+
+void Engine::ListCandidate(Component* c) {
+  if (c->listed_) return;
+  c->listed_ = true;
+  auto at = std::upper_bound(candidates_.begin(), candidates_.end(), c->order_,
+                             [](uint64_t order, const Candidate& other) { return order < other.order; });
+  const size_t index = static_cast<size_t>(at - candidates_.begin());
+  candidates_.insert(at, Candidate{c->order_, c});
+  // Inserted before (or at) the running pass's place: the pass keeps its place.
+  if (passCursor_ != SIZE_MAX && index <= passCursor_) ++passCursor_;
+}
+
+void Engine::PruneCandidates() {
+  size_t kept = 0;
+  for (const Candidate& entry : candidates_) {
+    Component* c = entry.component;
+    if (!c) continue;
+    if (c->isActiveAndEnabled()) candidates_[kept++] = entry;
+    else c->listed_ = false;
+  }
+  candidates_.resize(kept);
+}
+
+void Engine::ForgetCandidate(const Component* c) {
+  if (!c->listed_) return;
+  for (Candidate& entry : candidates_)
+    if (entry.component == c) entry.component = nullptr;
+}
+
+template <class Hook>
+void Engine::RunHook(Hook hook) {
+  for (passCursor_ = 0; passCursor_ < candidates_.size(); ++passCursor_) {
+    Component* c = candidates_[passCursor_].component;
+    if (c && c->order_ < frameOrderLimit_ && c->isActiveAndEnabled()) hook(c);
+  }
+  passCursor_ = SIZE_MAX;
 }
 
 void Engine::Activate(GameObject* g) {
@@ -214,6 +255,7 @@ void Engine::Destroy(Component* component) {
   for (size_t i = 0; i < g->components_.size(); ++i) {
     if (g->components_[i].get() == component) {
       std::replace(components_.begin(), components_.end(), component, static_cast<Component*>(nullptr));
+      ForgetCandidate(component);
       componentsDirty_ = true;
       g->components_.erase(g->components_.begin() + static_cast<long>(i));
       break;
@@ -244,6 +286,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (auto& c : g->components_) {
       auto it = std::find(components_.begin(), components_.end(), c.get());
       if (it != components_.end()) *it = nullptr;
+      ForgetCandidate(c.get());
     }
     componentsDirty_ = true;
   }
@@ -468,13 +511,11 @@ void Engine::StepSceneLoads() {
 // ---------------------------------------------------------------- the frame
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < frameComponentCount_; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
+  RunHook([](Component* c) {
+    if (c->started_) return;
+    c->started_ = true;
+    c->Start();
+  });
 }
 
 void Engine::RunFixedSteps() {
@@ -490,10 +531,9 @@ void Engine::RunFixedSteps() {
     Time::time = Time::fixedTime;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::inFixedStep = true;
-    for (size_t i = 0; i < frameComponentCount_; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHook([](Component* c) {
+      if (c->started_) c->FixedUpdate();
+    });
     RunSystems(Phase::Physics);
     Time::inFixedStep = false;
     ResumeRoutines(WaitKind::FixedStep);
@@ -548,22 +588,21 @@ void Engine::Tick(double realDelta) {
   gTime += scaled;
   Time::deltaTime = static_cast<float>(scaled);
   Time::time = static_cast<float>(gTime);
-  frameComponentCount_ = components_.size();
+  frameOrderLimit_ = nextOrder_;
+  PruneCandidates();
 
   RunSystems(Phase::Input);
   RunStarts();
   RunFixedSteps();
-  for (size_t i = 0; i < frameComponentCount_; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  RunHook([](Component* c) {
+    if (c->started_) c->Update();
+  });
   RunDelayedCalls();
   ResumeRoutines(WaitKind::None);
   RunSystems(Phase::Animation);
-  for (size_t i = 0; i < frameComponentCount_; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  RunHook([](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
   RunSystems(Phase::Draw);
   EndFrame();
 }

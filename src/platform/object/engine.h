@@ -98,6 +98,15 @@ class Engine {
   friend class Component;
   Engine();
   void Register(Component* c);
+  // Puts a component that may have become active and enabled into the list the
+  // hook passes walk (kept in registration order; pruned at the next frame).
+  void ListCandidate(Component* c);
+  void PruneCandidates();
+  void ForgetCandidate(const Component* c);
+  // Calls hook on every started, active, enabled component registered before
+  // this frame, in registration order.
+  template <class Hook>
+  void RunHook(Hook hook);
   void Activate(GameObject* root);
   void RunStarts();
   void RunFixedSteps();
@@ -146,7 +155,18 @@ class Engine {
 
   std::vector<Component*> components_;  // every live component; nulls compacted at frame end
   bool componentsDirty_ = false;
-  size_t frameComponentCount_ = 0;
+  // The components that may be active and enabled, in registration order: the
+  // per-frame passes walk these instead of every registered component (most of
+  // which sit inactive in pools). Entries that stopped qualifying are skipped
+  // and pruned at the start of the next frame.
+  struct Candidate {
+    uint64_t order;  // kept when the component goes, so the list stays sorted
+    Component* component;  // nullptr once destroyed
+  };
+  std::vector<Candidate> candidates_;
+  uint64_t nextOrder_ = 0;
+  uint64_t frameOrderLimit_ = 0;     // components registered from here on wait for the next frame
+  size_t passCursor_ = SIZE_MAX;     // the candidate a pass is at (SIZE_MAX: no pass running)
   std::vector<DelayedCall> calls_;        // a min-heap on (due, order)
   std::vector<DelayedCall> parkedCalls_;  // made while calls run; join the heap after
   uint64_t callOrder_ = 0;

@@ -37,6 +37,7 @@ void GameObject::RefreshActive() {
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (now) {
+      for (size_t i = 0; i < components_.size(); ++i) Engine::Get().ListCandidate(components_[i].get());
       Engine::Get().Activate(this);
     } else {
       for (size_t i = 0; i < components_.size(); ++i) {

@@ -168,7 +168,10 @@ void UISystem::SortedCanvases(std::vector<Canvas*>& out) {
                              return false;
                            }),
             out.end());
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Stable like std::stable_sort but without its scratch buffer: this runs every
+  // frame, over a handful of canvases.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void UISystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) {

@@ -12,6 +12,8 @@
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/window/frame_pacing.h"
+#include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
 
 namespace zv {
@@ -98,7 +100,10 @@ bool Window::Open(int width, int height, const std::string& title, bool headless
   }
   window_ = w;
   context_ = ctx;
-  SDL_GL_SetSwapInterval(headless ? 0 : 1);
+  // Vertical sync only where it gives the 60 Hz cap; elsewhere the timer paces.
+  const double refresh = refreshPeriod();
+  vsync_ = !headless && refresh > 1.0 / 62.0 && refresh < 1.0 / 58.0 && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
   UpdateSize();
   current_ = this;
   if (!Renderer::Get().Init()) {
@@ -118,6 +123,19 @@ void Window::Close() {
   context_ = nullptr;
   if (current_ == this) current_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+void Window::DisableVsync() {
+  if (window_) SDL_GL_SetSwapInterval(0);
+  vsync_ = false;
+}
+
+double Window::refreshPeriod() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ ? SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_)) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60.0;
 }
 
 void Window::UpdateSize() {
@@ -247,23 +265,45 @@ bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
     if (options.maxFrames < 0) return false;
   }
   if (wantShot) renderer.SaveScreenshot("zorvane-" + std::to_string(state.frames) + ".png");
-  if (renderer.drawEnabled) window.SwapBuffers();
+  state.swapCounter = 0;
+  if (renderer.drawEnabled) {
+    state.swapCounter = SDL_GetPerformanceCounter();
+    window.SwapBuffers();
+  }
   if (options.maxFrames >= 0 && state.frames >= options.maxFrames) return false;
   return !state.quit;
 }
 
 int RunMainLoop(Window& window, const LoopOptions& options) {
   LoopState state;
-  const double target = 1.0 / 60.0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
+  const auto now = [&] { return seconds(SDL_GetPerformanceCounter()); };
+  FrameDeadline deadline(1.0 / 60.0);
+  VsyncProbe probe(window.refreshPeriod());
+  const double begin = now();
   for (;;) {
-    Uint64 start = SDL_GetPerformanceCounter();
+    const double start = now();
     if (!RunFrame(window, options, state)) break;
-    // Vertical sync normally paces us; without it (or minimised) sleep to 60 fps.
+    const double workDone = now();
+    const double beforeSwap = state.swapCounter ? seconds(state.swapCounter) : workDone;
+    double busy = workDone - start;
     if (!window.headless()) {
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-      if (spent < target - 0.002) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      // While the probe measures, nothing else waits: the swap alone shows what vsync does.
+      if (window.vsync() && state.swapCounter && probe.verdict() == VsyncProbe::Verdict::Measuring &&
+          probe.Add(workDone - start, beforeSwap - start) == VsyncProbe::Verdict::NotReal)
+        window.DisableVsync();
+      const bool vsyncPaces = window.vsync() && state.swapCounter;
+      // The swap's wait for the display is not work.
+      if (vsyncPaces) busy = beforeSwap - start;
+      if (!vsyncPaces) WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
     }
+    const double end = now();
+    if (options.stats) {
+      const std::string_view page = options.pageName ? options.pageName() : std::string_view(Engine::Get().activeScene().name);
+      options.stats->Record(page, end - start, busy);
+    }
+    if (options.maxSeconds > 0 && end - begin >= options.maxSeconds) break;
   }
   return state.frames;
 }

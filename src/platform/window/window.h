@@ -1,16 +1,21 @@
 // The window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default
 // (shrunk to fit a smaller desktop when asked), resizable, F11 toggles fullscreen,
-// vertical sync on. A headless window uses
+// vertical sync on when the display refreshes at about 60 Hz. A headless window uses
 // SDL's offscreen driver (EGL, no display) and never shows anything.
 //
 // The frame loop is a function the platform calls once per frame (RunFrame), so
 // a browser can drive it; RunMainLoop is the desktop driver that calls it until
-// the window closes, at a target of 60 frames per second.
+// the window closes, at a target of 60 frames per second: vertical sync paces it
+// when the driver really waits for the display, otherwise a timer does, to
+// deadlines on a fixed grid (frame_pacing.h).
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zv {
+
+class FrameStats;
 
 class Window {
  public:
@@ -36,6 +41,12 @@ class Window {
   // asked to close the window.
   bool PollEvents();
   void SwapBuffers();
+  // Whether swaps wait for the display (asked for at Open), and turning that off
+  // when they turn out not to.
+  bool vsync() const { return vsync_; }
+  void DisableVsync();
+  // The display's refresh interval in seconds (1/60 when it is not known).
+  double refreshPeriod() const;
   // Asks the window loop to end as a close of the window does (at the next PollEvents).
   static void RequestQuit();
 
@@ -59,6 +70,7 @@ class Window {
   bool headless_ = false;
   bool minimised_ = false;
   bool fullscreen_ = false;
+  bool vsync_ = false;
   static inline Window* current_ = nullptr;
 };
 
@@ -72,11 +84,18 @@ struct LoopOptions {
   int screenshotFrame = 30;
   // Called before each engine tick (the demo animates its scene here).
   std::function<void()> beforeTick;
+  // Windowed runs end after this many seconds of real time (<= 0: no limit).
+  double maxSeconds = 0;
+  // When set, every frame's interval and busy time go here, under the name
+  // pageName gives (the active scene's name when it is not set).
+  FrameStats* stats = nullptr;
+  std::string_view (*pageName)() = nullptr;
 };
 
 // State kept between calls of RunFrame.
 struct LoopState {
   unsigned long long lastCounter = 0;
+  unsigned long long swapCounter = 0;  // when this frame's swap began (0: no swap)
   int frames = 0;
   bool quit = false;
   bool screenshotTaken = false;
@@ -85,8 +104,8 @@ struct LoopState {
 // One frame: events, engine tick (which draws), swap, screenshot keys. Returns
 // false when the loop should end.
 bool RunFrame(Window& window, const LoopOptions& options, LoopState& state);
-// Calls RunFrame until it returns false, pacing to 60 frames per second when
-// vertical sync does not. Returns the number of frames run.
+// Calls RunFrame until it returns false (or maxSeconds have passed), pacing to
+// 60 frames per second when vertical sync does not. Returns the number of frames run.
 int RunMainLoop(Window& window, const LoopOptions& options);
 
 }  // namespace zv
