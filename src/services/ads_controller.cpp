@@ -19,8 +19,9 @@ void ADSController::OnDestroy() {
 }
 
 void ADSController::SetConsent(const std::string& answer) {
-  consent = answer == "1" ? "1" : "0";
-  adRequest.npa = consent == "1" ? 0 : 1;
+  const bool yes = answer == "1";
+  consent = yes ? '1' : '0';
+  adRequest.npa = yes ? 0 : 1;
 }
 
 void ADSController::Start() {
