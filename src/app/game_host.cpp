@@ -1,6 +1,9 @@
 // The headless game host for scripts and the autopilot.
 #include "app/game_host.h"
 
+#include "services/ads_controller.h"
+#include "services/house_ads.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -84,10 +87,21 @@ bool GameHost::Boot(std::string& error) {
   zv::UISystem::EnsureSystem();
   if (!AllLanguages::loaded() && !AllLanguages::Load(error)) return false;
   scenes::RegisterGameScenes();
+  // Answering yes ahead keeps the start-up's frames exactly those of a later launch.
+  if (answerConsent && !zv::KeyValueStore::Main().HasKey("consent")) zv::KeyValueStore::Main().SetInt("consent", 1);
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
+  return WaitForMainScene(error);
+}
+
+bool GameHost::WaitForMainScene(std::string& error) {
   // The loading scene waits for the pool and the background load, then a tap.
   for (int i = 0; i < 600; ++i) {
     Frames(1);
+    if (zv::GameObject* consent = zv::Engine::Get().activeScene().Find("AdsConsent");
+        consent && consent->activeInHierarchy()) {
+      if (!answerConsent) return true;
+      Click("ButtonConsentYes");
+    }
     if (zv::Engine::Get().activeScene().name == scenes::kMainScene && RunScene::Page() &&
         RunScene::Page()->started())
       return true;
@@ -248,7 +262,13 @@ nlohmann::json GameHost::Dump() {
     for (const auto* d : page->Dialogs())
       if (*d && (*d)->activeSelf()) dialogs.push_back((*d)->name);
   j["dialogs"] = dialogs;
+  if (zv::GameObject* consent = zv::Engine::Get().activeScene().Find("AdsConsent");
+      consent && consent->activeInHierarchy())
+    dialogs.push_back(consent->name);
   j["dialog"] = dialogs.empty() ? std::string("none") : dialogs[0].get<std::string>();
+  j["ad"] = HouseAdNetwork::Instance ? HouseAdNetwork::Instance->Showing() : std::string("none");
+  j["consent"] = ADSController::Instance ? ADSController::Instance->consent : std::string("");
+  j["npa"] = ADSController::Instance ? ADSController::Instance->adRequest.npa : -1;
   return j;
 }
 
@@ -270,6 +290,7 @@ int RunHeadlessGame(const AppOptions& options) {
   zv::FrameStats stats;
   if (options.stats) host.stats = &stats;
   host.realTime = options.realTime;
+  host.answerConsent = !options.askConsent;
   int status = RunHeadlessGameIn(host, options);
   host.stats = nullptr;
   if (options.stats) PrintStats(stats);
@@ -329,6 +350,7 @@ int ScreenshotGame(const AppOptions& options) {
     host.realTime = options.realTime;
     zv::FrameStats stats;
     if (options.stats) host.stats = &stats;
+    host.answerConsent = !options.askConsent;
     std::string error;
     if (!host.Boot(error)) {
       std::fprintf(stderr, "zorvane: %s\n", error.c_str());

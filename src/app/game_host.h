@@ -16,7 +16,9 @@ class GameHost : public ScriptHost {
  public:
   explicit GameHost(double dt = 1.0 / 60.0);
   // Builds the scenes and runs frames until the main scene is up and its main
-  // page has started; false (with a message) when it never comes up.
+  // page has started; false (with a message) when it never comes up. The first
+  // launch's consent dialog is answered yes, unless `answerConsent` is false:
+  // then Boot returns with the dialog up, for the caller to answer.
   bool Boot(std::string& error);
 
   void Frames(int count) override;
@@ -40,6 +42,9 @@ class GameHost : public ScriptHost {
   // When set, each frame waits for its moment on the wall clock, so the sound
   // device (which mixes in real time) hears the game at its own pace.
   bool realTime = false;
+  bool answerConsent = true;
+  // Runs frames until the main scene is up (after the consent dialog was answered).
+  bool WaitForMainScene(std::string& error);
 
  private:
   double dt_;

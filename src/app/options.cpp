@@ -15,6 +15,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--seed", "N", "seed of the game's random generator, for repeatable runs"},
     {"--data-dir", "DIR", "folder of the saved profile (default $XDG_DATA_HOME/zorvane)"},
     {"--fresh", nullptr, "start from an empty profile (the old one is kept aside)"},
+    {"--ask-consent", nullptr, "headless and screenshots: leave the first launch's consent dialog for the script to answer"},
     {"--script", "FILE", "headless: run the commands of FILE ('-' for standard input)"},
     {"--demo", "[scene|track|run|jetpack|magnet|bonus]",
      "developer views: the rendering demo, the track, a run without the menu; the last three save a PNG of a power-up (--screenshot PATH)"},
@@ -81,6 +82,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.headless = true;
     } else if (a == "--fresh") {
       o.fresh = true;
+    } else if (a == "--ask-consent") {
+      o.askConsent = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--fullscreen") {

@@ -24,6 +24,7 @@ struct AppOptions {
   bool realTime = false;     // scripted frames keep the wall clock's pace
   int width = 540, height = 960;
   bool sizeGiven = false;    // --size was given: the window keeps exactly that size
+  bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes
 };
 
 struct FlagInfo {

@@ -23,11 +23,8 @@ void DesktopAds::ResetForTests() {
   noticeNoVideo.reset();
 }
 
-void DesktopAds::RequestRewardBasedVideo(bool, std::function<void(bool)> done) {
-  ++videosRequested;
-  // Tell the player, then answer like a network with nothing to show.
-  if (noticeNoVideo) {
-    zv::GameObject* notice = noticeNoVideo.get();
+void ShowNoVideoNotice() {
+  if (zv::GameObject* notice = DesktopAds::Instance().noticeNoVideo.get()) {
     if (zv::Transform* text = notice->transform.Find("Text"))
       ui::SetText(ui::LabelOf(text->gameObject()), ui::Lang(AllLanguages::menuNoVideo), ui::FontA());
     notice->SetActive(true);
@@ -36,5 +33,11 @@ void DesktopAds::RequestRewardBasedVideo(bool, std::function<void(bool)> done) {
       hide->Invoke("DisableObjects", 2.0f);
     }
   }
+}
+
+void DesktopAds::RequestRewardBasedVideo(bool, std::function<void(bool)> done) {
+  ++videosRequested;
+  // Tell the player, then answer like a network with nothing to show.
+  ShowNoVideoNotice();
   if (done) done(false);
 }

@@ -23,6 +23,10 @@ class AdsLink {
   static void Install(AdsLink* controller);  // nullptr: back to the desktop one
 };
 
+// Tells the player for two seconds that no video is available (on the notice
+// the scene handed to DesktopAds).
+void ShowNoVideoNotice();
+
 class DesktopAds : public AdsLink {
  public:
   int interstitialsPreloaded = 0;

@@ -28,6 +28,10 @@
 #include "platform/render/render_settings.h"
 #include "startup/generic_components.h"
 #include "startup/loading.h"
+#include "services/ads_consent.h"
+#include "services/ads_controller.h"
+#include "services/house_ads.h"
+#include "platform/device/device.h"
 
 namespace scenes {
 
@@ -62,6 +66,16 @@ void BuildLoadingScene(zv::Scene& scene) {
   zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 300}, {440, 60});
   AddLabel(tap, "", 36);
 
+  // The advertising controller and its network live to the end of the process;
+  // the controller waits, disabled, for the consent answer.
+  zv::GameObject* adsObject = scene.CreateGameObject("ADSController");
+  HouseAdNetwork* network = adsObject->AddComponent<HouseAdNetwork>();
+  network->settings = HouseAdSettings::FromConfig(zv::Device::config());
+  ADSController* ads = adsObject->AddComponent<ADSController>();
+  ads->network = network;
+  ads->SetEnabled(false);
+
+  // The loader is the intro: on a first launch it waits for the consent answer.
   zv::GameObject* loader = scene.CreateGameObject("LoadController");
   LoadController* load = loader->AddComponent<LoadController>();
   load->pressAnyKey = tap;
@@ -75,6 +89,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   std::string error;
   if (!BuildWorldContent(poolOthers, pool, error))
     zv::LogWarning("the game runs without its world: " + error);
+  BuildConsentDialog(ui, ads, loader);
 }
 
 void BuildMainScene(zv::Scene& scene) {
@@ -165,6 +180,10 @@ void BuildMainScene(zv::Scene& scene) {
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;
+  zv::GameObject* adCanvas = scene.CreateGameObject("HouseAds");
+  adCanvas->AddComponent<zv::Canvas>()->sortingOrder = 50;  // over every page and dialog
+  BuildHouseAdPages(&adCanvas->transform);
+  BuildHouseAdBanner(*page);
 
   BuildPageHighScore(*page, &pages->transform);
   BuildPageOpenBox(*page, &pages->transform);

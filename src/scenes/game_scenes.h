@@ -4,8 +4,10 @@
 #pragma once
 #include "platform/object/game_object.h"
 #include "platform/object/scene.h"
+#include "services/ads_controller.h"
 
 class PageMainGame;
+
 
 namespace scenes {
 
@@ -23,6 +25,11 @@ void WireRunner();
 
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
+// The house network's full-screen pages (on their own canvas), then the menu's banner strip.
+void BuildHouseAdPages(zv::Transform* ui);
+void BuildHouseAdBanner(PageMainGame& page);
+// The first launch's consent dialog over the loading screen; `intro` continues the start-up.
+void BuildConsentDialog(zv::Transform* ui, ADSController* ads, zv::GameObject* intro);
 void BuildHud(PageMainGame& page, zv::Transform* ui);
 // The power-up timer panels' holder, templates and floors under the run screen.
 void BuildTimerPanels(PageMainGame& page, zv::Transform* hud);

@@ -100,6 +100,14 @@ void GameBootTest::Boot() {
   host.startedClips.clear();
 }
 
+void GameBootTest::FirstLaunchAskingConsent() {
+  zv::KeyValueStore::Main().DeleteKey("consent");
+  zv::KeyValueStore::Main().Flush();
+  host.answerConsent = false;
+  Relaunch();
+  host.answerConsent = true;
+}
+
 void GameBootTest::Relaunch() {
   zv::Engine::ResetForTests();
   Boot();
@@ -148,6 +156,7 @@ bool GameBootTest::FinishRun(bool playAgain, const std::function<void(const std:
     else if (page == "ContainOpenBox") press = "ButtonTapBox";
     else if (page == "ContainAchievement") press = playAgain ? "ButtonPlayAgain" : "ButtonGoHome";
     else if (page == "ContainMainGame" && Dump()["dialog"] == "BonusFirstBox") press = "ButtonCloseBonus";
+    if (Dump()["ad"] == "interstitial") press = "ButtonCloseInterstitial";  // closable after a moment
     if (press && host.Click(press).empty()) {
       Wait(0.5);
       continue;

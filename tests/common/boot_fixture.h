@@ -40,6 +40,9 @@ class GameBootTest : public ::testing::Test {
   // Closes the game and starts it again on the same profile, as a player
   // reopening it would.
   void Relaunch();
+  // Relaunches as a first launch: no consent answer stored, and the boot stops
+  // with the consent dialog up for the test to answer.
+  void FirstLaunchAskingConsent();
   // A profile that has seen the first-run guide (set before the next boot).
   void SkipGuide();
 

@@ -1,0 +1,85 @@
+// The house network's pages: the rewarded-video page, the interstitial card and
+// the banner strip at the top of the menu. They start hidden; the network fills
+// and shows them.
+#include "meta/page_main_game.h"
+#include "meta/ui_access.h"
+#include "scenes/game_scenes.h"
+#include "scenes/ui_build.h"
+#include "services/house_ads.h"
+
+namespace scenes {
+
+namespace {
+
+void CloseVideo() {
+  if (HouseAdNetwork* n = HouseAdNetwork::Instance) n->CloseVideo();
+}
+void CloseCard() {
+  if (HouseAdNetwork* n = HouseAdNetwork::Instance) n->CloseInterstitial();
+}
+
+// A full-screen page with the item's icon, name and price; returns the page.
+zv::GameObject* AdPage(const char* name, zv::Transform* ui, zv::Color back, ui::LabelRef& itemName,
+                       ui::LabelRef& price, ui::ImageRef& icon, ui::LabelRef& sponsored) {
+  zv::GameObject* page = Stretched(name, ui);
+  Stretched("Background", &page->transform)->AddComponent<zv::Image>()->color = back;  // takes every tap
+  zv::Transform* p = &page->transform;
+  zv::Label* mark = AddLabel(UIObject("TextSponsored", p, {0, 1}, {90, -40}, {160, 40}), "", 24);
+  mark->color = colors::kCoin;
+  sponsored = mark;
+  zv::GameObject* stand = UIObject("Stand", p, {0.5f, 0.5f}, {0, 90}, {260, 260});
+  AddPanel(stand, colors::kRim);
+  icon = AddIcon(UIObject("Icon", &stand->transform, {0.5f, 0.5f}, {0, 0}, {200, 200}), "avatar");
+  itemName = AddLabel(UIObject("TextName", p, {0.5f, 0.5f}, {0, -80}, {440, 60}), "", 40);
+  zv::GameObject* cost = UIObject("Price", p, {0.5f, 0.5f}, {0, -150}, {220, 56});
+  AddPanel(cost, colors::kPanel);
+  AddIcon(UIObject("Icon", &cost->transform, {0, 0.5f}, {32, 0}, {40, 40}), "coin");
+  price = ChildLabel("TextPrice", &cost->transform, "", 30);
+  page->SetActive(false);
+  return page;
+}
+
+}  // namespace
+
+void BuildHouseAdPages(zv::Transform* ui) {
+  HouseAdPages& pages = HouseAdPages::Get();
+  pages = HouseAdPages{};
+  zv::GameObject* video = AdPage("HouseAdVideo", ui, zv::Color::Hex(0x0E1A30), pages.videoName, pages.videoPrice,
+                                 pages.videoIcon, pages.videoSponsored);
+  zv::Transform* v = &video->transform;
+  zv::GameObject* ring = UIObject("Countdown", v, {1, 1}, {-60, -60}, {72, 72});
+  zv::Image* fill = ring->AddComponent<zv::Image>();
+  fill->sprite = zv::GetIcon("circle");
+  fill->type = zv::ImageType::Filled;
+  fill->fillMethod = zv::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->color = colors::kKey;
+  fill->raycastTarget = false;
+  pages.videoRing = fill;
+  IconButton("ButtonCloseVideo", v, {1, 1}, {-60, -60}, {48, 48}, "close", colors::kSecondary, CloseVideo);
+  pages.videoNote = AddLabel(UIObject("TextNote", v, {0.5f, 0}, {0, 120}, {440, 50}), "", 24);
+  pages.video = video;
+
+  zv::GameObject* card = AdPage("HouseAdInterstitial", ui, zv::Color::Hex(0x2A1F4A), pages.cardName,
+                                pages.cardPrice, pages.cardIcon, pages.cardSponsored);
+  pages.cardClose =
+      IconButton("ButtonCloseInterstitial", &card->transform, {1, 1}, {-60, -60}, {64, 64}, "close", colors::kSecondary,
+                 CloseCard);
+  pages.interstitial = card;
+}
+
+void BuildHouseAdBanner(PageMainGame& page) {
+  HouseAdPages& pages = HouseAdPages::Get();
+  // Small, between the settings button and the counters, above the title.
+  zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-20, -8}, {190, 44},
+                                    {0.5f, 1});
+  AddPanel(banner, colors::kPanel);
+  pages.bannerIcon = AddIcon(UIObject("Icon", &banner->transform, {0, 0.5f}, {24, 0}, {34, 34}), "avatar");
+  zv::Label* name = ChildLabel("TextName", &banner->transform, "", 18);
+  name->gameObject()->GetComponent<zv::RectTransform>()->Stretch(46, 0, 6, 0);
+  pages.bannerName = name;
+  banner->SetActive(false);
+  pages.banner = banner;
+}
+
+}  // namespace scenes
