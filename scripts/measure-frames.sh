@@ -60,7 +60,7 @@ done
 for path in windowed offscreen; do
   for ((s = 1; s <= startups; ++s)); do
     if [[ $path == windowed ]]; then
-      out=$("${pin[@]}" "${xrun[@]}" "${game[@]}" --data-dir "$work/s$s" --seconds 3 --stats)
+      out=$("${pin[@]}" "${xrun[@]}" "${game[@]}" --data-dir "$work/s$s" --seconds 6 --stats)
     else
       out=$(SDL_VIDEODRIVER=offscreen "${pin[@]}" "${game[@]}" --data-dir "$work/o$s" --screenshot "$work/x.png" \
         --script "$work/one.zvs" --realtime --stats)
