@@ -23,6 +23,8 @@
 #include "platform/ui/widgets.h"
 #include "platform/render/renderer.h"
 #include "platform/store/kv_store.h"
+#include "platform/time/startup_times.h"
+#include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
@@ -125,10 +127,16 @@ void GameHost::Frames(int count) {
     }
     auto t0 = std::chrono::steady_clock::now();
     zv::Engine::Get().Tick(dt_);
+    zv::Renderer::Get().FinishCommands();
+    zv::startup::MarkFirstFrame();
     const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (frameCosts) frameCosts->push_back(cost * 1000.0);
-    // Headless frames never wait: the interval is the work.
-    if (stats) stats->Record(ActivePage(), cost, cost);
+    // Frames at full speed never wait: the interval is the work. At the wall
+    // clock's pace it runs from the previous frame's start.
+    const bool paced = realTime && lastStart_ != std::chrono::steady_clock::time_point{};
+    const double interval = paced ? std::chrono::duration<double>(t0 - lastStart_).count() : cost;
+    lastStart_ = t0;
+    if (stats) stats->Record(ActivePage(), interval, cost);
   }
 }
 
@@ -266,7 +274,14 @@ nlohmann::json GameHost::Dump() {
 
 namespace {
 int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
+
+// The `--stats` lines: frame timing by page, then the start-up milestones.
+void PrintStats(const zv::FrameStats& stats) {
+  std::printf("%s\n", stats.Summary().c_str());
+  const std::string startup = zv::startup::Summary();
+  if (!startup.empty()) std::printf("%s\n", startup.c_str());
 }
+}  // namespace
 
 // The scenes are torn down before the process exits, while the object table
 // they release into still exists.
@@ -278,7 +293,7 @@ int RunHeadlessGame(const AppOptions& options) {
   host.answerConsent = !options.askConsent;
   int status = RunHeadlessGameIn(host, options);
   host.stats = nullptr;
-  if (options.stats) std::printf("%s\n", stats.Summary().c_str());
+  if (options.stats) PrintStats(stats);
   std::fflush(stdout);
   zv::Engine::ResetForTests();
   return status;
@@ -333,6 +348,8 @@ int ScreenshotGame(const AppOptions& options) {
   {
     GameHost host(options.dt);
     host.realTime = options.realTime;
+    zv::FrameStats stats;
+    if (options.stats) host.stats = &stats;
     host.answerConsent = !options.askConsent;
     std::string error;
     if (!host.Boot(error)) {
@@ -354,6 +371,8 @@ int ScreenshotGame(const AppOptions& options) {
         status = 2;
       }
     }
+    host.stats = nullptr;
+    if (options.stats) PrintStats(stats);
   }
   std::fflush(stdout);
   zv::Engine::ResetForTests();
@@ -387,7 +406,7 @@ int PlayGameWindowed(const AppOptions& options) {
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);
-  if (options.stats) std::printf("%s\n", stats.Summary().c_str());
+  if (options.stats) PrintStats(stats);
   // Every save flushes at once; this makes sure a write left pending by any other
   // path is on disk too when the window closes.
   zv::KeyValueStore::Main().Flush();

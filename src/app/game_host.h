@@ -49,6 +49,7 @@ class GameHost : public ScriptHost {
  private:
   double dt_;
   std::chrono::steady_clock::time_point nextFrame_{};
+  std::chrono::steady_clock::time_point lastStart_{};  // of the previous measured frame
 };
 
 // `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.

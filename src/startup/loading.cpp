@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
+#include "platform/time/startup_times.h"
 #include "platform/time/time.h"
 #include "platform/ui/icons.h"
 #include "runflow/run_parts.h"
@@ -98,6 +99,7 @@ void LoadController::Update() {
   if (load_->progress < 0.9f || runparts::PoolPercent() < 1.0f) return;
   if (!readyForTap_) {
     readyForTap_ = true;
+    zv::startup::MarkTapToPlay();
     ui::SetText(_text, "");
     if (pressAnyKey) {
       pressAnyKey->SetActive(true);

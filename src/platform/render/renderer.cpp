@@ -333,6 +333,10 @@ static void SetVertexLayout() {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
+void Renderer::FinishCommands() {
+  if (ready_) glFinish();
+}
+
 bool Renderer::Init() {
   if (ready_) return true;
   ++context_;

@@ -47,6 +47,9 @@ class Renderer {
   // The last drawn frame, straight RGBA, row 0 at the top.
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba);
   bool SaveScreenshot(const std::string& path);
+  // Waits until the GL has carried out every command so far (no-op without GL),
+  // so a frame measured without a swap counts its drawing too.
+  void FinishCommands();
   static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
   const RenderStats& stats() const { return stats_; }

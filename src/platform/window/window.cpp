@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/time/startup_times.h"
 #include "platform/window/frame_pacing.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
@@ -286,6 +287,7 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
     const double start = now();
     if (!RunFrame(window, options, state)) break;
     const double workDone = now();
+    if (state.frames == 1) startup::MarkFirstFrame();
     const double beforeSwap = state.swapCounter ? seconds(state.swapCounter) : workDone;
     double busy = workDone - start;
     if (!window.headless()) {
