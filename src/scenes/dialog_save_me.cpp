@@ -21,13 +21,7 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui) {
 
   prompt->textSaveMe = AddLabel(UIObject("TextSaveMe", p, {0.5f, 1}, {0, -44}, {340, 56}), "SAVE ME!", 40);
   zv::GameObject* ring = UIObject("IconCooldown", p, {0.5f, 1}, {0, -150}, {130, 130});
-  zv::Image* fill = ring->AddComponent<zv::Image>();
-  fill->sprite = zv::GetIcon("circle");
-  fill->type = zv::ImageType::Filled;
-  fill->fillMethod = zv::FillMethod::Radial360;
-  fill->fillOrigin = 2;
-  fill->color = colors::kKey;
-  fill->raycastTarget = false;
+  zv::Image* fill = AddCountdownRing(ring);
   prompt->iconCooldown = fill;
   AddIcon(UIObject("IconKey", &ring->transform, {0.5f, 0.5f}, {0, 0}, {70, 70}), "key");
 

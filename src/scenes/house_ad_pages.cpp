@@ -48,13 +48,7 @@ void BuildHouseAdPages(zv::Transform* ui) {
                                  pages.videoIcon, pages.videoSponsored);
   zv::Transform* v = &video->transform;
   zv::GameObject* ring = UIObject("Countdown", v, {1, 1}, {-60, -60}, {72, 72});
-  zv::Image* fill = ring->AddComponent<zv::Image>();
-  fill->sprite = zv::GetIcon("circle");
-  fill->type = zv::ImageType::Filled;
-  fill->fillMethod = zv::FillMethod::Radial360;
-  fill->fillOrigin = 2;
-  fill->color = colors::kKey;
-  fill->raycastTarget = false;
+  zv::Image* fill = AddCountdownRing(ring);
   pages.videoRing = fill;
   IconButton("ButtonCloseVideo", v, {1, 1}, {-60, -60}, {48, 48}, "close", colors::kSecondary, CloseVideo);
   pages.videoNote = AddLabel(UIObject("TextNote", v, {0.5f, 0}, {0, 120}, {440, 50}), "", 24);

@@ -69,6 +69,17 @@ zv::Image* AddIcon(zv::GameObject* object, const char* icon) {
   return img;
 }
 
+zv::Image* AddCountdownRing(zv::GameObject* object) {
+  zv::Image* fill = object->AddComponent<zv::Image>();
+  fill->sprite = zv::GetIcon("circle");
+  fill->type = zv::ImageType::Filled;
+  fill->fillMethod = zv::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->color = colors::kKey;
+  fill->raycastTarget = false;
+  return fill;
+}
+
 zv::Label* AddLabel(zv::GameObject* object, const std::string& text, int size, zv::TextAlign align, bool outlined) {
   zv::Label* label = object->AddComponent<zv::Label>();
   label->text = text;

@@ -55,6 +55,8 @@ void KeepInColumn(zv::GameObject* object);
 void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth = {"Background"});
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");
 zv::Image* AddIcon(zv::GameObject* object, const char* icon);
+// A key-coloured ring that empties clockwise from the top (countdowns).
+zv::Image* AddCountdownRing(zv::GameObject* object);
 zv::Label* AddLabel(zv::GameObject* object, const std::string& text, int size,
                     zv::TextAlign align = zv::TextAlign::Center, bool outlined = true);
 // A label filling a new child object.
