@@ -178,6 +178,20 @@ bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& 
   return error.empty();
 }
 
+namespace {
+// The places and speeds pursuer.json may set: the pursuer's own values are the
+// defaults the file overrides, and what was read goes back to the pursuer.
+template <class From, class To>
+void CopyPlacesAndSpeeds(const From& from, To& to) {
+  to.pointZNear = from.pointZNear;
+  to.pointZFar = from.pointZFar;
+  to.pointX = from.pointX;
+  to.followRunnerLane = from.followRunnerLane;
+  to.speedMoveNearFar = from.speedMoveNearFar;
+  to.numEditSpeed = from.numEditSpeed;
+}
+}  // namespace
+
 bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyController& enemy, std::string& error) {
   const std::string file = folder + "/pursuer.json";
   std::ifstream in(file);
@@ -186,12 +200,7 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
   PursuerLook look;
   look.runClip = enemy.aniRun;
   look.idleClip = enemy.aniIdleStart;
-  look.pointZNear = enemy.pointZNear;
-  look.pointZFar = enemy.pointZFar;
-  look.pointX = enemy.pointX;
-  look.followRunnerLane = enemy.followRunnerLane;
-  look.speedMoveNearFar = enemy.speedMoveNearFar;
-  look.numEditSpeed = enemy.numEditSpeed;
+  CopyPlacesAndSpeeds(enemy, look);
   if (!in) {
     error = file + ": not readable JSON";
     return false;
@@ -224,11 +233,6 @@ bool BuildPursuerFrom(const std::string& folder, zv::GameObject* pursuer, EnemyC
   enemy.aniEnemy = pursuer;
   enemy.aniRun = look.runClip;
   enemy.aniIdleStart = look.idleClip;
-  enemy.pointZNear = look.pointZNear;
-  enemy.pointZFar = look.pointZFar;
-  enemy.pointX = look.pointX;
-  enemy.followRunnerLane = look.followRunnerLane;
-  enemy.speedMoveNearFar = look.speedMoveNearFar;
-  enemy.numEditSpeed = look.numEditSpeed;
+  CopyPlacesAndSpeeds(look, enemy);
   return true;
 }
