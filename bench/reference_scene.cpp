@@ -75,6 +75,17 @@ void ViewProjection(float out[16]) {
     }
 }
 
+// A vertex array over one static buffer of floats, left bound for its attributes.
+GLuint StaticVertexArray(const float* data, GLsizeiptr bytes) {
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+  return vao;
+}
+
 GLuint BoxMesh() {
   // Six faces of a unit cube, two triangles each: position and normal.
   float data[36 * 6];
@@ -93,12 +104,7 @@ GLuint BoxMesh() {
         for (float x : normal) data[n++] = x;
       }
     }
-  GLuint vao = 0, vbo = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  GLuint vao = StaticVertexArray(data, sizeof data);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(0);
@@ -108,12 +114,7 @@ GLuint BoxMesh() {
 
 GLuint QuadMesh() {
   const float data[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-  GLuint vao = 0, vbo = 0;
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+  GLuint vao = StaticVertexArray(data, sizeof data);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glEnableVertexAttribArray(0);
   return vao;
