@@ -182,7 +182,8 @@ std::string GameHost::Tap(float x, float y) {
 std::string GameHost::Key(const std::string& name) {
   static const std::pair<const char*, zv::Key> keys[] = {{"escape", zv::Key::Escape}, {"left", zv::Key::Left},
                                                          {"right", zv::Key::Right},   {"up", zv::Key::Up},
-                                                         {"down", zv::Key::Down},     {"space", zv::Key::Space}};
+                                                         {"down", zv::Key::Down},     {"space", zv::Key::Space},
+                                                         {"backspace", zv::Key::Backspace}, {"enter", zv::Key::Return}};
   for (const auto& [keyName, key] : keys)
     if (name == keyName) {
       zv::Input::PressKey(key);

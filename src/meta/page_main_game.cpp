@@ -7,6 +7,7 @@
 #include "meta/page_achievement.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
+#include "platform/ui/sprite.h"
 #include "pursuer/enemy_controller.h"
 #include "platform/time/time.h"
 #include "runflow/ads_link.h"

@@ -17,7 +17,7 @@ namespace scenes {
 
 namespace {
 constexpr float kRowTop = -112;
-constexpr float kRowStep = 74;
+constexpr float kRowStep = 66;
 
 float RowY(int row) { return kRowTop - kRowStep * static_cast<float>(row); }
 
@@ -107,8 +107,12 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   slider->onValueChanged.push_back([ref](float) {
     if (MessageSetting* s = ref.get()) s->SliderSensitivity();
   });
-  setting->textCurvedWorld = Caption("TextCurvedWorld", p, 6, "CURVED WORLD");
-  setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 6,
+  // Rivals by country or among friends (from the next run on, as the caption says).
+  setting->textCompetitor = Caption("TextCompetitor", p, 6, "COMPETITOR");
+  setting->valueCountryEnemy =
+      ValueButton("ButtonCountryEnemy", p, 6, Bind(setting, &MessageSetting::ButtonCountryEnemy));
+  setting->textCurvedWorld = Caption("TextCurvedWorld", p, 7, "CURVED WORLD");
+  setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 7,
                                            Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
 
   zv::Label* caption = nullptr;
