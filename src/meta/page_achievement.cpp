@@ -209,6 +209,7 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
 }
 
 void PageAchievement::ShowFriendCode(const std::string& note) {
+  if (friendCodeLine) friendCodeLine->SetActive(ScoreService::Get().online());
   const std::string font = ui::FontA();
   if (typingFriendCode) {
     ui::SetText(textFriendCode, ui::Lang(AllLanguages::topTypeFriendCode) + " " + typedCode + "_", font);

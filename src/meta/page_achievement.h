@@ -59,6 +59,7 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   };
   BoardView boardFriend, boardCountry, boardWorld, boardMultiplayer;
   zv::Color colorRow{0.353f, 0.431f, 0.549f, 1}, colorOwnRow{1, 0.604f, 0.18f, 1};
+  zv::Ref<zv::GameObject> friendCodeLine;  // shown while the score service is configured
   ui::LabelRef textFriendCode;           // "your code" and the code, or the code being typed
   ui::LabelRef textAddFriend;            // the add button's caption
   bool typingFriendCode = false;

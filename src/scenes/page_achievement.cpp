@@ -163,6 +163,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
     loading->transform.SetAsLastSibling();  // over the (empty) lines
     if (i == 0) {
       zv::GameObject* codeLine = UIObject("FriendCodeLine", &list->transform, {0.5f, 1}, {0, -24}, {420, 40});
+      ranks->friendCodeLine = codeLine;
       ranks->textFriendCode = AddLabel(UIObject("TextFriendCode", &codeLine->transform, {0, 0.5f}, {8, 0}, {290, 34},
                                                 {0, 0.5f}),
                                        "", 18, zv::TextAlign::Left);
