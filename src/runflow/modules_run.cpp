@@ -1,4 +1,5 @@
-// The run operations: reset, revive, game over and what each end of a run banks.
+// The run operations: reset, revive, game over and what each end of a run banks
+// (and hands to the score service).
 #include "runflow/modules_run.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Device input as the game sees it: pointer events (mouse and touch) in screen
-// pixels with the origin at the bottom-left and y up, the device back key, and
-// keyboard and gamepad state for the game to map.
+// pixels with the origin at the bottom-left and y up, the device back key,
+// keyboard and gamepad state for the game to map, and typed text.
 //
 // Everything arrives through a queue (the window pushes what SDL reports, tests
 // and the headless driver push scripted input) and is applied at the start of a
