@@ -84,6 +84,11 @@ bool ScoreService::IsFriendCode(const std::string& code) {
 }
 
 void ScoreService::LoadAccount() {
+  // A new start: whatever an earlier scene was waiting for is gone with it.
+  ++generation_;
+  inFlight_ = 0;
+  boards_ = {};
+  lastPost_ = {};
   playerId_ = SaveLoadData::LoadData(kKeyId, true);
   token_ = SaveLoadData::LoadData(kKeyToken, true);
   friendCode_ = SaveLoadData::LoadData(kKeyCode, true);

@@ -43,7 +43,8 @@ class ScoreService {
   const std::string& address() const { return address_; }
   bool online() const { return !address_.empty(); }
 
-  // Reads the account and the friends' codes from the profile store.
+  // Reads the account and the friends' codes from the profile store, forgetting
+  // the boards and the requests of an earlier start.
   void LoadAccount();
   bool registered() const { return !token_.empty(); }
   const std::string& friendCode() const { return friendCode_; }
