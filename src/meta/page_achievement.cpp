@@ -125,6 +125,7 @@ void PageAchievement::CallStart() {
   }
   typingFriendCode = false;
   typedCode.clear();
+  shownRank = -1;
   ShowFriendCode();
   Invoke("PostScoreFacebook", 0);
   Invoke("GetScoreFacebook", 0);
@@ -156,8 +157,12 @@ void PageAchievement::GetBoardScoreFacebook() {
   ShowBoard(boardWorld, static_cast<int>(BoardKind::World), false);
   ShowBoard(boardMultiplayer, static_cast<int>(BoardKind::Rivals), false);
   const ScoreService::PostResult& post = ScoreService::Get().lastPost();
-  ui::SetText(fbIndex, post.ok && post.worldRank > 0 ? "#" + std::to_string(post.worldRank) : std::string());
-  if (!typingFriendCode) ShowFriendCode();
+  const int rank = post.ok ? post.worldRank : 0;
+  if (rank != shownRank) {
+    shownRank = rank;
+    ui::SetText(fbIndex, rank > 0 ? "#" + std::to_string(rank) : std::string());
+  }
+  if (!typingFriendCode && ScoreService::Get().friendCode() != shownCode) ShowFriendCode();
 }
 
 // Fills a tab from its board when the board changed: one line per entry (the
@@ -216,6 +221,7 @@ void PageAchievement::ShowFriendCode(const std::string& note) {
     return;
   }
   const std::string& code = ScoreService::Get().friendCode();
+  shownCode = code;  // a note stays up until the player acts again
   std::string text = code.empty() ? std::string() : ui::Lang(AllLanguages::topFriendCode) + " " + code;
   if (!note.empty()) text = note;
   ui::SetText(textFriendCode, text, font);

@@ -64,6 +64,9 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef textAddFriend;            // the add button's caption
   bool typingFriendCode = false;
   std::string typedCode;
+  // What the once-a-second refresh last wrote, so an unchanged page costs nothing.
+  int shownRank = -1;
+  std::string shownCode = "?";
 
   PageAchievement();
   void Update() override;

@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -206,18 +207,36 @@ TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
   Wait(1);
   Click("ButtonRanking");
   Click("ButtonTopFriend");
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_NE(ui::GetText(ranks->textFriendCode).find(boCode), std::string::npos) << "Bo's own code is shown";
+  // A code that is not one, and Bo's own, are refused with a note; nothing is added.
+  for (const std::string& refused : {std::string("ZZ1"), boCode}) {
+    Click("ButtonAddFriend");
+    zv::Input::PushText(refused);
+    Wait(0.1);
+    zv::Input::PressKey(zv::Key::Return);
+    Wait(0.1);
+    EXPECT_TRUE(ScoreService::Get().friendCodes().empty()) << refused;
+    EXPECT_EQ(ui::GetText(ranks->textFriendCode).find(ui::Lang(AllLanguages::topBadFriendCode)), 0u) << refused;
+  }
+  // Ana's code typed in small letters, in two goes, with a slip taken back.
+  std::string lower = anaCode;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   Click("ButtonAddFriend");
-  zv::Input::PushText(anaCode.substr(0, 4));
+  zv::Input::PushText(lower.substr(0, 4) + "x");
   Wait(0.1);
-  zv::Input::PushText(anaCode.substr(4));
+  zv::Input::PressKey(zv::Key::Backspace);
+  Wait(0.1);
+  zv::Input::PushText(lower.substr(4));
   Wait(0.1);
   zv::Input::PressKey(zv::Key::Return);
   Wait(0.1);
   EXPECT_EQ(ScoreService::Get().friendCodes(), std::vector<std::string>{anaCode});
+  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+  EXPECT_EQ(GameHost::ActivePage(), "ContainAchievement") << "typing never left the page";
   SettleWithService();
   Wait(1.5);  // the page shows changed boards once a second
-  PageAchievement* ranks = Rankings();
-  ASSERT_NE(ranks, nullptr);
   // Bo has no score yet, so the friends' board has Ana alone.
   ASSERT_EQ(Lines(ranks->boardFriend), std::vector<std::string>{anaName + "|" + std::to_string(anaBest)});
   Click("ButtonGoHome");
