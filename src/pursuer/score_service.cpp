@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,30 @@ constexpr const char* kKeyToken = "ScoresToken";
 constexpr const char* kKeyCode = "ScoresFriendCode";
 constexpr const char* kKeyFriends = "ScoresFriends";
 
+// A field of an answer, or the fallback when it is missing or of another type
+// (an answer is outside input: nothing in it may throw).
+template <class T>
+T Field(const json& object, const char* name, T fallback) {
+  const auto it = object.find(name);
+  if (it == object.end()) return fallback;
+  if constexpr (std::is_same_v<T, std::string>) {
+    return it->is_string() ? it->template get<std::string>() : fallback;
+  } else {
+    if (!it->is_number()) return fallback;
+    const double v = it->template get<double>();
+    return std::isfinite(v) && v >= -1e9 && v <= 1e12 ? static_cast<T>(v) : fallback;
+  }
+}
+
+// Ids and tokens are hex; a token goes into a request header, so nothing else
+// is taken (a line break there would add headers of its own).
+bool IsHex(const std::string& text) {
+  if (text.size() < 16 || text.size() > 128) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
 bool ReadEntries(const std::string& body, std::vector<ScoreEntry>& out) {
   const json doc = json::parse(body, nullptr, false);
   if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) return false;
@@ -30,12 +55,12 @@ bool ReadEntries(const std::string& body, std::vector<ScoreEntry>& out) {
   for (const json& e : doc["entries"]) {
     if (!e.is_object()) return false;
     ScoreEntry s;
-    s.rank = e.value("rank", 0);
-    s.name = e.value("name", std::string());
-    s.country = e.value("country", std::string());
-    s.friendCode = e.value("friendCode", std::string());
-    s.character = e.value("character", 0);
-    s.score = e.value("score", 0.0f);
+    s.rank = Field(e, "rank", 0);
+    s.name = Field(e, "name", std::string());
+    s.country = Field(e, "country", std::string());
+    s.friendCode = Field(e, "friendCode", std::string());
+    s.character = Field(e, "character", 0);
+    s.score = Field(e, "score", 0.0f);
     out.push_back(std::move(s));
   }
   return true;
@@ -94,7 +119,11 @@ void ScoreService::LoadAccount() {
   friendCode_ = SaveLoadData::LoadData(kKeyCode, true);
   // An account read back incomplete (a damaged or hand-edited profile) is
   // dropped whole: the next post registers again.
-  if (playerId_.empty() || token_.empty() || !IsFriendCode(friendCode_)) playerId_.clear(), token_.clear(), friendCode_.clear();
+  if (!IsHex(playerId_) || !IsHex(token_) || !IsFriendCode(friendCode_)) {
+    playerId_.clear();
+    token_.clear();
+    friendCode_.clear();
+  }
   friends_.clear();
   const std::string list = SaveLoadData::LoadData(kKeyFriends, true);
   std::size_t at = 0;
@@ -177,16 +206,15 @@ void ScoreService::Register(const Player& player, std::function<void(bool)> done
   const std::string body = PlayerJson(player).dump();
   Request("POST", "/v1/players", body, false, [this, body, done = std::move(done)](int status, const std::string& answer) {
     const json doc = json::parse(answer, nullptr, false);
-    if (status != 201 || !doc.is_object() || !doc.value("id", json()).is_string() ||
-        !doc.value("token", json()).is_string() || !doc.value("friendCode", json()).is_string() ||
-        !IsFriendCode(doc["friendCode"].get<std::string>())) {
+    if (status != 201 || !doc.is_object() || !IsHex(Field(doc, "id", std::string())) ||
+        !IsHex(Field(doc, "token", std::string())) || !IsFriendCode(Field(doc, "friendCode", std::string()))) {
       if (status != 0) zv::LogWarning("score service: registering was refused (status " + std::to_string(status) + ")");
       done(false);
       return;
     }
-    playerId_ = doc["id"].get<std::string>();
-    token_ = doc["token"].get<std::string>();
-    friendCode_ = doc["friendCode"].get<std::string>();
+    playerId_ = Field(doc, "id", std::string());
+    token_ = Field(doc, "token", std::string());
+    friendCode_ = Field(doc, "friendCode", std::string());
     sentPlayer_ = body;
     SaveAccount();
     done(true);
@@ -231,9 +259,9 @@ void ScoreService::PostScore(const Player& player, int score, double seconds,
               const json doc = json::parse(answer, nullptr, false);
               if (status == 200 && doc.is_object()) {
                 result.ok = true;
-                result.best = doc.value("best", 0);
-                result.worldRank = doc.value("worldRank", 0);
-                result.countryRank = doc.value("countryRank", 0);
+                result.best = Field(doc, "best", 0);
+                result.worldRank = Field(doc, "worldRank", 0);
+                result.countryRank = Field(doc, "countryRank", 0);
                 lastPost_ = result;
               } else if (status == 401 && !retried) {
                 token_.clear();
