@@ -54,6 +54,9 @@ std::vector<Player> RegisterPlayers(const scorestest::ScoresService& service, in
       for (int i; (i = next++) < count;) {
         json body{{"name", "Runner " + std::to_string(i)}, {"country", kCountries[i % 8]}, {"character", i % 64}};
         httplib::Result r = c.Post("/v1/players", body.dump(), "application/json");
+        if (!r || r->status != 201)
+          std::fprintf(stderr, "registration %d: %s\n", i,
+                       r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
         if (r && r->status == 201) {
           json answer = json::parse(r->body);
           players[static_cast<std::size_t>(i)] = {answer["token"], answer["friendCode"]};
@@ -69,11 +72,13 @@ void Measure(const char* store, const scorestest::ScoresService& service, int pl
   Clock::time_point t0 = Clock::now();
   std::vector<Player> roster = RegisterPlayers(service, players, clients);
   double registerSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  long registered = std::count_if(roster.begin(), roster.end(), [](const Player& p) { return !p.token.empty(); });
+  std::erase_if(roster, [](const Player& p) { return p.token.empty(); });
+  long registered = static_cast<long>(roster.size());
+  if (roster.empty()) return;
 
   // Each player posts at most six times (the service's limit per minute): slot k is player k % P.
   std::atomic<long> nextPost{0};
-  const long postSlots = 6L * players;
+  const long postSlots = 6L * registered;
   std::vector<Tally> tallies(static_cast<std::size_t>(clients));
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
@@ -97,7 +102,7 @@ void Measure(const char* store, const scorestest::ScoresService& service, int pl
         Clock::time_point before = Clock::now();
         auto send = [&]() -> httplib::Result {
           if (kind == kPost) {
-            const Player& p = roster[static_cast<std::size_t>(slot % players)];
+            const Player& p = roster[static_cast<std::size_t>(slot % static_cast<long>(roster.size()))];
             json body{{"score", static_cast<int>(random() % 50000)}, {"seconds", 600}};
             return c.Post("/v1/scores", {{"Authorization", "Bearer " + p.token}}, body.dump(), "application/json");
           }
@@ -106,7 +111,7 @@ void Measure(const char* store, const scorestest::ScoresService& service, int pl
             return c.Get("/v1/rivals?board=" + std::string(kCountries[random() % 8]) +
                          "&score=" + std::to_string(random() % 50000) + "&n=5");
           std::string codes;
-          for (int i = 0; i < 10; ++i) codes += (i ? "," : "") + roster[random() % static_cast<unsigned>(players)].code;
+          for (int i = 0; i < 10; ++i) codes += (i ? "," : "") + roster[random() % roster.size()].code;
           return c.Get("/v1/friends?codes=" + codes);
         };
         httplib::Result r = send();

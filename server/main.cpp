@@ -3,6 +3,7 @@
 // one SQLite file (--db) or in Redis (--redis) for many copies behind one store.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <cmath>
@@ -19,12 +20,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--max-rate R]\n"
+    "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--max-rate R] [--threads N]\n"
     "  --db FILE          keep players and boards in this SQLite file (created when missing)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
     "  --port N           port to listen on (default 8787; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --max-rate R       fastest score rate of the game in points per second (default 145)\n"
+    "  --threads N        connections served at once (default 64; each keep-alive client holds one)\n"
     "On start it prints \"zorvane-scores: listening on http://ADDRESS:PORT\"; SIGINT or SIGTERM stops it.\n";
 
 int Usage(const std::string& problem) {
@@ -42,6 +44,7 @@ bool ParsePort(const std::string& text, int& port) {
 int main(int argc, char** argv) {
   std::string db, redis, host = "127.0.0.1";
   int port = 8787;
+  int threads = 64;
   scores::Limits limits;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (i + 1 >= argc) return Usage(flag == "--db" || flag == "--redis" || flag == "--port" || flag == "--host" ||
-                                            flag == "--max-rate"
+                                            flag == "--max-rate" || flag == "--threads"
                                         ? flag + " needs a value"
                                         : "unknown flag " + flag);
     std::string value = argv[++i];
@@ -68,6 +71,10 @@ int main(int argc, char** argv) {
       if (value.empty() || *end != '\0' || !std::isfinite(rate) || rate <= 0 || rate > 1e9)
         return Usage("--max-rate must be a number above 0");
       limits.maxRate = rate;
+    } else if (flag == "--threads") {
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
+      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 4096)
+        return Usage("--threads must be a whole number from 1 to 4096");
     } else {
       return Usage("unknown flag " + flag);
     }
@@ -98,13 +105,25 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   httplib::Server server;
+  // Small JSON answers: send each at once instead of waiting for the peer's delayed ACK.
+  server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_timeout(2);
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  // The library listens with a queue of 5 waiting connections, and a burst of new
+  // clients past that is reset; the socket is kept here to listen again with a longer queue.
+  int listening = -1;
+  server.set_socket_options([&listening](int sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   scores::MountApi(server, *store, limits);
   int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
     std::fprintf(stderr, "zorvane-scores: cannot listen on %s:%d: %s\n", host.c_str(), port, std::strerror(errno));
     return 1;
   }
+  if (listening >= 0) listen(listening, SOMAXCONN);
   std::thread([&server, stopSignals] {
     int signal = 0;
     sigwait(&stopSignals, &signal);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <sstream>
+#include <thread>
 
 #include "service_harness.h"
 
@@ -92,6 +95,28 @@ TEST(SqliteScores, KeepsOnlyTheHashOfATokenOnDisk) {
   std::string bytes = ReadFile(db) + ReadFile(db + "-wal");
   EXPECT_NE(bytes.find(ana.code), std::string::npos) << "the file is the one the service wrote";
   EXPECT_EQ(bytes.find(ana.token), std::string::npos);
+}
+
+TEST(SqliteScores, ABurstOfNewClientsIsServedInFull) {
+  TempDir dir;
+  std::string problem;
+  ScoresService service;
+  ASSERT_TRUE(service.Start({"--db", dir.path + "/scores.sqlite"}, problem)) << problem;
+  // Many players opening a connection at the same moment (a new season, a push
+  // notice): each must get an answer, none a reset connection.
+  constexpr int kClients = 96;
+  std::latch ready(kClients);
+  std::atomic<int> registered{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kClients; ++i)
+    threads.emplace_back([&, i] {
+      httplib::Client c = service.Client();
+      ready.arrive_and_wait();
+      Reply r = Send(c, "POST", "/v1/players", json{{"name", "P" + std::to_string(i)}, {"country", ""}, {"character", 0}}.dump());
+      if (r.status == 201) ++registered;
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(registered.load(), kClients);
 }
 
 TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
