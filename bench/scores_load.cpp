@@ -43,13 +43,15 @@ double Percentile(std::vector<float>& v, double p) {
   return v[i];
 }
 
-std::vector<Player> RegisterPlayers(const scorestest::ScoresService& service, int count, int clients) {
+using Copies = std::vector<const scorestest::ScoresService*>;
+
+std::vector<Player> RegisterPlayers(const Copies& copies, int count, int clients) {
   std::vector<Player> players(static_cast<std::size_t>(count));
   std::atomic<int> next{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < clients; ++t)
-    threads.emplace_back([&] {
-      httplib::Client c = service.Client();
+    threads.emplace_back([&, t] {
+      httplib::Client c = copies[static_cast<std::size_t>(t) % copies.size()]->Client();
       c.set_keep_alive(true);
       for (int i; (i = next++) < count;) {
         json body{{"name", "Runner " + std::to_string(i)}, {"country", kCountries[i % 8]}, {"character", i % 64}};
@@ -67,10 +69,11 @@ std::vector<Player> RegisterPlayers(const scorestest::ScoresService& service, in
   return players;
 }
 
-// One store: the same mix of requests from `clients` threads for `seconds`.
-void Measure(const char* store, const scorestest::ScoresService& service, int players, int clients, double seconds) {
+// One store: the same mix of requests from `clients` threads for `seconds`,
+// the clients spread over the copies of the service.
+void Measure(const char* store, const Copies& copies, int players, int clients, double seconds) {
   Clock::time_point t0 = Clock::now();
-  std::vector<Player> roster = RegisterPlayers(service, players, clients);
+  std::vector<Player> roster = RegisterPlayers(copies, players, clients);
   double registerSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
   std::erase_if(roster, [](const Player& p) { return p.token.empty(); });
   long registered = static_cast<long>(roster.size());
@@ -85,7 +88,7 @@ void Measure(const char* store, const scorestest::ScoresService& service, int pl
   Clock::time_point start = Clock::now();
   for (int t = 0; t < clients; ++t)
     threads.emplace_back([&, t] {
-      httplib::Client c = service.Client();
+      httplib::Client c = copies[static_cast<std::size_t>(t) % copies.size()]->Client();
       c.set_keep_alive(true);
       std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
       Tally& tally = tallies[static_cast<std::size_t>(t)];
@@ -175,16 +178,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
-    Measure("SQLite", sqlite, players, clients, seconds);
+    Measure("SQLite", {&sqlite}, players, clients, seconds);
   }
-  {
+  for (int copies : {1, 2}) {
     scorestest::RedisServer redis;
-    scorestest::ScoresService service;
-    if (!redis.Start(problem) || !service.Start({"--redis", redis.address()}, problem)) {
+    scorestest::ScoresService services[2];
+    bool started = redis.Start(problem);
+    for (int i = 0; started && i < copies; ++i) started = services[i].Start({"--redis", redis.address()}, problem);
+    if (!started) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
-    Measure("Redis", service, players, clients, seconds);
+    Measure(copies == 1 ? "Redis, one service" : "Redis, two services", copies == 1 ? Copies{&services[0]}
+                                                                                      : Copies{&services[0], &services[1]},
+            players, clients, seconds);
   }
   std::filesystem::remove_all(dir);
   return 0;

@@ -25,6 +25,7 @@ CREATE INDEX IF NOT EXISTS players_world ON players(best DESC, id DESC) WHERE be
 CREATE INDEX IF NOT EXISTS players_country ON players(country, best DESC, id DESC) WHERE best IS NOT NULL;
 CREATE TABLE IF NOT EXISTS posts(player_id TEXT NOT NULL, at_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS posts_player ON posts(player_id, at_ms);
+CREATE INDEX IF NOT EXISTS posts_time ON posts(at_ms);
 )sql";
 
 std::int64_t NowMs() {
@@ -161,7 +162,8 @@ bool SqliteStore::TakePostSlot(const std::string& id, int limit, int windowSecon
   std::int64_t since = now - std::int64_t{windowSeconds} * 1000;
   Exec("BEGIN IMMEDIATE");
   try {
-    Statement(db_, "DELETE FROM posts WHERE player_id = ? AND at_ms <= ?").Bind(1, id).Bind(2, since).Run();
+    // Everyone's posts older than the window go, so the table holds one window's worth at most.
+    Statement(db_, "DELETE FROM posts WHERE at_ms <= ?").Bind(1, since).Run();
     Statement count(db_, "SELECT count(*) FROM posts WHERE player_id = ?");
     count.Bind(1, id);
     count.Step();
