@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -34,9 +35,14 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-bool ParsePort(const std::string& text, int& port) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && port >= 0 && port <= 65535;
+// A whole number in plain digits within [low, high].
+bool ParseWhole(const std::string& text, int low, int high, int& out) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return false;
+  out = value;
+  return true;
 }
 
 }  // namespace
@@ -52,10 +58,9 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (i + 1 >= argc) return Usage(flag == "--db" || flag == "--redis" || flag == "--port" || flag == "--host" ||
-                                            flag == "--max-rate" || flag == "--threads"
-                                        ? flag + " needs a value"
-                                        : "unknown flag " + flag);
+    static const std::set<std::string> kFlags = {"--db", "--redis", "--host", "--port", "--max-rate", "--threads"};
+    if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
+    if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
     if (flag == "--db") {
       db = value;
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
     } else if (flag == "--host") {
       host = value;
     } else if (flag == "--port") {
-      if (!ParsePort(value, port)) return Usage("--port must be a whole number from 0 to 65535");
+      if (!ParseWhole(value, 0, 65535, port)) return Usage("--port must be a whole number from 0 to 65535");
     } else if (flag == "--max-rate") {
       char* end = nullptr;
       double rate = std::strtod(value.c_str(), &end);
@@ -72,11 +77,7 @@ int main(int argc, char** argv) {
         return Usage("--max-rate must be a number above 0");
       limits.maxRate = rate;
     } else if (flag == "--threads") {
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
-      if (value.empty() || ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 4096)
-        return Usage("--threads must be a whole number from 1 to 4096");
-    } else {
-      return Usage("unknown flag " + flag);
+      if (!ParseWhole(value, 1, 4096, threads)) return Usage("--threads must be a whole number from 1 to 4096");
     }
   }
   if (db.empty() == redis.empty()) return Usage("give exactly one of --db FILE and --redis HOST:PORT");
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     } else {
       std::size_t colon = redis.rfind(':');
       int redisPort = 0;
-      if (colon == std::string::npos || colon == 0 || !ParsePort(redis.substr(colon + 1), redisPort) || redisPort == 0)
+      if (colon == std::string::npos || colon == 0 || !ParseWhole(redis.substr(colon + 1), 1, 65535, redisPort))
         return Usage("--redis must be HOST:PORT");
       store = std::make_unique<scores::RedisStore>(redis.substr(0, colon), redisPort);
     }
