@@ -100,6 +100,13 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     }
     if (version > kSchemaVersion)
       throw StoreError("schema version " + std::to_string(version) + " is newer than this program's");
+    if (version == 0) {
+      // Every file this service made has a version; tables without one belong to something else
+      // (say, the game's own profile given by mistake), which is not written into.
+      Statement tables(db_, "SELECT count(*) FROM sqlite_master");
+      tables.Step();
+      if (tables.Int(0) > 0) throw StoreError("it holds another program's tables");
+    }
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     Exec("BEGIN");

@@ -1,8 +1,10 @@
 // What each store must do beyond the shared protocol: SQLite keeps its data over
-// a restart and a crash, refuses a damaged file without touching it, and never
+// a restart and a crash, refuses a damaged file or another program's database
+// without touching it, and never
 // holds a token; many service copies on one Redis share their boards and limits,
 // and a Redis that goes away fails requests instead of losing them quietly.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -125,6 +127,14 @@ TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
   std::string garbage;
   for (int i = 0; i < 200; ++i) garbage += "this is not a scores database ";
   std::ofstream(damaged, std::ios::binary) << garbage;
+  const std::string other = dir.path + "/profile.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::string otherBefore = ReadFile(other);
   const std::string folder = dir.path + "/folder";
   std::filesystem::create_directory(folder);
 
@@ -136,6 +146,7 @@ TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
   const Case cases[] = {
       {{"--db", damaged}, 1, "damaged.sqlite is not a usable scores database"},
       {{"--db", folder}, 1, "folder"},
+      {{"--db", other}, 1, "profile.sqlite is not a usable scores database (it holds another program's tables)"},
       {{"--redis", "127.0.0.1:" + std::to_string(scorestest::FreePort())}, 1, "cannot reach Redis at 127.0.0.1:"},
       {{"--redis", "nowhere"}, 2, "--redis must be HOST:PORT"},
       {{"--db", damaged, "--redis", "127.0.0.1:6379"}, 2, "exactly one of"},
@@ -161,6 +172,7 @@ TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
     EXPECT_NE(output.find(c.says), std::string::npos) << output;
   }
   EXPECT_EQ(ReadFile(damaged), garbage) << "a damaged file is left exactly as it was";
+  EXPECT_EQ(ReadFile(other), otherBefore) << "another program's database is not written into";
 }
 
 class RedisScores : public testing::Test {
