@@ -1,7 +1,8 @@
 // What each store must do beyond the shared protocol: SQLite keeps its data over
 // a restart and a crash, refuses a damaged file or another program's database
 // without touching it, and never holds a token; many service copies on one
-// Redis share their boards and limits, and a Redis that goes away fails requests instead of losing them quietly.
+// Redis share their boards and limits, and a Redis that goes away fails
+// requests instead of losing them quietly.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
