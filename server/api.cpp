@@ -148,6 +148,7 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     const char* text = res.status == 404   ? "not found"
                        : res.status == 413 ? "the body is too large"
                        : res.status == 405 ? "method not allowed"
+                       : res.status >= 500 ? "internal error"
                                            : "bad request";
     Refuse(res, res.status, text);
     return httplib::Server::HandlerResponse::Handled;
