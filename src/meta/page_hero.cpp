@@ -1,11 +1,12 @@
 // The characters and boards page: opening, tabs, browsing, buying and selecting,
-// the error state of the buy button, the lists built a cell per fixed step, and
-// leaving the page.
+// the error state of the buy button, the lists built a cell per fixed step (each
+// cell showing its character's or board's picture), and leaving the page.
 #include "meta/page_hero.h"
 
 #include "localisation/all_languages.h"
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
+#include "meta/hero_pictures.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
@@ -18,6 +19,7 @@
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
 #include "state/modules.h"
+#include "track/effects.h"
 
 namespace {
 
@@ -72,6 +74,30 @@ void ShowBadge(const ui::ImageRef& image, const zv::Sprite* badge) {
   zv::Color c = ui::ImageColor(image);
   c.a = badge ? 1.0f : 0.0f;
   ui::SetImageColor(image, c);
+}
+
+// The cell's second child shows the entry's picture (drawn once, see
+// hero_pictures.h); a board's picture turns while its cell is chosen. Without
+// pictures the entry's number stands there instead.
+constexpr zv::Vec3 kBoardRestAngle{0, 0, 320};
+
+void ShowThumbnail(zv::GameObject* thumb, bool hero, const std::string& code, int index) {
+  const zv::Sprite* picture = hero ? heropictures::Character(code) : heropictures::Board(code);
+  ui::ImageRef image = ui::ImageOf(thumb);
+  ui::SetSprite(image, picture);
+  zv::Color tint = ui::ImageColor(image);
+  tint.a = picture ? 1.0f : 0.0f;
+  ui::SetImageColor(image, tint);
+  if (zv::GameObject* number = Modules::GetChildGameObject(thumb, "Number")) {
+    number->SetActive(!picture);
+    ui::SetText(ui::LabelOf(number), std::to_string(index + 1));
+  }
+  if (hero) return;
+  // A board's picture rests on the diagonal and turns from there.
+  auto* turn = thumb->GetComponent<RotateZModels>();
+  if (!turn) turn = thumb->AddComponent<RotateZModels>();
+  turn->originAngle = kBoardRestAngle;
+  thumb->transform.SetLocalEulerAngles(kBoardRestAngle);
 }
 
 void DestroyChildren(const zv::Ref<zv::GameObject>& parent) {
@@ -373,9 +399,9 @@ void PageConstructHero::Step(bool hero) {
         if (ChangeImageClick* c = ref.get()) c->ButtonClick(op);
       });
     }
-    if (zv::GameObject* number = Modules::GetChildGameObject(cell, "Number"))
-      ui::SetText(ui::LabelOf(number), std::to_string(run + 1));
-    if (!cell->transform.children().empty()) ShowBadge(ui::ImageOf(cell->transform.children()[0]->gameObject()), badge);
+    const auto& parts = cell->transform.children();
+    if (!parts.empty()) ShowBadge(ui::ImageOf(parts[0]->gameObject()), badge);
+    if (parts.size() > 1) ShowThumbnail(parts[1]->gameObject(), hero, code, run);
     if (code == (hero ? codeHeroChoose : codeSkisChoose)) {
       click->OpenImageFront();
       (hero ? indexChooseHero : indexChooseSkis) = run;

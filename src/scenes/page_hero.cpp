@@ -66,13 +66,18 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
   row->stretchChildren = false;
   row->fitContent = true;
   scroll->content = t.content->GetComponent<zv::RectTransform>();
-  // The cell template: first child the badge image, a number for the entry.
+  // The cell template: first child the badge image, second the thumbnail (the
+  // entry's picture, or its number where there are no pictures).
   t.cell = UIObject("ItemTemp", p, {0, 0}, {0, 0}, {64, 64});
   AddButton(t.cell, colors::kSecondary, nullptr);
   t.cell->AddComponent<ChangeImageClick>();
   zv::GameObject* cellBadge = UIObject("IconSale", &t.cell->transform, {1, 1}, {-12, -12}, {24, 24});
   cellBadge->AddComponent<zv::Image>()->color = {1, 1, 1, 0};
-  ChildLabel("Number", &t.cell->transform, "", 28);
+  zv::GameObject* thumb = Stretched("Thumb", &t.cell->transform);
+  zv::Image* picture = thumb->AddComponent<zv::Image>();
+  picture->color = {1, 1, 1, 0};
+  picture->raycastTarget = false;
+  ChildLabel("Number", &thumb->transform, "", 28);
   t.cell->SetActive(false);
   return t;
 }
@@ -96,11 +101,12 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   view->clearFlags = zv::CameraClear::SolidColor;
   view->backgroundColor = zv::Color::Hex(0x1B2A4A);
   view->cullingMask = (1u << 0) | (1u << zv::Layers::kHero) | (1u << zv::Layers::kNight);
-  cam->transform.SetPosition(kStand + zv::Vec3{0.9f, 1.9f, -11.0f});
+  // Far enough back that the stand and a turning board stay clear of the left edge.
+  cam->transform.SetPosition(kStand + zv::Vec3{1.2f, 2.0f, -13.5f});
   cam->transform.SetLocalEulerAngles({6, 0, 0});
   zv::GameObject* stand = zv::Engine::Get().CreateGameObject("Stand", &container->transform);
-  auto standMesh = zv::MeshBuilder().Cylinder({0, -0.1f, 0}, 1.3f, 0.2f, zv::Color::Hex(0x4F7BC4), {}, 24)
-                       .Cylinder({0, 0.02f, 0}, 1.1f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
+  auto standMesh = zv::MeshBuilder().Cylinder({0, -0.1f, 0}, 1.15f, 0.2f, zv::Color::Hex(0x4F7BC4), {}, 24)
+                       .Cylinder({0, 0.02f, 0}, 0.97f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
                        .Build();
   stand->AddComponent<zv::MeshRenderer>(standMesh, std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}));
   stand->layer = zv::Layers::kHero;
