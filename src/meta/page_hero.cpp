@@ -69,6 +69,11 @@ std::string ButtonValue(float cost, const std::string& code, const std::string& 
   return std::to_string(zv::mathf::RoundToInt(cost));
 }
 
+// The coin shows beside the button's text exactly when that text is a price.
+void ShowPriceCoin(const zv::Ref<zv::GameObject>& coin, bool price) {
+  if (coin) coin->SetActive(price);
+}
+
 void ShowBadge(const ui::ImageRef& image, const zv::Sprite* badge) {
   if (badge) ui::SetSprite(image, badge);
   zv::Color c = ui::ImageColor(image);
@@ -245,6 +250,7 @@ void PageConstructHero::LoadHeroChoose() {
   ui::SetText(textValueHero,
               ButtonValue(hero ? hero->costHero : 0, codeHeroChoose, Modules::codeHeroUse, Modules::listHeroUnlock));
   valueOriginButBuyHero = ui::GetText(textValueHero);
+  ShowPriceCoin(iconCoinHero, !Owns(Modules::listHeroUnlock, codeHeroChoose));
   PlayAudioHero(static_cast<size_t>(index) < audioHero.size() ? audioHero[static_cast<size_t>(index)] : nullptr);
 }
 
@@ -276,6 +282,7 @@ void PageConstructHero::LoadSkisChoose() {
   ui::SetText(textValueSkis,
               ButtonValue(skis ? skis->costSkis : 0, codeSkisChoose, Modules::codeSkisUse, Modules::listSkisUnlock));
   valueOriginButBuySkis = ui::GetText(textValueSkis);
+  ShowPriceCoin(iconCoinSkis, !Owns(Modules::listSkisUnlock, codeSkisChoose));
 }
 
 void PageConstructHero::ButtonCoinHeroClick() {
@@ -295,6 +302,7 @@ void PageConstructHero::ButtonCoinHeroClick() {
   }
   ui::SetText(textValueHero, ui::Lang(AllLanguages::heroSelected));
   valueOriginButBuyHero = ui::GetText(textValueHero);
+  ShowPriceCoin(iconCoinHero, false);
   Modules::codeHeroUse = codeHeroChoose;
   Modules::SaveBodyHero();
   Modules::statusGame = StatusGame::over;
@@ -317,6 +325,7 @@ void PageConstructHero::ButtonCoinSkisClick() {
   }
   ui::SetText(textValueSkis, ui::Lang(AllLanguages::heroSelected));
   valueOriginButBuySkis = ui::GetText(textValueSkis);
+  ShowPriceCoin(iconCoinSkis, false);
   Modules::codeSkisUse = codeSkisChoose;
   Modules::SaveSkisHero();
   Modules::statusGame = StatusGame::over;
@@ -326,6 +335,7 @@ void PageConstructHero::ShowMessageErrorHero(const std::string& textError) {
   showErrorHero = true;
   ui::SetText(textValueHero, textError);
   ui::SetTextColor(textValueHero, colorError);
+  ShowPriceCoin(iconCoinHero, false);
   Invoke("ResetValueOriginHero", 1.0f);
 }
 
@@ -333,12 +343,14 @@ void PageConstructHero::ResetValueOriginHero() {
   showErrorHero = false;
   ui::SetText(textValueHero, valueOriginButBuyHero);
   ui::SetTextColor(textValueHero, colorOriginButBuyHero);
+  ShowPriceCoin(iconCoinHero, !Owns(Modules::listHeroUnlock, codeHeroChoose));
 }
 
 void PageConstructHero::ShowMessageErrorSkis(const std::string& textError) {
   showErrorSkis = true;
   ui::SetText(textValueSkis, textError);
   ui::SetTextColor(textValueSkis, colorError);
+  ShowPriceCoin(iconCoinSkis, false);
   Invoke("ResetValueOriginSkis", 1.0f);
 }
 
@@ -346,6 +358,7 @@ void PageConstructHero::ResetValueOriginSkis() {
   showErrorSkis = false;
   ui::SetText(textValueSkis, valueOriginButBuySkis);
   ui::SetTextColor(textValueSkis, colorOriginButBuySkis);
+  ShowPriceCoin(iconCoinSkis, !Owns(Modules::listSkisUnlock, codeSkisChoose));
 }
 
 void PageConstructHero::PlayAudioHero(const zv::AudioClip* clip) {

@@ -1,7 +1,7 @@
 // The characters and boards page: a stand far below the track with its own
 // camera (the chosen character turns on it), the key, coin and best-score
-// counters, two tabs, per tab a card text, a buy/select button between two
-// arrows and a scrolling list of cells, and the home, play and rankings buttons.
+// counters, two tabs, per tab a card text, a buy/select button (a price with its
+// coin) between two arrows and a scrolling list of cells with pictures, and the home, play and rankings buttons.
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
 #include "meta/page_hero.h"
@@ -32,6 +32,7 @@ struct TabParts {
   zv::Label* note = nullptr;
   zv::Label* title = nullptr;
   zv::Image* badge = nullptr;
+  zv::GameObject* coin = nullptr;
 };
 
 // One tab's panel: card text on the right of the model, the buy/select button, and
@@ -49,9 +50,14 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
   t.badge = UIObject("IconSale", p, {0, 1}, {50, -170}, {72, 72})->AddComponent<zv::Image>();
   t.badge->color = {1, 1, 1, 0};
   zv::Label* caption = nullptr;
-  TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
+  zv::GameObject* button =
+      TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
   caption->fontSize = 30;
   t.value = caption;
+  // A price reads "(coin) 10000": the caption moves right of the coin.
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(40, 0, 8, 0);
+  t.coin = UIObject("IconCoin", &button->transform, {0, 0.5f}, {38, 2}, {38, 38});
+  AddIcon(t.coin, "coin")->raycastTarget = false;
   // The list: a clipped viewport that scrolls sideways, its content laid out left to right.
   zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 0}, {0, 190}, {448, 72});
   AddPanel(view, colors::kPanel);
@@ -152,6 +158,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   hero->textNoteHero = heroes.note;
   hero->textCharactersB = heroes.title;
   hero->iconHeroSale = heroes.badge;
+  hero->iconCoinHero = heroes.coin;
   TabParts boards = BuildTab("PanelBuySkis", c, Bind(hero, &PageConstructHero::ButtonCoinSkisClick));
   hero->panelBuySkis = boards.panel;
   hero->contentSkis = boards.content;
@@ -160,6 +167,9 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   hero->textNoteSkis = boards.note;
   hero->textHoverboardB = boards.title;
   hero->iconSkisSale = boards.badge;
+  hero->iconCoinSkis = boards.coin;
+  // "Not enough" in dark ink: red would not read on the orange button.
+  hero->colorError = colors::kOutline;
   boards.panel->SetActive(false);
 
   // Arrows either side of the buy/select button browse the tab shown.
