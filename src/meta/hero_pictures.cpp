@@ -46,7 +46,7 @@ const zv::Sprite* Take(const std::string& key, const zv::GameObject* tpl, Pose p
     // The deck tilted towards the camera, its nose up; the cell turns the
     // picture itself (RotateZModels) to rest on the diagonal and to spin.
     copy->transform.SetLocalEulerAngles({-62, 25, 0});
-    shot.fill = 0.98f;
+    shot.fill = 0.86f;  // room to turn inside its cell
   } else {
     // A three-quarter view, facing the camera.
     copy->transform.SetLocalEulerAngles({0, 155, 0});
@@ -63,8 +63,12 @@ const zv::Sprite* Take(const std::string& key, const zv::GameObject* tpl, Pose p
       if (pose == Pose::exhausted && hero->modelIdelStun) hero->modelIdelStun->SetActive(true);
     }
     if (pose == Pose::exhausted) {
+      // Bent over with its hands on its head: seen from the side and a little
+      // lower, so the arms and the stars show.
+      copy->transform.SetLocalEulerAngles({0, 135, 0});
+      shot.cameraEuler = {-4, 0, 0};
       shot.width = 128;
-      shot.height = 160;
+      shot.height = 176;
     }
   }
   auto sprite = std::make_unique<zv::Sprite>();

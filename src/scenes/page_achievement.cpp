@@ -38,7 +38,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   zv::GameObject* card = UIObject("PanelResult", c, {0.5f, 1}, {0, -200}, {440, 220});
   AddPanel(card, colors::kPanel);
   zv::Transform* k = &card->transform;
-  zv::GameObject* hero = UIObject("HeroPicture", k, {0, 0}, {66, 108}, {120, 150});
+  zv::GameObject* hero = UIObject("HeroPicture", k, {0, 0}, {66, 108}, {124, 170});
   ranks->heroPicture = hero->AddComponent<zv::Image>();
   ranks->heroPicture->raycastTarget = false;
   ranks->textScore = AddLabel(UIObject("TextScore", k, {0.5f, 1}, {-30, -30}, {170, 40}), "SCORE", 26);

@@ -54,8 +54,7 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
       TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
   caption->fontSize = 30;
   t.value = caption;
-  // A price reads "(coin) 10000": the caption moves right of the coin.
-  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(40, 0, 8, 0);
+  // A price reads "(coin) 10000": the coin stands left of the centred caption.
   t.coin = UIObject("IconCoin", &button->transform, {0, 0.5f}, {38, 2}, {38, 38});
   AddIcon(t.coin, "coin")->raycastTarget = false;
   // The list: a clipped viewport that scrolls sideways, its content laid out left to right.

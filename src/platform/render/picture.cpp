@@ -28,21 +28,15 @@ void MoveToLayer(GameObject& g, int layer, std::vector<std::pair<GameObject*, in
   for (Transform* child : g.transform.children()) MoveToLayer(*child->gameObject(), layer, saved);
 }
 
-// The world bounds of every drawn mesh under the subject; false when there is none.
-bool SubjectBounds(const GameObject& g, Vec3& lo, Vec3& hi, bool& any) {
-  if (!g.activeInHierarchy()) return any;
+// The corners of every drawn mesh's bounds under the subject, in world space.
+void SubjectCorners(const GameObject& g, std::vector<Vec3>& corners) {
+  if (!g.activeInHierarchy()) return;
   if (const MeshRenderer* r = g.GetComponent<MeshRenderer>(); r && r->enabled() && r->mesh && !r->mesh->vertices.empty()) {
     const Vec3 a = r->mesh->boundsMin, b = r->mesh->boundsMax;
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 corner{i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z};
-      const Vec3 w = g.transform.TransformPoint(corner);
-      lo = any ? Vec3{std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)} : w;
-      hi = any ? Vec3{std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)} : w;
-      any = true;
-    }
+    for (int i = 0; i < 8; ++i)
+      corners.push_back(g.transform.TransformPoint({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z}));
   }
-  for (const Transform* child : g.transform.children()) SubjectBounds(*child->gameObject(), lo, hi, any);
-  return any;
+  for (const Transform* child : g.transform.children()) SubjectCorners(*child->gameObject(), corners);
 }
 
 // The off-screen target of a size, made once and reused.
@@ -84,21 +78,37 @@ int Pictures::taken() { return picturesTaken; }
 bool Pictures::Take(GameObject& subject, const PictureShot& shot, Sprite& out) {
   Renderer& renderer = Renderer::Get();
   if (!renderer.ready() || shot.width <= 0 || shot.height <= 0) return false;
-  Vec3 lo, hi;
-  bool any = false;
-  if (!SubjectBounds(subject, lo, hi, any)) return false;
+  std::vector<Vec3> corners;
+  SubjectCorners(subject, corners);
+  if (corners.empty()) return false;
 
   std::vector<std::pair<GameObject*, int>> saved;
   MoveToLayer(subject, Layers::kPicture, saved);
-  // Stand back along the camera's forward until the bounding sphere fills the
-  // share asked for of the narrower side of the picture.
-  const Vec3 centre = (lo + hi) * 0.5f;
-  const float radius = std::max((hi - lo).Length() * 0.5f, 0.01f);
-  const float aspect = static_cast<float>(shot.width) / static_cast<float>(shot.height);
-  const float halfV = shot.fieldOfView * 0.5f * 3.14159265f / 180.0f;
-  const float halfNarrow = aspect < 1 ? std::atan(std::tan(halfV) * aspect) : halfV;
-  const float distance = radius / (std::sin(halfNarrow) * std::max(shot.fill, 0.05f));
+  // The subject's extent across, up and along the camera's view, about the middle
+  // of its bounds; the camera stands back until that extent fills the share asked
+  // for of the picture's width and height (its near side is no nearer than that).
   const Quat turn = Quat::Euler(shot.cameraEuler);
+  const Vec3 right = turn * Vec3{1, 0, 0}, up = turn * Vec3{0, 1, 0}, forward = turn * Vec3::Forward();
+  Vec3 lo = corners.front(), hi = corners.front();
+  for (const Vec3& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  Vec3 centre = (lo + hi) * 0.5f;
+  float minX = 0, maxX = 0, minY = 0, maxY = 0, halfDepth = 0;
+  for (const Vec3& c : corners) {
+    const Vec3 d = c - centre;
+    const float x = Vec3::Dot(d, right), y = Vec3::Dot(d, up);
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    halfDepth = std::max(halfDepth, std::fabs(Vec3::Dot(d, forward)));
+  }
+  centre = centre + right * ((minX + maxX) * 0.5f) + up * ((minY + maxY) * 0.5f);
+  const float halfWidth = std::max((maxX - minX) * 0.5f, 0.01f), halfHeight = std::max((maxY - minY) * 0.5f, 0.01f);
+  const float aspect = static_cast<float>(shot.width) / static_cast<float>(shot.height);
+  const float tanV = std::tan(shot.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  const float fill = std::max(shot.fill, 0.05f);
+  const float distance = std::max(halfHeight / (tanV * fill), halfWidth / (tanV * aspect * fill)) + halfDepth;
+  const float reach = std::max({halfWidth, halfHeight, halfDepth}) * 1.8f;  // past the subject on every side
 
   GameObject* holder = Engine::Get().CreateGameObject("PictureCamera");
   holder->transform.SetPosition(centre - (turn * Vec3::Forward()) * distance);
@@ -106,8 +116,8 @@ bool Pictures::Take(GameObject& subject, const PictureShot& shot, Sprite& out) {
   Camera* camera = holder->AddComponent<Camera>();
   camera->fieldOfView = shot.fieldOfView;
   camera->narrowestAspect = std::min(aspect, 1.0f);
-  camera->nearClipPlane = std::max(distance - radius * 2, 0.05f);
-  camera->farClipPlane = distance + radius * 2;
+  camera->nearClipPlane = std::max(distance - reach, 0.05f);
+  camera->farClipPlane = distance + reach;
   camera->clearFlags = CameraClear::SolidColor;
   camera->backgroundColor = {0, 0, 0, 0};
   camera->cullingMask = 1u << Layers::kPicture;

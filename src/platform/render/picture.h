@@ -18,7 +18,7 @@ struct PictureShot {
   int height = 128;
   Vec3 cameraEuler{};      // the camera's turn (degrees); it looks along its forward at the subject
   float fieldOfView = 30;  // vertical, degrees
-  float fill = 0.92f;      // the share of the picture the subject's bounding sphere spans
+  float fill = 0.92f;      // the share of the picture's width or height the subject spans
 };
 
 class Pictures {
