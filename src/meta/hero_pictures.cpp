@@ -38,7 +38,7 @@ enum class Pose { idle, exhausted, board };
 const zv::Sprite* Take(const std::string& key, const zv::GameObject* tpl, Pose pose) {
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  if (!tpl) return nullptr;
+  if (!tpl || !zv::Pictures::available()) return nullptr;
   zv::GameObject* copy = zv::Instantiate(tpl, kStudio, zv::Quat::Identity());
   copy->SetActive(true);
   zv::PictureShot shot;

@@ -75,6 +75,8 @@ void HalveInto(const Sprite& big, Sprite& out) {
 
 int Pictures::taken() { return picturesTaken; }
 
+bool Pictures::available() { return Renderer::Get().ready(); }
+
 bool Pictures::Take(GameObject& subject, const PictureShot& shot, Sprite& out) {
   Renderer& renderer = Renderer::Get();
   if (!renderer.ready() || shot.width <= 0 || shot.height <= 0) return false;

@@ -27,6 +27,8 @@ class Pictures {
   // pixels). False, with `out` untouched, when GL is not running or the subject
   // has nothing to draw. The subject's layers are restored afterwards.
   static bool Take(GameObject& subject, const PictureShot& shot, Sprite& out);
+  // Whether pictures can be taken now (GL is running).
+  static bool available();
   // How many pictures have been drawn since the program started.
   static int taken();
 };
