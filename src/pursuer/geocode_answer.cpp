@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#ifdef ZV_HAVE_PUGIXML
 #include <pugixml.hpp>
 
 namespace {
@@ -34,6 +35,10 @@ std::string CountryFromGeocodeAnswer(std::string_view xml) {
   for (char& c : candidate) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return candidate;
 }
+#else
+// A build without pugixml reads no answer: the language's code stays.
+std::string CountryFromGeocodeAnswer(std::string_view) { return ""; }
+#endif
 
 std::string GeocodePath(float latitude, float longitude, const std::string& key) {
   char lat[32], lng[32];

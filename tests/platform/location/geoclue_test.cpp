@@ -4,6 +4,7 @@
 // client object, its DesktopId and accuracy properties, Start, and a Location
 // property that reads "/" until the first fix. Every step is polled with a zero
 // timeout, so the tests run frames until the answer is there.
+#ifdef ZV_HAVE_DBUS
 #include <dbus/dbus.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -235,3 +236,4 @@ TEST(LocationNoBus, WithoutASystemBusNothingIsOffered) {
 }
 
 }  // namespace
+#endif  // ZV_HAVE_DBUS
