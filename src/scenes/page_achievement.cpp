@@ -112,6 +112,10 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
   ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
                            zv::TextAlign::Left);
+  // The player's world rank from the last posted run ("#7"), empty until there is one.
+  zv::Label* rank = AddLabel(UIObject("FbIndex", &own->transform, {0.5f, 0.5f}, {40, 0}, {120, 40}), "", 26);
+  rank->color = colors::kCoin;
+  ranks->fbIndex = rank;
   ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 16}, {160, 18}, {1, 0.5f}),
                                   "BEST", 14, zv::TextAlign::Right);
   ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,

@@ -247,6 +247,9 @@ TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
   ASSERT_EQ(Modules::fbHighScore, std::vector<float>{static_cast<float>(anaBest)});
   Play();
   EXPECT_EQ(Modules::totalScoreNow, static_cast<float>(anaBest)) << "the score to beat on the track is Ana's";
+  zv::GameObject* caption = Modules::GetChildGameObject(Modules::panelHighScoreNow.get(), "TextCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(ui::GetText(ui::LabelOf(caption)), anaName) << "with her name";
   // Bo runs longer, past Ana.
   int boBest = 0;
   {
@@ -279,6 +282,7 @@ TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
   EXPECT_EQ(world[boLine].find(ui::Lang(AllLanguages::topYou)), 0u) << "Bo's own line says so";
   EXPECT_EQ(ui::ImageColor(ranks->boardWorld.rows[boLine].back), ranks->colorOwnRow);
   EXPECT_NE(ui::ImageColor(ranks->boardWorld.rows[1 - boLine].back), ranks->colorOwnRow);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#" + std::to_string(boLine + 1)) << "Bo's world rank on his own line";
   // Each country's board has its own player.
   const std::vector<std::string> country = Lines(ranks->boardCountry);
   ASSERT_EQ(country.size(), 1u);
