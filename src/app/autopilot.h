@@ -24,3 +24,8 @@ void SteerAroundObstacles(GameHost& host);
 // Plays one run of at most maxSeconds of game time (revives it can pay for
 // included); with `script`, writes down each step as a line of the headless driver.
 AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script = nullptr);
+
+// One whole run from the menu back to it: the autopilot steers for at most
+// steerSeconds, then steers no more until the runner crashes; the revive prompt
+// runs out and the end-of-run pages are passed.
+AutopilotResult PlayWholeRun(GameHost& host, double steerSeconds);
