@@ -1,6 +1,7 @@
 // A small built-in player for headless runs: it starts a run from the menu,
 // looks ahead along the three lanes for obstacles and steers into the clearest
-// one, and takes the end-of-run pages back to the menu.
+// one, goes for mission and letter pickups on a clear road while a mission or
+// challenge is active, and takes the end-of-run pages back to the menu.
 #pragma once
 #include <string>
 #include <vector>
