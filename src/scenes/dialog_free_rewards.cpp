@@ -17,7 +17,7 @@ zv::GameObject* BuildCooldownDialog(const char* name, const char* icon, zv::Tran
   Dialog* dialog = root->template AddComponent<Dialog>();
   zv::Transform* p = &panel->transform;
   dialog->messageBox = root;
-  zv::Label* title = AddLabel(UIObject("TextTitle", p, {0.5f, 1}, {0, -44}, {330, 56}), "", 38);
+  zv::Label* title = AddLabel(UIObject("TextTitle", p, {0.5f, 1}, {0, -44}, {270, 56}), "", 38);
   title->color = colors::kCoin;
   dialog->textTitle = title;
   AddIcon(UIObject("IconReward", p, {0.5f, 1}, {0, -130}, {96, 96}), icon);
