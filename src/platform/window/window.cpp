@@ -16,6 +16,9 @@
 #include "platform/window/frame_pacing.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace zv {
 
@@ -77,9 +80,16 @@ bool Window::Open(int width, int height, const std::string& title, bool headless
     return false;
   }
   if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no pad is fine
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0; the page's canvas is the window.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   if (fitToDisplay && !headless) {
@@ -276,6 +286,9 @@ bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
 }
 
 int RunMainLoop(Window& window, const LoopOptions& options) {
+#ifdef __EMSCRIPTEN__
+  return web::RunBrowserLoop(window, options);
+#endif
   LoopState state;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
