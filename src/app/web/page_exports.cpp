@@ -54,10 +54,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_button(const char* name) {
   for (zv::GameObject* root : roots)
     if (!found) found = FindActiveButton(root, name ? name : "");
   nlohmann::json j = nlohmann::json::object();
-  zv::Rect r;
-  if (found && found->WorldRect(r) && zv::Screen::width > 0 && zv::Screen::height > 0) {
-    j["x"] = r.center().x / static_cast<float>(zv::Screen::width);
-    j["y"] = 1.0f - r.center().y / static_cast<float>(zv::Screen::height);
+  zv::UIFrame frame;
+  if (found && zv::ComputeUIFrame(found->gameObject(), frame) && frame.canvas && zv::Screen::width > 0 &&
+      zv::Screen::height > 0) {
+    const zv::Vec2 middle = frame.canvas->CanvasToScreen(frame.Turn(frame.world().center()));
+    j["x"] = middle.x / static_cast<float>(zv::Screen::width);
+    j["y"] = 1.0f - middle.y / static_cast<float>(zv::Screen::height);
   }
   Reply() = j.dump();
   return Reply().c_str();

@@ -57,6 +57,29 @@ bool MapPad(Uint8 button, PadButton& out) {
   }
 }
 
+// Fingers get the lowest free pointer id from 1 while they are down, so the first
+// finger is always 1 (the primary touch) whatever numbers the platform gives
+// them (browsers and some phones start anywhere). 0 means "not a finger we know".
+constexpr int kMaxFingers = 10;
+SDL_FingerID fingers[kMaxFingers];
+bool fingerDown[kMaxFingers] = {};
+
+int FingerPointerId(SDL_FingerID finger, Uint32 type) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (fingerDown[i] && fingers[i] == finger) {
+      if (type == SDL_FINGERUP) fingerDown[i] = false;
+      return i + 1;
+    }
+  if (type != SDL_FINGERDOWN) return 0;
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (!fingerDown[i]) {
+      fingers[i] = finger;
+      fingerDown[i] = true;
+      return i + 1;
+    }
+  return 0;  // an eleventh finger is ignored
+}
+
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -225,7 +248,8 @@ bool Window::PollEvents() {
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
         Vec2 p{e.tfinger.x * width_, (1.0f - e.tfinger.y) * height_};
-        int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+        const int id = FingerPointerId(e.tfinger.fingerId, e.type);
+        if (id == 0) break;
         if (e.type == SDL_FINGERDOWN) Input::PushPointerDown(p, id);
         else if (e.type == SDL_FINGERUP) Input::PushPointerUp(p, id);
         else Input::PushPointerMove(p, id);
