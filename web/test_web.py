@@ -111,6 +111,18 @@ class Page:
         self.tap(where["x"], where["y"])
         return True
 
+    def click_button(self, name, seconds=20):
+        """The mouse's way to the same tap."""
+        where = self.wait(f"button {name}", lambda: self.button(name), seconds)
+        if not where:
+            return False
+        x, y = self.at(where["x"], where["y"])
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none", "clickCount": 1})
+            time.sleep(0.08)
+        return True
+
     def swipe(self, dx, dy):
         x0, y0 = self.at(0.5, 0.6)
         w = self.js("return document.getElementById('canvas').getBoundingClientRect().width")
@@ -228,9 +240,10 @@ def run_play_and_reload(page, figures):
     check(lanes == [-1, 0], f"touch swipes move the runner left and back (lanes {lanes})")
     page.swipe(0, -1)
     check(page.wait("a jump", lambda: page.dump()["statusHero"] == "jump", 2), "a swipe up jumps")
-    time.sleep(1.2)  # landed
+    page.wait("the landing", lambda: page.dump()["statusHero"] == "run", 5)
     page.swipe(0, 1)
-    check(page.wait("a roll", lambda: page.dump()["statusHero"] == "down", 3), "a swipe down rolls")
+    # A roll plays one of the down clips (43..46 in the runner's clip numbers).
+    check(page.wait("a roll", lambda: 43 <= page.dump()["mesAniRunNow"] <= 46, 3), "a swipe down rolls")
     page.shot("web-04-run.png")
     # Frames per second of the run so far, counted by the page itself.
     frames = page.js("""return new Promise(done => { let n = 0; const t0 = performance.now();
@@ -344,6 +357,21 @@ def run_without_indexeddb(page):
     ok = boot_to_menu(page)
     check(ok, "the game plays on to the menu")
     page.shot("web-09-no-indexeddb.png")
+    # A desktop window (wider than tall): the game is a centred 9:16 strip, drawn at the strip's size.
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+    time.sleep(1.5)
+    r = page.js("const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                "return [r.left, r.width, r.height, c.width, c.height]")
+    check(abs(r[1] - 450) <= 1 and abs(r[0] - 415) <= 1 and r[2] == 800 and r[3:] == [450, 800],
+          f"a desktop window letterboxes the game (strip at {r[0]:.0f}, {r[1]:.0f} x {r[2]:.0f}, drawn {r[3]} x {r[4]})")
+    page.shot("web-10-desktop.png")
+    # Quitting from the settings (with the mouse this time): a tab cannot close
+    # itself, so the page offers to start again.
+    page.key("Escape")
+    check(page.click_button("ButtonQuitGame", 5), "a mouse click on the settings' quit button")
+    check(page.wait("the end", lambda: page.js("return window.zvEnded === true"), 5), "the page shows its start-again button")
+    page.shot("web-11-quit.png")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/object/engine.h"
+#include "platform/store/kv_store.h"
 #include "platform/time/startup_times.h"
 #include "platform/web/browser.h"
 #include "platform/window/frame_stats.h"
@@ -33,7 +34,11 @@ double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / loo
 void Frame(void*) {
   const double start = Seconds();
   if (!RunFrame(*loop.window, *loop.options, loop.state)) {
+    // The game was quit (the settings' quit button): what is pending is saved,
+    // and the page offers to start again, since a tab cannot close itself.
     emscripten_cancel_main_loop();
+    KeyValueStore::Main().Flush();
+    EM_ASM(if (Module.zvEnded) Module.zvEnded(););
     return;
   }
   if (loop.state.frames == 1) {
