@@ -77,6 +77,14 @@ def main() -> int:
                         "--layout-features=*", "--name-IDs=*", "--notdef-outline", f"--output-file={out / name}"],
                        check=True)
         (out / f"{name}.chars").unlink()
+    # Characters no subset can draw (none of the Noto files has them) are named once.
+    from fontTools.ttLib import TTFont
+    drawn = set()
+    for name, _, _, _ in FONTS:
+        drawn |= set(TTFont(out / name).getBestCmap())
+    missing = sorted(c for c in chars if ord(c) not in drawn and not c.isspace() and ord(c) >= 0x20)
+    if missing:
+        print(f"make-fonts: no font draws {len(missing)} character(s): {' '.join(f'U+{ord(c):04X}' for c in missing[:20])}")
     stamp_file.write_text(stamp)
     total = sum((out / f[0]).stat().st_size for f in FONTS)
     print(f"make-fonts: {len(chars)} characters, {len(FONTS)} fonts, {total // 1024} KiB")

@@ -241,9 +241,15 @@ def run_play_and_reload(page, figures):
     page.swipe(0, -1)
     check(page.wait("a jump", lambda: page.dump()["statusHero"] == "jump", 2), "a swipe up jumps")
     page.wait("the landing", lambda: page.dump()["statusHero"] == "run", 5)
-    page.swipe(0, 1)
-    # A roll plays one of the down clips (43..46 in the runner's clip numbers).
-    check(page.wait("a roll", lambda: 43 <= page.dump()["mesAniRunNow"] <= 46, 3), "a swipe down rolls")
+    # A roll plays one of the down clips (43..46 in the runner's clip numbers). The
+    # lesson may not have asked for it yet at a slow frame rate: up to three tries.
+    rolled = None
+    for _ in range(3):
+        page.swipe(0, 1)
+        rolled = page.wait("a roll", lambda: 43 <= page.dump()["mesAniRunNow"] <= 46, 2)
+        if rolled:
+            break
+    check(rolled, "a swipe down rolls")
     page.shot("web-04-run.png")
     # Frames per second of the run so far, counted by the page itself.
     frames = page.js("""return new Promise(done => { let n = 0; const t0 = performance.now();
@@ -274,6 +280,12 @@ def run_play_and_reload(page, figures):
     asked = page.dump()["dialogs"]
     check(len(asked) > 0, f"Escape (the back key) opens a dialog on the menu ({asked})")
     page.shot("web-06-back-key.png")
+    # The language picker names every language in its own script: each must draw from the font subsets.
+    if check(page.tap_button("ButtonLanguage", 5), "the settings' language button"):
+        time.sleep(1.0)
+        page.shot("web-07-languages.png")
+        page.key("Escape")
+        time.sleep(0.8)
     page.key("Escape")
     time.sleep(0.8)
     check(page.wait("the copy to IndexedDB", lambda: page.js("return (window.zvSyncs || 0) > 0"), 10),
@@ -295,7 +307,7 @@ def run_play_and_reload(page, figures):
     ok = boot_to_menu(page)
     check(ok, "the kept profile plays on to the menu")
     time.sleep(1.0)
-    page.shot("web-07-reloaded-menu.png")
+    page.shot("web-08-reloaded-menu.png")
 
 
 # Overwrites the profile's files in IndexedDB (the store and its journal) with
@@ -343,7 +355,7 @@ def run_damaged_profile(page):
     notice = page.js("const n = document.getElementById('notice');"
                      "return [n.style.display, n.dataset.kinds, document.getElementById('notice-text').textContent]")
     check(notice[0] == "block" and "fresh" in (notice[1] or ""), f"a notice says so ({notice[2][:70]}...)")
-    page.shot("web-08-damaged-profile.png")
+    page.shot("web-09-damaged-profile.png")
 
 
 def run_without_indexeddb(page):
@@ -356,7 +368,7 @@ def run_without_indexeddb(page):
     check(notice[0] == "block" and "unsaved" in (notice[1] or ""), f"a notice says progress is not kept ({notice[1]})")
     ok = boot_to_menu(page)
     check(ok, "the game plays on to the menu")
-    page.shot("web-09-no-indexeddb.png")
+    page.shot("web-10-no-indexeddb.png")
     # A desktop window (wider than tall): the game is a centred 9:16 strip, drawn at the strip's size.
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                 {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
@@ -365,13 +377,13 @@ def run_without_indexeddb(page):
                 "return [r.left, r.width, r.height, c.width, c.height]")
     check(abs(r[1] - 450) <= 1 and abs(r[0] - 415) <= 1 and r[2] == 800 and r[3:] == [450, 800],
           f"a desktop window letterboxes the game (strip at {r[0]:.0f}, {r[1]:.0f} x {r[2]:.0f}, drawn {r[3]} x {r[4]})")
-    page.shot("web-10-desktop.png")
+    page.shot("web-11-desktop.png")
     # Quitting from the settings (with the mouse this time): a tab cannot close
     # itself, so the page offers to start again.
     page.key("Escape")
     check(page.click_button("ButtonQuitGame", 5), "a mouse click on the settings' quit button")
     check(page.wait("the end", lambda: page.js("return window.zvEnded === true"), 5), "the page shows its start-again button")
-    page.shot("web-11-quit.png")
+    page.shot("web-12-quit.png")
 
 
 if __name__ == "__main__":
