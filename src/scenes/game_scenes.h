@@ -39,6 +39,8 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+// The free-key and free-hoverboard dialogs, and the menu buttons that open them.
+void BuildDialogFreeRewards(PageMainGame& page, zv::Transform* ui);
 // The settings dialog and the language picker (built before the pause dialog), then
 // the wiring of the menu's and the pause dialog's settings buttons (after it).
 void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);
