@@ -17,7 +17,7 @@ for arg in "$@"; do
 done
 
 ./scripts/install-deps.sh  # the header-only libraries, fonts and OpenAL headers come from the native set
-WEB_PACKAGES=(emscripten chromium chromium-driver fonttools python3-selenium ninja-build dpkg-dev doctest-dev)
+WEB_PACKAGES=(emscripten chromium chromium-driver fonttools python3-selenium ninja-build dpkg-dev)
 missing=()
 for p in "${WEB_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -36,14 +36,16 @@ ensure_sources() {
   [ "$need" = 0 ] && return
   if ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
     echo "web: enabling Debian source packages (deb-src)"
-    cat > /etc/apt/sources.list.d/zorvane-deb-src.sources <<'SRC'
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo tee /etc/apt/sources.list.d/zorvane-deb-src.sources >/dev/null <<'SRC'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-    apt-get update -qq
+    $sudo apt-get update -qq
   fi
   (cd "$SRC" && apt-get source -qq sqlite3 box2d bullet libsdl2 libsdl2-ttf freetype harfbuzz fribidi >"$LOGS/sources.log" 2>&1)
 }
