@@ -18,6 +18,9 @@
 #include "app/items_demo.h"
 #include "app/options.h"
 #include "pursuer/score_service.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace {
 
@@ -38,6 +41,9 @@ void OpenSavedData(const AppOptions& o) {
     if (ec) std::fprintf(stderr, "zorvane: --fresh could not move the old profile aside (%s)\n", ec.message().c_str());
   }
   zv::KeyValueStore::Main().Open(file);
+#ifdef __EMSCRIPTEN__
+  zv::web::ConnectStore(zv::KeyValueStore::Main());
+#endif
 }
 
 // The three developer views share their window and screenshot options.

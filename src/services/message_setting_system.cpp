@@ -1,19 +1,26 @@
 // Privacy-policy page and quitting, for the settings dialog.
 #include "services/message_setting_system.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#else
+#include <spawn.h>
+#include <sys/wait.h>
 extern char** environ;
+#endif
 
 namespace setting_system {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// Already in a browser: the page opens the (checked) address in a new tab.
+bool SpawnBrowser(const std::string& address) { return zv::web::OpenLink(address); }
+#else
 // Browsers started earlier are reaped when the next one starts, so none lingers as a zombie.
 std::vector<pid_t>& Started() {
   static std::vector<pid_t> pids;
@@ -42,6 +49,7 @@ bool SpawnBrowser(const std::string& address) {
   Started().push_back(pid);
   return true;
 }
+#endif
 }  // namespace
 
 std::string PrivacyPolicyAddress() {
