@@ -1,6 +1,6 @@
 // The settings dialog: one row per setting (caption at the left, its value or
 // control at the right; the on/off switches green when on, grey when off), the
-// privacy-policy and quit buttons, and a close button.
+// privacy-policy and quit buttons side by side at the bottom, and a close button.
 // The language picker is built first so it takes the back key before this dialog,
 // and both are built before the pause dialog, over which they also open.
 #include "localisation/message_list_language.h"
@@ -110,12 +110,16 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   setting->textCurvedWorld = Caption("TextCurvedWorld", p, 6, "CURVED WORLD");
   setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 6,
                                            Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
+  setting->textReminder = Caption("TextReminder", p, 7, "REMINDERS");
+  setting->valueReminder = SwitchButton("ButtonReminder", p, 7, Bind(setting, &MessageSetting::ButtonReminder),
+                                        setting->lookReminder);
 
   zv::Label* caption = nullptr;
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,
+  // The privacy-policy and quit buttons share the bottom row.
+  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-106, 52}, {200, kTouch}, "PRIVACY POLICY", colors::kSecondary,
              Bind(setting, &MessageSetting::ButtonPrivacyPolicy), &caption);
   setting->textButtonPrivacyPolicy = caption;
-  TextButton("ButtonQuitGame", p, {0.5f, 0}, {0, 48}, {380, kTouch}, "QUIT GAME", colors::kBuy,
+  TextButton("ButtonQuitGame", p, {0.5f, 0}, {106, 52}, {200, kTouch}, "QUIT GAME", colors::kBuy,
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 

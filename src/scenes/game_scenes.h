@@ -39,6 +39,10 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+// The rating, share and invite dialogs and their menu buttons; then the objects of
+// sharing and rating, the social sign-in's start and the return reminder.
+void BuildShareRateDialogs(PageMainGame& page, zv::Transform* ui);
+void BuildOutwardServices(zv::Scene& scene);
 // The settings dialog and the language picker (built before the pause dialog), then
 // the wiring of the menu's and the pause dialog's settings buttons (after it).
 void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);

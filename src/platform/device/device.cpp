@@ -138,7 +138,8 @@ std::string Device::configPath() { return contentFolder() + "/config.json"; }
 
 std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& source) {
   if (!cfg.is_object()) return source + ": expected an object";
-  for (const char* field : {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl"}) {
+  for (const char* field :
+       {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl", "storeListingLink"}) {
     auto it = cfg.find(field);
     if (it != cfg.end() && !it->is_string()) return source + ": " + field + ": expected a text";
   }
