@@ -14,6 +14,7 @@ PACKAGES=(
   libbullet-dev libbox2d-dev
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   xvfb xauth
+  xdg-utils libnotify-bin
 )
 
 missing=()

@@ -1,6 +1,6 @@
 // The settings dialog: one row per setting (caption at the left, its value or
 // control at the right; the on/off switches green when on, grey when off), the
-// privacy-policy and quit buttons side by side at the bottom, and a close button.
+// privacy-policy and quit buttons, and a close button.
 // The language picker is built first so it takes the back key before this dialog,
 // and both are built before the pause dialog, over which they also open.
 #include "localisation/message_list_language.h"
@@ -17,7 +17,7 @@ namespace scenes {
 
 namespace {
 constexpr float kRowTop = -112;
-constexpr float kRowStep = 74;
+constexpr float kRowStep = 68;
 
 float RowY(int row) { return kRowTop - kRowStep * static_cast<float>(row); }
 
@@ -67,7 +67,7 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* picker = BuildDialogLanguage(page, ui);
 
   zv::GameObject* root = nullptr;
-  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 770}, &root);
+  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 784}, &root);
   MessageSetting* setting = root->AddComponent<MessageSetting>();
   setting->listLanguages = picker;
   if (auto* list = picker->GetComponent<MessageListLanguage>()) list->settingBox = root;
@@ -115,11 +115,10 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
                                         setting->lookReminder);
 
   zv::Label* caption = nullptr;
-  // The privacy-policy and quit buttons share the bottom row.
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-106, 52}, {200, kTouch}, "PRIVACY POLICY", colors::kSecondary,
+  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,
              Bind(setting, &MessageSetting::ButtonPrivacyPolicy), &caption);
   setting->textButtonPrivacyPolicy = caption;
-  TextButton("ButtonQuitGame", p, {0.5f, 0}, {106, 52}, {200, kTouch}, "QUIT GAME", colors::kBuy,
+  TextButton("ButtonQuitGame", p, {0.5f, 0}, {0, 48}, {380, kTouch}, "QUIT GAME", colors::kBuy,
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 

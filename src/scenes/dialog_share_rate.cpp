@@ -33,6 +33,7 @@ zv::GameObject* BuildBox(const char* name, const char* buttonName, zv::Transform
   zv::Label* caption = nullptr;
   TextButton(buttonName, p, {0.5f, 0}, {0, 60}, {280, 80}, "", colors::kGo, Bind(box, action), &caption);
   box->textButton = caption;
+  MirrorChildrenInRightToLeft(p);  // the close button goes to the left
   out = box;
   return root;
 }
