@@ -187,6 +187,7 @@ void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* adCanvas = scene.CreateGameObject("HouseAds");
   adCanvas->AddComponent<zv::Canvas>()->sortingOrder = 50;  // over every page and dialog
   BuildHouseAdPages(&adCanvas->transform);
+  BuildHouseAdStand(scene);
   BuildHouseAdBanner(*page);
 
   BuildPageHighScore(*page, &pages->transform);

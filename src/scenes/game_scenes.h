@@ -27,6 +27,8 @@ void WireRunner();
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
 // The house network's full-screen pages (on their own canvas), then the menu's banner strip.
 void BuildHouseAdPages(zv::Transform* ui);
+// The turning stand their pages show the item on, filmed by its own camera.
+void BuildHouseAdStand(zv::Scene& scene);
 void BuildHouseAdBanner(PageMainGame& page);
 // The first launch's consent dialog over the loading screen; `intro` continues the start-up.
 void BuildConsentDialog(zv::Transform* ui, ADSController* ads, zv::GameObject* intro);

@@ -172,7 +172,11 @@ ReminderScheduler& CallNotifications::DesktopScheduler() {
   return scheduler;
 }
 
-void CallNotifications::Start() { Reschedule(); }
+// A reminder switched off was removed when it was switched off; with the
+// setting on, the next reminder replaces the last one from today's date.
+void CallNotifications::Start() {
+  if (Modules::returnReminder == 1) Reschedule();
+}
 
 void CallNotifications::OnDestroy() {
   if (Instance == this) Instance = nullptr;

@@ -1,8 +1,9 @@
-// CallNotifications: the return reminder. At start it works out when to invite
-// the player back: `minDate` days from today at the earliest, on a weekday whose
-// entry allows a reminder, at that entry's time of day; then it registers the
-// reminder with id 1 (replacing any earlier one) in the player's language, or
-// removes it when the player switched reminders off. The weekdays, times,
+// CallNotifications: the return reminder. While reminders are on (the settings
+// dialog's switch, off by default), each start works out when to invite the
+// player back: `minDate` days from today at the earliest, on a weekday whose
+// entry allows a reminder, at that entry's time of day; and registers the
+// reminder with id 1 in the player's language, replacing the earlier one.
+// Switching reminders off removes it. The weekdays, times,
 // `minDate` and `loopRemind` come from "reminders" in content/config.json.
 //
 // The day arithmetic keeps its original rule, with one mend: the entry it reads

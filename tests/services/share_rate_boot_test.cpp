@@ -55,7 +55,6 @@ class ShareRateBootTest : public zvtest::GameBootTest {
     setting_system::launchBrowser = nullptr;
     ReminderScheduler& s = CallNotifications::DesktopScheduler();
     s.Finish();
-    s.unitFolder = ReminderScheduler::DefaultUnitFolder();
     s.systemctl = {"systemctl", "--user"};
     GameBootTest::TearDown();
   }
