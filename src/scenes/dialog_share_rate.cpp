@@ -24,7 +24,7 @@ zv::GameObject* BuildBox(const char* name, const char* buttonName, zv::Transform
   zv::GameObject* panel = DialogRoot(name, ui, {420, 380}, &root);
   Box* box = root->AddComponent<Box>();
   zv::Transform* p = &panel->transform;
-  box->textTitle = AddLabel(UIObject("TextTitle", p, {0.5f, 1}, {0, -52}, {300, 60}), "", 38);
+  box->textTitle = AddLabel(UIObject("TextTitle", p, {0.5f, 1}, {0, -52}, {250, 60}), "", 38);  // clear of the close button
   IconButton("ButtonClose", p, {1, 1}, {-42, -42}, {kTouch, kTouch}, "close", colors::kSecondary,
              Bind(box, &Box::ButtonCloseClick));
   zv::Label* note = AddLabel(UIObject("TextNote", p, {0.5f, 0.5f}, {0, 10}, {360, 150}), "", 24);
