@@ -176,6 +176,7 @@ void BuildMainScene(zv::Scene& scene) {
   BuildDialogBuyKeys(*page, ui);
   BuildDialogBonusFirst(*page, ui);
   BuildShareRateDialogs(*page, ui);
+  BuildDialogFreeRewards(*page, ui);
   WireSettingButtons(*page, ui);
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});

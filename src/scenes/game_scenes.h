@@ -45,6 +45,8 @@ void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
 // sharing and rating, the social sign-in's start and the return reminder.
 void BuildShareRateDialogs(PageMainGame& page, zv::Transform* ui);
 void BuildOutwardServices(zv::Scene& scene);
+// The free-key and free-hoverboard dialogs, and the menu buttons that open them.
+void BuildDialogFreeRewards(PageMainGame& page, zv::Transform* ui);
 // The settings dialog and the language picker (built before the pause dialog), then
 // the wiring of the menu's and the pause dialog's settings buttons (after it).
 void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);

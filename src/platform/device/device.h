@@ -14,6 +14,12 @@ struct LocalDateTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// Seconds since 1970-01-01 00:00 of a local date and time read as a plain calendar
+// (no zones, no leap seconds), and back: for differences between two readings of
+// the local clock.
+long long CalendarSeconds(const LocalDateTime& t);
+LocalDateTime FromCalendarSeconds(long long seconds);
+
 class Device {
  public:
   // Where saved data lives: the --data-dir flag, else $ZORVANE_DATA_DIR, else
