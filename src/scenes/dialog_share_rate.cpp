@@ -61,15 +61,15 @@ void BuildShareRateDialogs(PageMainGame& page, zv::Transform* ui) {
   page.shareFBBox = BuildBox("ShareFBBox", "ButtonShareGame", ui, &MessageShareFB::ButtonShareClick, share);
   page.inviteFBBox = BuildBox("InviteFBBox", "ButtonInviteFriends", ui, &MessageInviteFB::ButtonInviteClick, invite);
 
-  // A column of round buttons under the key and hoverboard counters (the free
-  // rewards have the column under the settings button).
+  // A column of round buttons at the right, below the title (the free rewards
+  // have the column under the settings button).
   if (zv::GameObject* menu = page.containUIMenu.get()) {
     zv::Transform* m = &menu->transform;
     const zv::Vec2 size{kTouch + 8, kTouch + 8};
-    IconButton("ButtonRate", m, {1, 1}, {-56, -184}, size, "star", colors::kSecondary,
+    IconButton("ButtonRate", m, {1, 1}, {-56, -272}, size, "star", colors::kSecondary,
                Bind(&page, &PageMainGame::ButtonRateClick));
-    IconButton("ButtonShare", m, {1, 1}, {-56, -262}, size, "share", colors::kSecondary, Opener(share));
-    IconButton("ButtonInvite", m, {1, 1}, {-56, -340}, size, "invite", colors::kSecondary, Opener(invite));
+    IconButton("ButtonShare", m, {1, 1}, {-56, -350}, size, "share", colors::kSecondary, Opener(share));
+    IconButton("ButtonInvite", m, {1, 1}, {-56, -428}, size, "invite", colors::kSecondary, Opener(invite));
     MirrorInRightToLeft(m, {"ButtonRate", "ButtonShare", "ButtonInvite"});
   }
 }
