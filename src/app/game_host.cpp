@@ -453,7 +453,14 @@ int ScreenshotGame(const AppOptions& options) {
 }
 
 int PlayGameWindowed(const AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+  // The page's loop goes on after this function's stack is gone (RunBrowserLoop).
+  static zv::Window window;
+  static zv::FrameStats stats;
+#else
   zv::Window window;
+  zv::FrameStats stats;
+#endif
   window.fitToDisplay = !options.sizeGiven;
   if (!window.Open(options.width, options.height, "Zorvane", false)) {
     std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
@@ -471,7 +478,6 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
   zv::LoopOptions loop;
   if (options.secondsGiven) loop.maxSeconds = options.seconds;
-  zv::FrameStats stats;
   if (options.stats) {
     loop.stats = &stats;
     loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };

@@ -1,18 +1,28 @@
 // Starting desktop programs (browser, file handler, mail composer, the user's
-// scheduler) and quitting; see message_setting_system.h.
+// scheduler) and quitting; see message_setting_system.h. In a browser build the
+// page opens links itself and no program can be started.
 #include "services/message_setting_system.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#else
+#include <spawn.h>
+#include <sys/wait.h>
 extern char** environ;
+#endif
 
 namespace setting_system {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// Already in a browser: the page opens the (checked) address in a new tab.
+bool SpawnBrowser(const std::string& address) { return zv::web::OpenLink(address); }
+#else
 // Detached programs started earlier are reaped when the next one starts, so none
 // lingers as a zombie.
 std::vector<pid_t>& Detached() {
@@ -47,6 +57,9 @@ pid_t Spawn(const std::vector<std::string>& args) {
 ProgramEnd EndOf(int status) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ProgramEnd::Succeeded : ProgramEnd::Failed;
 }
+
+bool SpawnBrowser(const std::string& address) { return LaunchDetached({"xdg-open", address}); }
+#endif
 }  // namespace
 
 std::string PrivacyPolicyAddress() {
@@ -75,11 +88,17 @@ bool OpenAddress(const std::string& address, std::string& error) {
     error = "the address '" + address + "' is not an http(s) address; nothing was opened";
     return false;
   }
-  bool started = launchBrowser ? launchBrowser(address) : LaunchDetached({"xdg-open", address});
+  bool started = launchBrowser ? launchBrowser(address) : SpawnBrowser(address);
   if (!started) error = "the browser could not be started for " + address;
   return started;
 }
 
+#ifdef __EMSCRIPTEN__
+bool LaunchDetached(const std::vector<std::string>& argv) { return launchProgram ? launchProgram(argv) : false; }
+int StartProgram(const std::vector<std::string>&) { return -1; }
+ProgramEnd PollProgram(int) { return ProgramEnd::Failed; }
+ProgramEnd WaitProgram(int) { return ProgramEnd::Failed; }
+#else
 bool LaunchDetached(const std::vector<std::string>& argv) {
   if (launchProgram) return launchProgram(argv);
   ReapFinished();
@@ -105,6 +124,7 @@ ProgramEnd WaitProgram(int id) {
   if (waitpid(static_cast<pid_t>(id), &status, 0) < 0) return ProgramEnd::Failed;
   return EndOf(status);
 }
+#endif
 
 void QuitApplication() {
   quitRequested = true;

@@ -41,6 +41,9 @@ class KeyValueStore {
   void DeleteAll();
   // One durable commit of everything changed since the last flush.
   bool Flush();
+  // Called after each commit that reached the file (the browser build copies the
+  // file to lasting storage then); null by default.
+  void (*onCommitted)() = nullptr;
   size_t size() const { return values_.size(); }
 
   // The process-wide store the game uses (opened by the app at start-up).
