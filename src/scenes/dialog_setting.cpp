@@ -17,7 +17,7 @@ namespace scenes {
 
 namespace {
 constexpr float kRowTop = -112;
-constexpr float kRowStep = 66;
+constexpr float kRowStep = 68;
 
 float RowY(int row) { return kRowTop - kRowStep * static_cast<float>(row); }
 
@@ -67,7 +67,7 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* picker = BuildDialogLanguage(page, ui);
 
   zv::GameObject* root = nullptr;
-  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 770}, &root);
+  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 784}, &root);
   MessageSetting* setting = root->AddComponent<MessageSetting>();
   setting->listLanguages = picker;
   if (auto* list = picker->GetComponent<MessageListLanguage>()) list->settingBox = root;
@@ -114,12 +114,16 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   setting->textCurvedWorld = Caption("TextCurvedWorld", p, 7, "CURVED WORLD");
   setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 7,
                                            Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
+  setting->textReminder = Caption("TextReminder", p, 8, "REMINDERS");
+  setting->valueReminder = SwitchButton("ButtonReminder", p, 8, Bind(setting, &MessageSetting::ButtonReminder),
+                                        setting->lookReminder);
 
   zv::Label* caption = nullptr;
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,
+  // The privacy-policy and quit buttons share the bottom line, under the nine rows.
+  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-102, 48}, {196, kTouch}, "PRIVACY POLICY", colors::kSecondary,
              Bind(setting, &MessageSetting::ButtonPrivacyPolicy), &caption);
   setting->textButtonPrivacyPolicy = caption;
-  TextButton("ButtonQuitGame", p, {0.5f, 0}, {0, 48}, {380, kTouch}, "QUIT GAME", colors::kBuy,
+  TextButton("ButtonQuitGame", p, {0.5f, 0}, {102, 48}, {196, kTouch}, "QUIT GAME", colors::kBuy,
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 

@@ -91,6 +91,7 @@ class Modules {
   static void SaveDataMissionsOld();
   static void SaveDataChallengeOld();
   static void SaveRateGame();
+  static void SaveReturnReminder();
   static void SaveCheckLanguage();
   static void SaveCheckInviteFB();
   static void SaveIndexTypeTerrain();

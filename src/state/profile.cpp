@@ -125,6 +125,7 @@ void Modules::LoadDataSave() {
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");
   clickRate = LoadInt("SaveRateGame", "0");
+  returnReminder = LoadInt("SaveReturnReminder", "0");
   coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
 
   // 11. A save-format change discards the track progress (the runner's own

@@ -171,11 +171,15 @@ const nlohmann::json& Device::config() {
   return cfg;
 }
 
-std::string Device::configPath() { return contentFolder() + "/config.json"; }
+std::string Device::configPath() {
+  if (std::string c = Env("ZORVANE_CONFIG"); !c.empty()) return c;
+  return contentFolder() + "/config.json";
+}
 
 std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& source) {
   if (!cfg.is_object()) return source + ": expected an object";
-  for (const char* field : {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl"}) {
+  for (const char* field :
+       {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl", "storeListingLink"}) {
     auto it = cfg.find(field);
     if (it != cfg.end() && !it->is_string()) return source + ": " + field + ": expected a text";
   }

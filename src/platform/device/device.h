@@ -39,7 +39,8 @@ class Device {
   // Tests and scripted runs replace the clock; an empty function restores it.
   static void SetClock(std::function<LocalDateTime()> clock);
 
-  // content/config.json, loaded once (a missing file gives an empty object).
+  // content/config.json (or the file $ZORVANE_CONFIG names), loaded once (a
+  // missing file gives an empty object).
   static const nlohmann::json& config();
   static std::string configPath();
   // Empty when every known field of the configuration has the right type and the
