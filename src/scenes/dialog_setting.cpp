@@ -120,10 +120,10 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
 
   zv::Label* caption = nullptr;
   // The privacy-policy and quit buttons share the bottom line, under the nine rows.
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-102, 48}, {196, kTouch}, "PRIVACY POLICY", colors::kSecondary,
+  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-79, 48}, {266, kTouch}, "PRIVACY POLICY", colors::kSecondary,
              Bind(setting, &MessageSetting::ButtonPrivacyPolicy), &caption);
   setting->textButtonPrivacyPolicy = caption;
-  TextButton("ButtonQuitGame", p, {0.5f, 0}, {102, 48}, {196, kTouch}, "QUIT GAME", colors::kBuy,
+  TextButton("ButtonQuitGame", p, {0.5f, 0}, {137, 48}, {150, kTouch}, "QUIT GAME", colors::kBuy,
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 
