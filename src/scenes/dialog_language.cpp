@@ -21,18 +21,7 @@ zv::GameObject* BuildDialogLanguage(PageMainGame& page, zv::Transform* ui) {
   // The scroll viewport and its content, which grows to hold the entries.
   zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 1}, {0, -90}, {360, 630}, {0.5f, 1});
   view->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0.15f};
-  zv::ScrollRect* scroll = view->AddComponent<zv::ScrollRect>();
-  zv::GameObject* content = UIObject("Content", &view->transform, {0.5f, 1}, {0, 0}, {360, 0}, {0.5f, 1});
-  zv::RectTransform* crt = content->GetComponent<zv::RectTransform>();
-  crt->anchorMin = {0, 1};
-  crt->anchorMax = {1, 1};
-  crt->sizeDelta = {0, 0};
-  zv::LayoutGroup* layout = content->AddComponent<zv::LayoutGroup>();
-  layout->fitContent = true;
-  layout->spacing = 8;
-  layout->paddingTop = layout->paddingBottom = 8;
-  layout->paddingLeft = layout->paddingRight = 8;
-  scroll->content = crt;
+  zv::GameObject* content = AddVerticalScroll(view, "Content", 8, 8)->gameObject();
   picker->contentList = content;
 
   // The entry template: a full-width button with the flag at the left and the name.

@@ -26,16 +26,7 @@ void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::Board
   zv::GameObject* scrollView = Stretched("ScrollBoard", list);
   scrollView->GetComponent<zv::RectTransform>()->Stretch(6, 6, 6, topInset + 6);
   scrollView->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0};
-  zv::ScrollRect* scroll = scrollView->AddComponent<zv::ScrollRect>();
-  zv::GameObject* content = UIObject("Content", &scrollView->transform, {0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-  zv::RectTransform* crt = content->GetComponent<zv::RectTransform>();
-  crt->anchorMin = {0, 1};
-  crt->anchorMax = {1, 1};
-  crt->sizeDelta = {0, 0};
-  zv::LayoutGroup* layout = content->AddComponent<zv::LayoutGroup>();
-  layout->fitContent = true;
-  layout->spacing = 3;
-  scroll->content = crt;
+  zv::GameObject* content = AddVerticalScroll(scrollView, "Content", 3)->gameObject();
   for (int i = 0; i < kBoardLines; ++i) {
     zv::GameObject* line = UIObject("Line" + std::to_string(i), &content->transform, {0.5f, 1}, {0, 0}, {420, kLineHeight});
     line->AddComponent<zv::LayoutElement>()->preferredHeight = kLineHeight;

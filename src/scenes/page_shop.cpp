@@ -85,21 +85,8 @@ zv::Transform* TabPanel(const char* name, zv::Transform* page, float tabX, ui::L
   zv::GameObject* view = Stretched("ScrollList", &panel->transform);
   view->GetComponent<zv::RectTransform>()->Stretch(10, 140, 10, heading ? 180 : 154);
   view->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0.18f};
-  zv::ScrollRect* scroll = view->AddComponent<zv::ScrollRect>();
-  zv::GameObject* content = zv::Engine::Get().CreateGameObject("ListItems", &view->transform);
-  content->layer = view->layer;
-  zv::RectTransform* rt = content->AddComponent<zv::RectTransform>();
-  rt->anchorMin = {0, 1};
-  rt->anchorMax = {1, 1};
-  rt->pivot = {0.5f, 1};
-  rt->sizeDelta = {0, 0};
-  zv::LayoutGroup* layout = content->AddComponent<zv::LayoutGroup>();
-  layout->fitContent = true;
-  layout->spacing = 6;
-  layout->paddingTop = layout->paddingBottom = 4;
-  layout->paddingLeft = layout->paddingRight = 4;
-  scroll->content = rt;
-  scroll->movementType = zv::ScrollMovement::Elastic;
+  zv::GameObject* content = AddVerticalScroll(view, "ListItems", 6, 4)->gameObject();
+  view->GetComponent<zv::ScrollRect>()->movementType = zv::ScrollMovement::Elastic;
   *panelOut = panel;
   return &content->transform;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/icons.h"
 #include "platform/anim/particles.h"
 #include "platform/ui/particle_images.h"
+#include "platform/ui/scroll.h"
 #include "track/effects_content.h"
 
 namespace scenes {
@@ -27,6 +28,23 @@ zv::GameObject* Stretched(const std::string& name, zv::Transform* parent) {
   g->layer = zv::Layers::kUI;
   g->AddComponent<zv::RectTransform>()->Stretch();
   return g;
+}
+
+zv::LayoutGroup* AddVerticalScroll(zv::GameObject* view, const std::string& contentName, float spacing,
+                                   float padding) {
+  zv::ScrollRect* scroll = view->AddComponent<zv::ScrollRect>();
+  zv::GameObject* content = UIObject(contentName, &view->transform, {0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+  zv::RectTransform* rt = content->GetComponent<zv::RectTransform>();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  zv::LayoutGroup* layout = content->AddComponent<zv::LayoutGroup>();
+  layout->fitContent = true;
+  layout->spacing = spacing;
+  layout->paddingTop = layout->paddingBottom = padding;
+  layout->paddingLeft = layout->paddingRight = padding;
+  scroll->content = rt;
+  return layout;
 }
 
 void KeepInColumn(zv::GameObject* object) {

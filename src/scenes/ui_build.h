@@ -10,6 +10,7 @@
 
 #include "platform/object/game_object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/scroll.h"
 #include "platform/ui/widgets.h"
 
 class ButtonStatus;
@@ -53,6 +54,10 @@ void KeepInColumn(zv::GameObject* object);
 // KeepInColumn for every direct child of a page that has a rectangle, except the
 // ones named in fullWidth (backgrounds, whole-page tap areas).
 void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth = {"Background"});
+// A vertical list scrolling inside `view`: a full-width content object anchored at the top,
+// growing to hold the children its layout group (returned) stacks with `spacing` and `padding`.
+zv::LayoutGroup* AddVerticalScroll(zv::GameObject* view, const std::string& contentName, float spacing,
+                                   float padding = 0);
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");
 zv::Image* AddIcon(zv::GameObject* object, const char* icon);
 // A key-coloured ring that empties clockwise from the top (countdowns).
