@@ -15,6 +15,14 @@ const std::vector<std::pair<std::string_view, std::string_view>> CountryCodes::C
     {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"},           {"Unknown", "Null"},
 };
 
+std::string CountryCodes::BoardCountry(std::string_view tableCode) {
+  static constexpr std::pair<std::string_view, std::string_view> kHomes[] = {
+      {"BJ", "BG"}, {"HK", "CZ"}, {"JR", "GR"}, {"FU", "FO"}, {"SP", "RS"}};
+  for (const auto& [code, home] : kHomes)
+    if (code == tableCode) return std::string(home);
+  return std::string(tableCode);
+}
+
 std::string CountryCodes::ToCountryCode(std::string_view systemLanguage) {
   std::string name;
   for (char c : systemLanguage)

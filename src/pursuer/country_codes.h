@@ -15,4 +15,8 @@ struct CountryCodes {
   // The table entry for a system language; "Null" for one that is not in the table.
   // Spaces and hyphens in the name are ignored ("Chinese Simplified", "Serbo-Croatian").
   static std::string ToCountryCode(std::string_view systemLanguage);
+  // The country a table code stands for on the score boards: a few entries are
+  // short codes of their language that name another country or none at all
+  // (Bulgarian "BJ" is Benin), so those players would land on a stranger's board.
+  static std::string BoardCountry(std::string_view tableCode);
 };

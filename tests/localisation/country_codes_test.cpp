@@ -16,6 +16,14 @@ TEST(CountryCodesTest, DeviceLanguagesMapToTheirCodes) {
   EXPECT_EQ(CountryCodes::COUTRY_CODES.size(), 43u);
 }
 
+TEST(CountryCodesTest, TableCodesThatNameNoCountryOfTheLanguageGoToItsHomeBoard) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Bulgarian", "BG"}, {"Czech", "CZ"}, {"Greek", "GR"}, {"Faroese", "FO"}, {"SerboCroatian", "RS"},
+      {"German", "DE"},    {"Arabic", "SA"}, {"Unknown", "Null"}};
+  for (const auto& [language, board] : cases)
+    EXPECT_EQ(CountryCodes::BoardCountry(CountryCodes::ToCountryCode(language)), board) << language;
+}
+
 TEST(CountryCodesTest, EveryLocaleNameTheDeviceGivesIsInTheTable) {
   for (const char* locale : {"af_ZA", "ar_EG", "eu_ES", "be_BY", "bg_BG", "ca_ES", "cs_CZ", "da_DK", "nl_NL",
                              "en_US", "et_EE", "fo_FO", "fi_FI", "fr_FR", "de_DE", "el_GR", "he_IL", "hu_HU",
