@@ -19,13 +19,19 @@ class MoveToMagnet : public zv::ComponentT<MoveToMagnet> {
   float radiusEnd = 0.1f;            // distance at which the coin counts as taken
   zv::Ref<zv::Transform> oldParent;  // the coin's segment before the pull
 
-  void Start() override;
+  // Every track coin carries one from its building on, idle until a magnet pulls
+  // it, so a pull allocates nothing.
+  static void AddTo(zv::GameObject* coin);
+  // Whether a magnet is pulling this object now.
+  static bool Pulling(const zv::GameObject* object);
+  // Starts the pull: the coin leaves its segment and its collider.
+  void Begin(zv::GameObject* target, float speed, float radius);
   void FixedUpdate() override;
-  // Gives the coin back to its segment, reset and hidden, and removes the pull.
+  // Gives the coin back to its segment, reset and hidden; the pull stays, idle.
   void DestroyMe();
 
  private:
-  bool finished_ = false;  // DestroyMe ran; the component goes at the frame's end
+  bool pulling_ = false;
 };
 
 class MagnetController : public zv::ComponentT<MagnetController> {
