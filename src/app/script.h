@@ -1,7 +1,7 @@
 // The headless script driver: one command per line, run against the real game.
 //
 //   wait SECONDS | frames N | swipe left|right|up|down | doubletap | tap X Y
-//   key escape|left|right|up|down|space | click NAME | dump | expect KEY OP VALUE
+//   key escape|left|right|up|down|space|f3 | click NAME | dump | expect KEY OP VALUE
 //
 // Blank lines and text after '#' are ignored. `expect` compares a field of the
 // dump (dotted paths reach into objects, e.g. hero.lane) with == != < <= > >=;

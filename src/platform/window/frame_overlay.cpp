@@ -10,16 +10,13 @@
 
 namespace zv {
 
-namespace {
-constexpr double kRelabelSeconds = 0.25;
-}
-
 void FrameOverlay::Frame(bool toggle, std::string_view page, double interval, double busy) {
   if (toggle) Show(!shown_);
   if (!shown_) return;
+  const int pagesBefore = stats_->pageCount();
   stats_->Record(page, interval, busy);
   sinceLabel_ += interval;
-  if (sinceLabel_ >= kRelabelSeconds || toggle) {
+  if (sinceLabel_ >= kRelabelSeconds || toggle || stats_->pageCount() != pagesBefore) {
     sinceLabel_ = 0;
     Relabel(page);
   }

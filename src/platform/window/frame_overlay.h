@@ -17,6 +17,8 @@ class Label;
 
 class FrameOverlay {
  public:
+  static constexpr double kRelabelSeconds = 0.25;  // the label is written this often, and on a new page
+
   // Call once per frame, after the frame's work; `toggle` is whether F3 went down
   // in it. Times in seconds.
   void Frame(bool toggle, std::string_view page, double interval, double busy);
