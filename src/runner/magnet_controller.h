@@ -1,6 +1,7 @@
 // The coin magnet: MagnetController looks for revealed coins around its object ten
-// times a second and hands each one a MoveToMagnet, which flies the coin to its
-// target in fixed steps and counts it when it arrives.
+// times a second and starts each one's MoveToMagnet (every track coin carries an
+// idle one), which flies the coin to its target in fixed steps and counts it when
+// it arrives.
 #pragma once
 #include <vector>
 

@@ -1,5 +1,6 @@
 // Modules' small shared helpers: parsing saved numbers, counting fixed steps,
-// power-up durations, finding and attaching models on the runner, layers, and the
+// power-up durations, finding and attaching models on the runner (a model taken
+// off is kept hidden for its next wear), layers, and the
 // coin-pitch rule of the effect sounds.
 #include <cmath>
 
