@@ -13,6 +13,7 @@ PACKAGES=(
   libopenal-dev
   libbullet-dev libbox2d-dev
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  libhiredis-dev redis-server
   xvfb xauth
 )
 

@@ -6,6 +6,19 @@
 #include "state/modules.h"
 #include "track/effects.h"
 
+namespace {
+
+// The thumbnails of the cells not chosen are shown darker.
+constexpr float kShadeOther = 0.62f;
+
+void ShadeThumbnail(zv::GameObject* thumb, float shade) {
+  ui::ImageRef image = ui::ImageOf(thumb);
+  const float a = ui::ImageColor(image).a;
+  ui::SetImageColor(image, {shade, shade, shade, a});
+}
+
+}  // namespace
+
 void ChangeImageClick::ButtonClick(const std::string& nameFunction) {
   if (PageConstructHero* page = target ? target->GetComponent<PageConstructHero>() : nullptr) {
     if (nameFunction == "ButtonHeroClick") page->ButtonHeroClick(codeObject);
@@ -20,8 +33,10 @@ void ChangeImageClick::OpenImageFront() {
   ui::SetImageColor(image, colorFontButton);
   const auto& children = transform()->children();
   if (!children.empty()) Modules::SetLayer(children[0]->gameObject(), "Default", true);
-  if (children.size() > 1)
+  if (children.size() > 1) {
+    ShadeThumbnail(children[1]->gameObject(), 1.0f);
     if (auto* turn = children[1]->gameObject()->GetComponent<RotateZModels>()) turn->StartRotate();
+  }
 }
 
 void ChangeImageClick::CloseImageFront() {
@@ -30,6 +45,8 @@ void ChangeImageClick::CloseImageFront() {
   ui::SetImageColor(image, colorOriginButton);
   const auto& children = transform()->children();
   if (!children.empty()) Modules::SetLayer(children[0]->gameObject(), "WQJ-Night", true);
-  if (children.size() > 1)
+  if (children.size() > 1) {
+    ShadeThumbnail(children[1]->gameObject(), kShadeOther);
     if (auto* turn = children[1]->gameObject()->GetComponent<RotateZModels>()) turn->StopRotate();
+  }
 }

@@ -1,6 +1,7 @@
 // ChangeImageClick: one cell of the character or board list. A tap sends the
 // named page operation with the cell's code to the page object, then shows the
-// selected look; the page closes the other cells.
+// selected look (full colour, a board's picture turning); the page closes the
+// other cells (their pictures darker and at rest).
 #pragma once
 #include <string>
 

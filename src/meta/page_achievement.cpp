@@ -3,13 +3,13 @@
 
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
+#include "meta/hero_pictures.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
 #include "runflow/run_scene.h"
 #include "platform/object/engine.h"
 #include "runflow/ads_link.h"
-#include "runflow/run_parts.h"
 #include "startup/generic_components.h"
 #include "state/modules.h"
 
@@ -81,24 +81,10 @@ void PageAchievement::CallStart() {
   if (textHighCoin) textHighCoin->StartEffect(coins);
   ui::SetText(fbScore, std::to_string(zv::mathf::RoundToInt(Modules::totalScore)));
 
-  if (mainCharacter) {
-    runparts::HeroRemoveShadow(mainCharacter.get());
-    zv::Destroy(mainCharacter.get());
-    mainCharacter.reset();
-  }
-  if (const zv::GameObject* hero = runparts::FindHeroTemplate(Modules::codeHeroUse)) {
-    const zv::GameObject* shown = hero;
-    if (Modules::showScorePlay)
-      if (const zv::GameObject* stun = runparts::HeroStunModel(hero)) shown = stun;
-    zv::Transform* parent = Modules::containAchievement ? &Modules::containAchievement->transform : nullptr;
-    zv::GameObject* copy = zv::Instantiate(shown, pointShowHero, zv::Quat::Identity(), parent);
-    copy->SetActive(true);
-    copy->transform.localPosition = pointShowHero;
-    copy->transform.localScale = scaleShowHero;
-    copy->transform.SetLocalEulerAngles({0, 180, 0});
-    if (shown == hero) runparts::HeroShowIdleMenu(copy);
-    mainCharacter = copy;
-  }
+  const zv::Sprite* picture = Modules::showScorePlay ? heropictures::Exhausted(Modules::codeHeroUse)
+                                                    : heropictures::Character(Modules::codeHeroUse);
+  ui::SetSprite(heroPicture, picture);
+  ui::SetImageEnabled(heroPicture, picture != nullptr);
   Modules::showScorePlay = false;
 
   const std::pair<const zv::Ref<zv::GameObject>*, const zv::Ref<zv::GameObject>*> boards[] = {

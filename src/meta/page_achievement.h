@@ -1,6 +1,6 @@
 // PageAchievement: the results and rankings page. After a run it shows the run's
 // score and coins with the double-coins offer; from the menu it shows the best
-// score. Four board tabs (their score service is not part of this program), and
+// score, and the player's character (exhausted after a run). Four board tabs (their score service is not part of this program), and
 // play, home and shop buttons.
 #pragma once
 #include "meta/ui_access.h"
@@ -22,8 +22,10 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef doubleCoinLabel;
   zv::Color colorBlinkCoinA{1, 1, 1, 1}, colorBlinkCoinB{0, 1, 0, 1};
   zv::Color colorBlinkTextA{0, 0, 0, 1}, colorBlinkTextB{1, 1, 1, 1};
-  zv::Vec3 pointShowHero{}, scaleShowHero{1, 1, 1};
-  zv::Ref<zv::GameObject> mainCharacter;
+  // The player's character: exhausted right after a run, else standing idle. The
+  // page has no 3D view of its own, so it shows the character's picture (drawn
+  // once, see hero_pictures.h).
+  ui::ImageRef heroPicture;
   zv::Ref<zv::GameObject> parentListFriend, parentListCountry, parentListWorld, parentListMultiplayer;
   // The tab buttons' looks, in the same order: the tab of the shown list looks chosen.
   zv::Ref<ButtonStatus> lookTopFriend, lookTopCountry, lookTopWorld, lookTopMultiplayer;

@@ -1,11 +1,12 @@
 // The characters and boards page: opening, tabs, browsing, buying and selecting,
-// the error state of the buy button, the lists built a cell per fixed step, and
-// leaving the page.
+// the error state of the buy button, the lists built a cell per fixed step (each
+// cell showing its character's or board's picture), and leaving the page.
 #include "meta/page_hero.h"
 
 #include "localisation/all_languages.h"
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
+#include "meta/hero_pictures.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
@@ -18,6 +19,7 @@
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
 #include "state/modules.h"
+#include "track/effects.h"
 
 namespace {
 
@@ -67,11 +69,40 @@ std::string ButtonValue(float cost, const std::string& code, const std::string& 
   return std::to_string(zv::mathf::RoundToInt(cost));
 }
 
+// The coin shows beside the button's text exactly when that text is a price.
+void ShowPriceCoin(const zv::Ref<zv::GameObject>& coin, bool price) {
+  if (coin) coin->SetActive(price);
+}
+
 void ShowBadge(const ui::ImageRef& image, const zv::Sprite* badge) {
   if (badge) ui::SetSprite(image, badge);
   zv::Color c = ui::ImageColor(image);
   c.a = badge ? 1.0f : 0.0f;
   ui::SetImageColor(image, c);
+}
+
+// The cell's second child shows the entry's picture (drawn once, see
+// hero_pictures.h); a board's picture turns while its cell is chosen. Without
+// pictures the entry's number stands there instead.
+constexpr zv::Vec3 kBoardRestAngle{0, 0, 320};
+
+void ShowThumbnail(zv::GameObject* thumb, bool hero, const std::string& code, int index) {
+  const zv::Sprite* picture = hero ? heropictures::Character(code) : heropictures::Board(code);
+  ui::ImageRef image = ui::ImageOf(thumb);
+  ui::SetSprite(image, picture);
+  zv::Color tint = ui::ImageColor(image);
+  tint.a = picture ? 1.0f : 0.0f;
+  ui::SetImageColor(image, tint);
+  if (zv::GameObject* number = Modules::GetChildGameObject(thumb, "Number")) {
+    number->SetActive(!picture);
+    ui::SetText(ui::LabelOf(number), std::to_string(index + 1));
+  }
+  if (hero) return;
+  // A board's picture rests on the diagonal and turns from there.
+  auto* turn = thumb->GetComponent<RotateZModels>();
+  if (!turn) turn = thumb->AddComponent<RotateZModels>();
+  turn->originAngle = kBoardRestAngle;
+  thumb->transform.SetLocalEulerAngles(kBoardRestAngle);
 }
 
 void DestroyChildren(const zv::Ref<zv::GameObject>& parent) {
@@ -219,6 +250,7 @@ void PageConstructHero::LoadHeroChoose() {
   ui::SetText(textValueHero,
               ButtonValue(hero ? hero->costHero : 0, codeHeroChoose, Modules::codeHeroUse, Modules::listHeroUnlock));
   valueOriginButBuyHero = ui::GetText(textValueHero);
+  ShowPriceCoin(iconCoinHero, !Owns(Modules::listHeroUnlock, codeHeroChoose));
   PlayAudioHero(static_cast<size_t>(index) < audioHero.size() ? audioHero[static_cast<size_t>(index)] : nullptr);
 }
 
@@ -250,6 +282,7 @@ void PageConstructHero::LoadSkisChoose() {
   ui::SetText(textValueSkis,
               ButtonValue(skis ? skis->costSkis : 0, codeSkisChoose, Modules::codeSkisUse, Modules::listSkisUnlock));
   valueOriginButBuySkis = ui::GetText(textValueSkis);
+  ShowPriceCoin(iconCoinSkis, !Owns(Modules::listSkisUnlock, codeSkisChoose));
 }
 
 void PageConstructHero::ButtonCoinHeroClick() {
@@ -269,6 +302,7 @@ void PageConstructHero::ButtonCoinHeroClick() {
   }
   ui::SetText(textValueHero, ui::Lang(AllLanguages::heroSelected));
   valueOriginButBuyHero = ui::GetText(textValueHero);
+  ShowPriceCoin(iconCoinHero, false);
   Modules::codeHeroUse = codeHeroChoose;
   Modules::SaveBodyHero();
   Modules::statusGame = StatusGame::over;
@@ -291,6 +325,7 @@ void PageConstructHero::ButtonCoinSkisClick() {
   }
   ui::SetText(textValueSkis, ui::Lang(AllLanguages::heroSelected));
   valueOriginButBuySkis = ui::GetText(textValueSkis);
+  ShowPriceCoin(iconCoinSkis, false);
   Modules::codeSkisUse = codeSkisChoose;
   Modules::SaveSkisHero();
   Modules::statusGame = StatusGame::over;
@@ -300,6 +335,7 @@ void PageConstructHero::ShowMessageErrorHero(const std::string& textError) {
   showErrorHero = true;
   ui::SetText(textValueHero, textError);
   ui::SetTextColor(textValueHero, colorError);
+  ShowPriceCoin(iconCoinHero, false);
   Invoke("ResetValueOriginHero", 1.0f);
 }
 
@@ -307,12 +343,14 @@ void PageConstructHero::ResetValueOriginHero() {
   showErrorHero = false;
   ui::SetText(textValueHero, valueOriginButBuyHero);
   ui::SetTextColor(textValueHero, colorOriginButBuyHero);
+  ShowPriceCoin(iconCoinHero, !Owns(Modules::listHeroUnlock, codeHeroChoose));
 }
 
 void PageConstructHero::ShowMessageErrorSkis(const std::string& textError) {
   showErrorSkis = true;
   ui::SetText(textValueSkis, textError);
   ui::SetTextColor(textValueSkis, colorError);
+  ShowPriceCoin(iconCoinSkis, false);
   Invoke("ResetValueOriginSkis", 1.0f);
 }
 
@@ -320,6 +358,7 @@ void PageConstructHero::ResetValueOriginSkis() {
   showErrorSkis = false;
   ui::SetText(textValueSkis, valueOriginButBuySkis);
   ui::SetTextColor(textValueSkis, colorOriginButBuySkis);
+  ShowPriceCoin(iconCoinSkis, !Owns(Modules::listSkisUnlock, codeSkisChoose));
 }
 
 void PageConstructHero::PlayAudioHero(const zv::AudioClip* clip) {
@@ -373,9 +412,9 @@ void PageConstructHero::Step(bool hero) {
         if (ChangeImageClick* c = ref.get()) c->ButtonClick(op);
       });
     }
-    if (zv::GameObject* number = Modules::GetChildGameObject(cell, "Number"))
-      ui::SetText(ui::LabelOf(number), std::to_string(run + 1));
-    if (!cell->transform.children().empty()) ShowBadge(ui::ImageOf(cell->transform.children()[0]->gameObject()), badge);
+    const auto& parts = cell->transform.children();
+    if (!parts.empty()) ShowBadge(ui::ImageOf(parts[0]->gameObject()), badge);
+    if (parts.size() > 1) ShowThumbnail(parts[1]->gameObject(), hero, code, run);
     if (code == (hero ? codeHeroChoose : codeSkisChoose)) {
       click->OpenImageFront();
       (hero ? indexChooseHero : indexChooseSkis) = run;

@@ -1,8 +1,8 @@
 // PageConstructHero: the characters and boards page. The chosen character turns
 // on a stand (its own camera looks at it, away from the track); arrows and the
-// cells of two lists browse the catalogues with their card texts; the buy/select
-// button buys with coins (the price is read back from its label) or selects an
-// owned item; two tabs swap characters and boards; home, play and rankings leave
+// cells of two lists (pictures of each character and board) browse the
+// catalogues with their card texts; the buy/select button buys with coins (the
+// price, shown with a coin, is read back from its label) or selects an owned item; two tabs swap characters and boards; home, play and rankings leave
 // the page, and the back key acts as home.
 #pragma once
 #include <string>
@@ -32,6 +32,8 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   std::vector<float> valueScrollHero, valueScrollSkis;
   std::vector<const zv::AudioClip*> audioHero;
   ui::ImageRef iconHeroSale, iconSkisSale;
+  // The coin beside a price on the buy/select buttons (hidden on other texts).
+  ObjectRef iconCoinHero, iconCoinSkis;
   zv::Color colorOriginButBuyHero{1, 1, 1, 1}, colorOriginButBuySkis{1, 1, 1, 1};
   std::string valueOriginButBuyHero = "10000", valueOriginButBuySkis = "10000";
   ObjectRef heroChooseShow;

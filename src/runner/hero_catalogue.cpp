@@ -15,6 +15,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_items_json.h"
 #include "runner/play_sparks_skis.h"
+#include "runner/skis_back.h"
 #include "runner/skis_controller.h"
 #include "state/item_add_hero.h"
 
@@ -189,6 +190,27 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
     stun->SetActive(false);
   }
 
+  // The board worn on the back while not riding; its look is the board in use.
+  {
+    const std::string bw2 = bw + ".backBoard";
+    const json& back = r.Get(body, "backBoard", bw);
+    std::string bone = r.Str(back, "bone", bw2);
+    if (!bones.count(bone)) r.Fail(bw2 + ".bone", "no bone \"" + bone + "\"");
+    if (!bones.count("BoardPoint")) r.Fail(bw + ".bones", "no bone \"BoardPoint\" (where a ridden board goes)");
+    zv::GameObject* worn = e.CreateGameObject("SkisBack", &bones[bone]->transform);
+    worn->layer = zv::Layers::kHero;
+    worn->transform.localPosition = r.V3(r.Get(back, "at", bw2), bw2 + ".at");
+    worn->transform.SetLocalEulerAngles(r.V3(r.Get(back, "angle", bw2), bw2 + ".angle"));
+    worn->transform.localScale = r.V3(r.Get(back, "scale", bw2), bw2 + ".scale");
+    worn->AddComponent<zv::MeshRenderer>(nullptr, SharedMaterial());
+    zv::GameObject* look = e.CreateGameObject("ChangeMesh", &worn->transform);
+    look->AddComponent<ChangeMeshHoverboard>();
+    worn->SetActive(false);
+    auto* check = root->AddComponent<CheckUseSkis>();
+    check->boneControllSkis = bones["BoardPoint"];
+    check->meshShowSkis = worn;
+  }
+
   auto* rb = root->AddComponent<zv::Rigidbody>();
   rb->freezeRotation = true;
   rb->mass = 1.0f;
@@ -315,6 +337,19 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
       g->SetActive(false);
       newBoards.push_back(g);
     }
+    // Every character's worn board can take the look of any board.
+    std::vector<SetupMeshHoverboard> looks;
+    for (const auto& b : newBoards)
+      if (auto* shown = b->GetComponent<zv::MeshRenderer>())
+        looks.push_back({b->GetComponent<SkisController>()->idSkis, shown->mesh, shown->material});
+    for (const auto& h : newHeroes)
+      if (auto* look = h->GetComponentInChildren<ChangeMeshHoverboard>(true)) {
+        look->listHoverboard = looks;
+        // Until it is first shown the worn board looks like the first one.
+        if (!looks.empty())
+          if (auto* shown = look->transform()->parent()->gameObject()->GetComponent<zv::MeshRenderer>())
+            shown->mesh = looks.front().mesh;
+      }
     heroes = newHeroes;
     boards = newBoards;
     return true;

@@ -1,5 +1,5 @@
-// The results and rankings page: the run's (or the best) score and coins, the
-// double-coins offer, four board tabs with their loading indicators, and the
+// The results and rankings page: the player's character, the run's (or the
+// best) score and coins, the double-coins offer, four board tabs with their loading indicators, and the
 // play, home and shop buttons.
 #include "meta/effect_up_score.h"
 #include "meta/hud_widgets.h"
@@ -33,23 +33,27 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->textKey = pill("PanelKey", "key", -100);
   ranks->textCoin = pill("PanelCoin", "coin", 100);
 
-  // Results card: score and coins with count-up, the double-coins offer.
+  // Results card: the player's character at the left, score and coins with
+  // count-up, the double-coins offer.
   zv::GameObject* card = UIObject("PanelResult", c, {0.5f, 1}, {0, -200}, {440, 220});
   AddPanel(card, colors::kPanel);
   zv::Transform* k = &card->transform;
-  ranks->textScore = AddLabel(UIObject("TextScore", k, {0.5f, 1}, {-100, -30}, {200, 40}), "SCORE", 26);
-  zv::GameObject* score = UIObject("TextHighScore", k, {0.5f, 1}, {-100, -84}, {210, 64});
+  zv::GameObject* hero = UIObject("HeroPicture", k, {0, 0}, {66, 108}, {124, 170});
+  ranks->heroPicture = hero->AddComponent<zv::Image>();
+  ranks->heroPicture->raycastTarget = false;
+  ranks->textScore = AddLabel(UIObject("TextScore", k, {0.5f, 1}, {-30, -30}, {170, 40}), "SCORE", 26);
+  zv::GameObject* score = UIObject("TextHighScore", k, {0.5f, 1}, {-30, -84}, {170, 64});
   zv::Label* scoreLabel = AddLabel(score, "0", 52);
   ranks->textHighScore = score->AddComponent<EffectUpScore>();
   ranks->textHighScore->myText = scoreLabel;
-  AddIcon(UIObject("IconCoin", k, {0.5f, 1}, {60, -84}, {44, 44}), "coin");
-  zv::GameObject* coins = UIObject("TextHighCoin", k, {0.5f, 1}, {140, -84}, {130, 64});
+  AddIcon(UIObject("IconCoin", k, {0.5f, 1}, {82, -84}, {40, 40}), "coin");
+  zv::GameObject* coins = UIObject("TextHighCoin", k, {0.5f, 1}, {156, -84}, {104, 64});
   zv::Label* coinLabel = AddLabel(coins, "0", 44);
   coinLabel->color = colors::kCoin;
   ranks->textHighCoin = coins->AddComponent<EffectUpScore>();
   ranks->textHighCoin->myText = coinLabel;
   zv::Label* doubleCaption = nullptr;
-  zv::GameObject* doubleCoin = TextButton("ButtonDoubleCoin", k, {0.5f, 0}, {0, 48}, {320, 72}, "x2 COINS",
+  zv::GameObject* doubleCoin = TextButton("ButtonDoubleCoin", k, {0.5f, 0}, {62, 48}, {292, 72}, "x2 COINS",
                                           colors::kGo, Bind(ranks, &PageAchievement::DoubleCoins), &doubleCaption);
   ranks->doubleCoin = doubleCoin->GetComponent<zv::Button>();
   ranks->doubleCoinImage = doubleCoin->GetComponent<zv::Image>();
@@ -121,7 +125,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
              Bind(ranks, &PageAchievement::ButtonShopClick), &caption);
   ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
-  ranks->pointShowHero = {0, 0, 0};
+  MirrorChildrenInRightToLeft(k);
   MirrorChildrenInRightToLeft(&own->transform);
   MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
                           "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});

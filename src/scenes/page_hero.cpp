@@ -1,7 +1,7 @@
 // The characters and boards page: a stand far below the track with its own
 // camera (the chosen character turns on it), the key, coin and best-score
-// counters, two tabs, per tab a card text, a buy/select button between two
-// arrows and a scrolling list of cells, and the home, play and rankings buttons.
+// counters, two tabs, per tab a card text, a buy/select button (a price with its
+// coin) between two arrows and a scrolling list of cells with pictures, and the home, play and rankings buttons.
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
 #include "meta/page_hero.h"
@@ -32,6 +32,7 @@ struct TabParts {
   zv::Label* note = nullptr;
   zv::Label* title = nullptr;
   zv::Image* badge = nullptr;
+  zv::GameObject* coin = nullptr;
 };
 
 // One tab's panel: card text on the right of the model, the buy/select button, and
@@ -49,9 +50,13 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
   t.badge = UIObject("IconSale", p, {0, 1}, {50, -170}, {72, 72})->AddComponent<zv::Image>();
   t.badge->color = {1, 1, 1, 0};
   zv::Label* caption = nullptr;
-  TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
+  zv::GameObject* button =
+      TextButton("ButtonCoin", p, {0.5f, 0}, {0, 270}, {240, 76}, "", colors::kBuy, std::move(buy), &caption);
   caption->fontSize = 30;
   t.value = caption;
+  // A price reads "(coin) 10000": the coin stands left of the centred caption.
+  t.coin = UIObject("IconCoin", &button->transform, {0, 0.5f}, {38, 2}, {38, 38});
+  AddIcon(t.coin, "coin")->raycastTarget = false;
   // The list: a clipped viewport that scrolls sideways, its content laid out left to right.
   zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 0}, {0, 190}, {448, 72});
   AddPanel(view, colors::kPanel);
@@ -66,13 +71,18 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
   row->stretchChildren = false;
   row->fitContent = true;
   scroll->content = t.content->GetComponent<zv::RectTransform>();
-  // The cell template: first child the badge image, a number for the entry.
+  // The cell template: first child the badge image, second the thumbnail (the
+  // entry's picture, or its number where there are no pictures).
   t.cell = UIObject("ItemTemp", p, {0, 0}, {0, 0}, {64, 64});
   AddButton(t.cell, colors::kSecondary, nullptr);
   t.cell->AddComponent<ChangeImageClick>();
   zv::GameObject* cellBadge = UIObject("IconSale", &t.cell->transform, {1, 1}, {-12, -12}, {24, 24});
   cellBadge->AddComponent<zv::Image>()->color = {1, 1, 1, 0};
-  ChildLabel("Number", &t.cell->transform, "", 28);
+  zv::GameObject* thumb = Stretched("Thumb", &t.cell->transform);
+  zv::Image* picture = thumb->AddComponent<zv::Image>();
+  picture->color = {1, 1, 1, 0};
+  picture->raycastTarget = false;
+  ChildLabel("Number", &thumb->transform, "", 28);
   t.cell->SetActive(false);
   return t;
 }
@@ -96,11 +106,12 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   view->clearFlags = zv::CameraClear::SolidColor;
   view->backgroundColor = zv::Color::Hex(0x1B2A4A);
   view->cullingMask = (1u << 0) | (1u << zv::Layers::kHero) | (1u << zv::Layers::kNight);
-  cam->transform.SetPosition(kStand + zv::Vec3{0.9f, 1.9f, -11.0f});
+  // Far enough back that the stand and a turning board stay clear of the left edge.
+  cam->transform.SetPosition(kStand + zv::Vec3{1.2f, 2.0f, -13.5f});
   cam->transform.SetLocalEulerAngles({6, 0, 0});
   zv::GameObject* stand = zv::Engine::Get().CreateGameObject("Stand", &container->transform);
-  auto standMesh = zv::MeshBuilder().Cylinder({0, -0.1f, 0}, 1.3f, 0.2f, zv::Color::Hex(0x4F7BC4), {}, 24)
-                       .Cylinder({0, 0.02f, 0}, 1.1f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
+  auto standMesh = zv::MeshBuilder().Cylinder({0, -0.1f, 0}, 1.15f, 0.2f, zv::Color::Hex(0x4F7BC4), {}, 24)
+                       .Cylinder({0, 0.02f, 0}, 0.97f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
                        .Build();
   stand->AddComponent<zv::MeshRenderer>(standMesh, std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}));
   stand->layer = zv::Layers::kHero;
@@ -146,6 +157,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   hero->textNoteHero = heroes.note;
   hero->textCharactersB = heroes.title;
   hero->iconHeroSale = heroes.badge;
+  hero->iconCoinHero = heroes.coin;
   TabParts boards = BuildTab("PanelBuySkis", c, Bind(hero, &PageConstructHero::ButtonCoinSkisClick));
   hero->panelBuySkis = boards.panel;
   hero->contentSkis = boards.content;
@@ -154,6 +166,9 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   hero->textNoteSkis = boards.note;
   hero->textHoverboardB = boards.title;
   hero->iconSkisSale = boards.badge;
+  hero->iconCoinSkis = boards.coin;
+  // "Not enough" in dark ink: red would not read on the orange button.
+  hero->colorError = colors::kOutline;
   boards.panel->SetActive(false);
 
   // Arrows either side of the buy/select button browse the tab shown.

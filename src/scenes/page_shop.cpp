@@ -1,11 +1,13 @@
 // The shop page: key, coin and best-score counters, two tabs (single-use items,
 // upgrades) each with a scrolling list of rows, and the home, play and rankings
-// buttons. Every row: icon, title, detail text, a level bar or stock line, and
-// an orange buy button whose label holds the price that is charged.
+// buttons. Every row: icon, title, a level bar or stock line and the button that
+// opens it; an open row also shows its detail text and an orange buy button whose
+// label holds the price that is charged. One row of a list is open at a time.
 #include "meta/effect_up_score.h"
 #include "meta/page_main_game.h"
 #include "meta/page_shop_items.h"
 #include "meta/shop_buy_item.h"
+#include "meta/shop_down_item.h"
 #include "meta/shop_upgrades.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
@@ -18,8 +20,11 @@ namespace scenes {
 namespace {
 
 constexpr zv::Color kNoteColor = zv::Color::Hex(0xC9D6EE);
-constexpr float kUpgradeRowHeight = 100;
-constexpr float kItemRowHeight = 112;  // the items' details run to three lines
+// A closed row shows its icon, title and stock line or level bar; an open one
+// also its details and its buy button.
+constexpr float kClosedRowHeight = 80;
+constexpr float kItemOpenHeight = 170;  // the items' details run to three lines
+constexpr float kUpgradeOpenHeight = 160;
 
 struct SingleUseRow {
   int code;
@@ -54,9 +59,9 @@ const UpgradeRow kUpgrades[] = {
 };
 
 // A label anchored to the top left of a row's elements.
-zv::Label* RowText(const char* name, zv::Transform* parent, float y, float height, const std::string& text, int size,
-                   bool outlined) {
-  zv::GameObject* g = UIObject(name, parent, {0, 1}, {88, y}, {236, height}, {0, 1});
+zv::Label* RowText(const char* name, zv::Transform* parent, float y, float height, float width,
+                   const std::string& text, int size, bool outlined) {
+  zv::GameObject* g = UIObject(name, parent, {0, 1}, {88, y}, {width, height}, {0, 1});
   zv::Label* label = AddLabel(g, text, size, zv::TextAlign::Left, outlined);
   if (!outlined) {
     label->bold = false;
@@ -99,24 +104,38 @@ zv::Transform* TabPanel(const char* name, zv::Transform* page, float tabX, ui::L
   return &content->transform;
 }
 
-// A row with its panel, icon, title and detail; returns its "AllElements" child.
-zv::Transform* Row(const char* name, zv::Transform* list, float height, const char* icon, PageShopItems* shop,
+// An expandable row with its panel, icon, title and detail, and the button that
+// opens and closes it; returns its "AllElements" child. Everything is placed from
+// the row's top, and the row clips what lies below its current height.
+zv::Transform* Row(const char* name, zv::Transform* list, float openHeight, const char* icon, PageShopItems* shop,
                    ui::LabelRef PageShopItems::*title, ui::LabelRef PageShopItems::*note, zv::GameObject** rowOut) {
-  zv::GameObject* row = UIObject(name, list, {0.5f, 1}, {0, 0}, {452, height}, {0.5f, 1});
+  zv::GameObject* row = UIObject(name, list, {0.5f, 1}, {0, 0}, {452, kClosedRowHeight}, {0.5f, 1});
   AddPanel(row, colors::kPanel);
-  row->AddComponent<zv::LayoutElement>()->preferredHeight = height;
+  row->AddComponent<zv::LayoutElement>()->preferredHeight = kClosedRowHeight;
+  row->AddComponent<zv::RectMask>();
   zv::Transform* all = &Stretched("AllElements", &row->transform)->transform;
-  AddIcon(UIObject("Icon", all, {0, 0.5f}, {44, 0}, {68, 68}), icon);
-  const bool tall = height > kUpgradeRowHeight;
-  shop->*title = RowText("TextTitle", all, -6, 30, "", 22, true);
-  shop->*note = RowText("TextDetail", all, -36, tall ? 52 : 34, "", tall ? 13 : 15, false);
+  AddIcon(UIObject("Icon", all, {0, 1}, {44, -40}, {64, 64}), icon);
+  shop->*title = RowText("TextTitle", all, -6, 30, 276, "", 22, true);
+  shop->*note = RowText("TextDetail", all, -82, openHeight - kClosedRowHeight - 10, 220, "", 14, false);
+  // The open/close button at the top right, its arrow pointing the way the row goes.
+  zv::GameObject* down = UIObject("ButDown", all, {1, 1}, {-42, -40}, {kTouch, kTouch});
+  AddButton(down, colors::kSecondary, nullptr);
+  zv::GameObject* arrow = UIObject("Arrow", &down->transform, {0.5f, 0.5f}, {0, 0}, {36, 36});
+  AddIcon(arrow, "arrow")->raycastTarget = false;
+  ButtonDownItem* open = down->AddComponent<ButtonDownItem>();
+  open->listItems = list->gameObject();
+  open->myScrollrect = list->parent()->gameObject()->GetComponent<zv::ScrollRect>();
+  open->minHeightItem = kClosedRowHeight;
+  open->maxHeightItem = openHeight;
+  open->arrow = arrow;
+  down->GetComponent<zv::Button>()->AddListener(Bind(open, &ButtonDownItem::ButtonClick));
   *rowOut = row;
   return all;  // its children are mirrored once the row is complete
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
 zv::GameObject* BuyButton(zv::Transform* parent, PageShopItems* shop, const char* price, zv::Label** costOut) {
-  zv::GameObject* button = UIObject("ButBuy", parent, {1, 0.5f}, {-68, 0}, {120, 76});
+  zv::GameObject* button = UIObject("ButBuy", parent, {1, 1}, {-70, -120}, {120, 76});
   AddButton(button, colors::kBuy, nullptr);
   zv::GameObject* caption = UIObject("TextBuy", &button->transform, {0.5f, 1}, {0, -18}, {110, 26});
   shop->textBuy.push_back(AddLabel(caption, "BUY", 20));
@@ -169,8 +188,8 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   zv::Transform* items = TabPanel("PanelBuyItem", c, -114, shop->textBuyItemB, &shop->textSingleUse, &buyPanel);
   for (const SingleUseRow& r : kSingleUse) {
     zv::GameObject* row = nullptr;
-    zv::Transform* all = Row(r.name, items, kItemRowHeight, r.icon, shop, r.title, r.note, &row);
-    zv::Label* stock = RowText("TextTotal", all, -88, 22, "", 18, true);
+    zv::Transform* all = Row(r.name, items, kItemOpenHeight, r.icon, shop, r.title, r.note, &row);
+    zv::Label* stock = RowText("TextTotal", all, -42, 24, 236, "", 18, true);
     stock->color = colors::kKey;
     BuyItemController* line = row->AddComponent<BuyItemController>();
     line->codeItem = r.code;
@@ -191,9 +210,9 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   zv::Transform* upgrades = TabPanel("PanelUpgrades", c, 114, shop->textUpgradeB, nullptr, &upgradePanel);
   for (const UpgradeRow& r : kUpgrades) {
     zv::GameObject* row = nullptr;
-    zv::Transform* all = Row(r.name, upgrades, kUpgradeRowHeight, r.icon, shop, r.title, r.note, &row);
+    zv::Transform* all = Row(r.name, upgrades, kUpgradeOpenHeight, r.icon, shop, r.title, r.note, &row);
     // The level bar: ten steps on a dark track; the error text takes its place.
-    zv::GameObject* bar = UIObject("LevelBar", all, {0, 1}, {88, -76}, {220, 16}, {0, 1});
+    zv::GameObject* bar = UIObject("LevelBar", all, {0, 1}, {88, -48}, {236, 16}, {0, 1});
     bar->AddComponent<zv::Image>()->color = colors::kSecondary;  // the steps still to buy
     zv::GameObject* fillObject = Stretched("Fill", &bar->transform);
     zv::Image* fill = fillObject->AddComponent<zv::Image>();
@@ -206,7 +225,7 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
       UIObject("Step", &bar->transform, {0.1f * static_cast<float>(i), 0.5f}, {0, 0}, {2, 16})
           ->AddComponent<zv::Image>()
           ->color = colors::kOutline;
-    zv::Label* note = RowText("TextNote", all, -70, 26, "", 18, true);
+    zv::Label* note = RowText("TextNote", all, -42, 26, 236, "", 18, true);
     zv::Label* cost = nullptr;
     zv::GameObject* button = BuyButton(all, shop, "500", &cost);
     UpgradesController* level = row->AddComponent<UpgradesController>();

@@ -1,7 +1,7 @@
 // The characters and boards page in the real main scene: the fresh profile's
 // labels, buying with enough and too few coins (a refusal changes nothing),
 // selecting owned items, the run using the choice, the choice surviving a
-// restart, and the back key acting as home.
+// restart, the back key acting as home, and the cells and price coin without pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
 #include "platform/input/input.h"
+#include "platform/render/picture.h"
 #include "platform/ui/widgets.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
@@ -82,6 +83,28 @@ class HeroPageTest : public zvtest::FlowTest {
     Modules::listSkisUse = HeroCatalogue::boards;
   }
 };
+
+TEST_F(HeroPageTest, WithoutPicturesEachCellShowsItsNumberAndThePriceItsCoin) {
+  if (zv::Pictures::available()) GTEST_SKIP() << "GL is running: the cells show pictures";
+  OpenPage();
+  Run(0.5);
+  const auto& cells = hero->contentHero->transform.children();
+  ASSERT_EQ(cells.size(), Modules::listHeroUse.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    zv::GameObject* number = Modules::GetChildGameObject(cells[i]->gameObject(), "Number");
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->activeInHierarchy()) << i;
+    EXPECT_EQ(number->GetComponent<zv::Label>()->text, std::to_string(i + 1));
+  }
+  // The coin stands beside a price only.
+  EXPECT_FALSE(hero->iconCoinHero->activeSelf()) << "beside SELECTED";
+  ClickNamed(hero->gameObject()->transform.parent()->gameObject(), "ButtonNext");
+  EXPECT_TRUE(hero->iconCoinHero->activeSelf()) << "not beside the price";
+  hero->ButtonCoinHeroClick();  // too few coins
+  EXPECT_FALSE(hero->iconCoinHero->activeSelf()) << "beside the refusal";
+  Run(1.1);
+  EXPECT_TRUE(hero->iconCoinHero->activeSelf()) << "not back with the price";
+}
 
 TEST_F(HeroPageTest, FreshProfileShowsTheSelectedCharacterAndThePricesOfOthers) {
   OpenPage();

@@ -13,6 +13,7 @@ struct Layers {
   static constexpr int kBarrier = 9;   // "WQJ-Barrier"
   static constexpr int kHero = 10;     // "WQJ-Hero"
   static constexpr int kNight = 11;    // "WQJ-Night"
+  static constexpr int kPicture = 12;  // "Picture": only the camera taking a picture sees it
   static constexpr int kUI = 5;        // "UI"
   static constexpr int kIgnoreRaycast = 2;  // "Ignore Raycast"
   static constexpr int kCount = 32;
@@ -33,7 +34,7 @@ struct Layers {
   static const std::array<std::string_view, kCount>& Names() {
     static const std::array<std::string_view, kCount> names = {
         "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-        "WQJ-Terrain", "WQJ-Barrier", "WQJ-Hero", "WQJ-Night"};
+        "WQJ-Terrain", "WQJ-Barrier", "WQJ-Hero", "WQJ-Night", "Picture"};
     return names;
   }
 };

@@ -1,6 +1,7 @@
 // Scroll lists and simple layout.
 //
 // ScrollRect: its own rectangle is the viewport (children are clipped to it);
+// RectMask clips the same way without scrolling.
 // dragging moves `content`. Elastic lists may be pulled past their ends and
 // spring back; released lists keep moving and slow down by decelerationRate
 // (the fraction of speed kept per second). Runs on unscaled time, so lists
@@ -52,6 +53,10 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   bool dragging_ = false;
   Vec2 springVelocity_;
 };
+
+// Clips its children to its own rectangle, as a scroll list's viewport does,
+// without scrolling: a row that grows reveals its lower part as it opens.
+class RectMask : public ComponentT<RectMask> {};
 
 class LayoutElement : public ComponentT<LayoutElement> {
  public:

@@ -49,7 +49,9 @@ void Collect(GameObject* g, bool clipped, Rect clip, std::vector<Graphic*>& out)
       if (gr->enabled()) out.push_back(gr);
     }
   }
-  if (ScrollRect* s = g->GetComponent<ScrollRect>(); s && s->enabled() && s->clip) {
+  const ScrollRect* s = g->GetComponent<ScrollRect>();
+  const RectMask* mask = g->GetComponent<RectMask>();
+  if ((s && s->enabled() && s->clip) || (mask && mask->enabled())) {
     UIFrame f;
     if (ComputeUIFrame(g, f)) {
       clip = clipped ? Rect::Intersect(clip, f.world()) : f.world();

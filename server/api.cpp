@@ -1,0 +1,245 @@
+// Request handling: parse and check, then one store call. Tokens arrive only in the
+// Authorization header and are hashed at once; no log line ever holds one.
+#include "api.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "checks.h"
+#include "secrets.h"
+#include "sha256.h"
+
+namespace scores {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t kMaxScore = std::int64_t{1} << 53;  // exact as a double, so both stores keep it exactly
+constexpr int kMaxFriendCodes = 50;
+constexpr int kMaxListLength = 100;
+constexpr int kDefaultListLength = 20;
+constexpr int kRegisterAttempts = 8;
+
+// A request that is refused: the status and the short English text of the answer.
+struct Refusal {
+  int status;
+  std::string text;
+};
+
+void Answer(httplib::Response& res, int status, const json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& text) {
+  Answer(res, status, json{{"error", text}});
+}
+
+json ParseObject(const httplib::Request& req) {
+  json body = json::parse(req.body, nullptr, /*allow_exceptions=*/false);
+  if (!body.is_object()) throw Refusal{400, "the body must be a JSON object"};
+  return body;
+}
+
+std::string NameField(const json& v) {
+  if (!v.is_string() || !IsDisplayName(v.get_ref<const std::string&>()))
+    throw Refusal{400, "name must be 1 to 24 characters of UTF-8 text without control characters"};
+  return v.get<std::string>();
+}
+
+std::string CountryField(const json& v) {
+  if (!v.is_string() || !IsCountry(v.get_ref<const std::string&>()))
+    throw Refusal{400, "country must be two upper-case letters or empty"};
+  return v.get<std::string>();
+}
+
+int CharacterField(const json& v) {
+  if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > kCharacterMax)
+    throw Refusal{400, "character must be a whole number from 0 to 63"};
+  return v.get<int>();
+}
+
+const json& Require(const json& body, const char* field) {
+  auto it = body.find(field);
+  if (it == body.end()) throw Refusal{400, std::string("missing field: ") + field};
+  return *it;
+}
+
+// A whole number written in plain digits within [low, high].
+std::int64_t WholeParam(const httplib::Request& req, const char* name, std::int64_t low, std::int64_t high,
+                        std::optional<std::int64_t> fallback) {
+  if (!req.has_param(name)) {
+    if (fallback) return *fallback;
+    throw Refusal{400, std::string("missing parameter: ") + name};
+  }
+  std::string text = req.get_param_value(name);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high)
+    throw Refusal{400, std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+                           std::to_string(high)};
+  return value;
+}
+
+std::string BoardParam(const httplib::Request& req) {
+  std::string board = req.has_param("board") ? req.get_param_value("board") : "world";
+  if (!IsBoard(board)) throw Refusal{400, "board must be world or a two-letter country code"};
+  return board;
+}
+
+json List(const std::string& board, const std::vector<Entry>& entries) {
+  json list = json::array();
+  for (const Entry& e : entries)
+    list.push_back({{"rank", e.rank},
+                    {"name", e.profile.name},
+                    {"country", e.profile.country},
+                    {"character", e.profile.character},
+                    {"score", e.score},
+                    {"friendCode", e.friendCode}});
+  return json{{"board", board}, {"entries", std::move(list)}};
+}
+
+// Runs a handler, turning refusals and store failures into JSON error answers.
+template <typename Handler>
+httplib::Server::Handler Guarded(Handler handler) {
+  return [handler](const httplib::Request& req, httplib::Response& res) {
+    try {
+      handler(req, res);
+    } catch (const Refusal& r) {
+      Refuse(res, r.status, r.text);
+    } catch (const StoreError& e) {
+      std::fprintf(stderr, "zorvane-scores: %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+      Refuse(res, 503, "the score store is unavailable");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvane-scores: %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+      Refuse(res, 500, "internal error");
+    }
+  };
+}
+
+// The player the bearer token belongs to; a 401 refusal otherwise.
+std::string Authenticate(const httplib::Request& req, ScoreStore& store) {
+  static constexpr std::string_view kBearer = "Bearer ";
+  std::string header = req.get_header_value("Authorization");
+  std::string_view token(header);
+  if (token.substr(0, kBearer.size()) != kBearer) throw Refusal{401, "a bearer token is required"};
+  token.remove_prefix(kBearer.size());
+  bool wellFormed = token.size() == kTokenHexLength &&
+                    token.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  std::optional<std::string> id = wellFormed ? store.PlayerForToken(Sha256Hex(token)) : std::nullopt;
+  if (!id) throw Refusal{401, "unknown token"};
+  return *id;
+}
+
+}  // namespace
+
+void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) {
+  server.set_payload_max_length(limits.maxBodyBytes);
+
+  // Answers the server gives on its own (404, 413, 400 for a broken request line) get a JSON body too.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    const char* text = res.status == 404   ? "not found"
+                       : res.status == 413 ? "the body is too large"
+                       : res.status == 405 ? "method not allowed"
+                       : res.status >= 500 ? "internal error"
+                                           : "bad request";
+    Refuse(res, res.status, text);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+
+  server.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) { Answer(res, 200, {{"ok", true}}); });
+
+  server.Post("/v1/players", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+    json body = ParseObject(req);
+    NewPlayer p;
+    p.profile.name = NameField(Require(body, "name"));
+    p.profile.country = CountryField(Require(body, "country"));
+    p.profile.character = CharacterField(Require(body, "character"));
+    std::string token = NewToken();
+    p.tokenHash = Sha256Hex(token);
+    // Ids and codes are random; on the rare clash with an existing one, draw again.
+    for (int attempt = 0; attempt < kRegisterAttempts; ++attempt) {
+      p.id = NewPlayerId();
+      p.friendCode = NewFriendCode();
+      if (store.AddPlayer(p)) {
+        Answer(res, 201, {{"id", p.id}, {"token", token}, {"friendCode", p.friendCode}});
+        return;
+      }
+    }
+    throw StoreError("no free player id or friend code after several draws");
+  }));
+
+  server.Put("/v1/players/me", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+    std::string id = Authenticate(req, store);
+    json body = ParseObject(req);
+    ProfileChange change;
+    if (body.contains("name")) change.name = NameField(body["name"]);
+    if (body.contains("country")) change.country = CountryField(body["country"]);
+    if (body.contains("character")) change.character = CharacterField(body["character"]);
+    store.UpdatePlayer(id, change);
+    Answer(res, 200, {{"ok", true}});
+  }));
+
+  server.Post("/v1/scores", Guarded([&store, limits](const httplib::Request& req, httplib::Response& res) {
+    std::string id = Authenticate(req, store);
+    json body = ParseObject(req);
+    const json& score = Require(body, "score");
+    const json& seconds = Require(body, "seconds");
+    // JSON's non-negative whole numbers parse as unsigned; negatives and fractions are something else.
+    if (!score.is_number_unsigned() || score.get<std::uint64_t>() > std::uint64_t(kMaxScore))
+      throw Refusal{400, "score must be a whole number from 0 to 2^53"};
+    if (!seconds.is_number() || !std::isfinite(seconds.get<double>()))
+      throw Refusal{400, "seconds must be a number"};
+    // Every checked post counts, refused or not, so probing for the limit is slow too.
+    if (!store.TakePostSlot(id, limits.postsPerWindow, limits.windowSeconds))
+      throw Refusal{429, "more than " + std::to_string(limits.postsPerWindow) + " posts in " +
+                             std::to_string(limits.windowSeconds) + " seconds"};
+    double s = seconds.get<double>();
+    if (s <= 0 || s > limits.maxSeconds) throw Refusal{422, "seconds must be above 0 and at most 36000"};
+    if (static_cast<double>(score.get<std::int64_t>()) > s * limits.maxRate + limits.scoreSlack)
+      throw Refusal{422, "the score is higher than a run of that length can reach"};
+    PostResult r = store.PostScore(id, score.get<std::int64_t>());
+    Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
+  }));
+
+  server.Get("/v1/top", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+    std::string board = BoardParam(req);
+    int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
+    Answer(res, 200, List(board, store.Top(board, n)));
+  }));
+
+  server.Get("/v1/rivals", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+    std::string board = BoardParam(req);
+    std::int64_t score = WholeParam(req, "score", 0, kMaxScore, std::nullopt);
+    int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
+    Answer(res, 200, List(board, store.Above(board, score, n)));
+  }));
+
+  server.Get("/v1/friends", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+    std::string text = req.has_param("codes") ? req.get_param_value("codes") : "";
+    std::vector<std::string> codes;
+    std::set<std::string> seen;
+    int listed = 0;
+    std::size_t start = 0;
+    while (!text.empty()) {
+      std::size_t comma = text.find(',', start);
+      std::string code = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (!IsFriendCode(code)) throw Refusal{400, "codes must be friend codes of 8 letters and digits, comma-separated"};
+      if (++listed > kMaxFriendCodes) break;
+      if (seen.insert(code).second) codes.push_back(code);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    if (listed == 0 || listed > kMaxFriendCodes) throw Refusal{400, "codes must list 1 to 50 friend codes"};
+    Answer(res, 200, List("friends", store.Friends(codes)));
+  }));
+}
+
+}  // namespace scores

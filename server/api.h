@@ -1,0 +1,30 @@
+// The HTTP JSON routes of the score service (the protocol is in PROTOCOL.md).
+// They check every request, refuse what cannot be real and talk to storage
+// only through ScoreStore, so the same routes serve SQLite and Redis.
+#pragma once
+
+#include <cstddef>
+
+#include "store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace scores {
+
+struct Limits {
+  // Points per second of the fastest scoring the game allows (see README.md for how it is found).
+  double maxRate = 145.0;
+  double scoreSlack = 50.0;     // a run may end a little after its last whole second
+  double maxSeconds = 36000.0;  // ten hours: longer than any real run
+  int postsPerWindow = 6;
+  int windowSeconds = 60;
+  std::size_t maxBodyBytes = 4096;
+};
+
+// Installs the routes, the body limit and the JSON error answers on `server`.
+// `store` must outlive the server's use of it.
+void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits);
+
+}  // namespace scores

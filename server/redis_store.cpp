@@ -1,0 +1,297 @@
+// Redis implementation of the score store. Equal scores in a sorted set are
+// ordered by member, which is the same tie order the SQLite store uses.
+#include "redis_store.h"
+
+#include <hiredis.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace scores {
+namespace {
+
+constexpr timeval kTimeout{2, 0};
+
+// KEYS: player, code, token. ARGV: id, name, country, character, code.
+constexpr const char* kAddPlayer = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 1 or redis.call('EXISTS', KEYS[2]) == 1 then return 0 end
+redis.call('HSET', KEYS[1], 'name', ARGV[2], 'country', ARGV[3], 'character', ARGV[4], 'code', ARGV[5])
+redis.call('SET', KEYS[2], ARGV[1])
+redis.call('SET', KEYS[3], ARGV[1])
+return 1
+)lua";
+
+// KEYS: player, world board. ARGV: id, then a flag and a value for each of name, country, character.
+constexpr const char* kUpdatePlayer = R"lua(
+if redis.call('EXISTS', KEYS[1]) == 0 then return 0 end
+if ARGV[2] == '1' then redis.call('HSET', KEYS[1], 'name', ARGV[3]) end
+if ARGV[6] == '1' then redis.call('HSET', KEYS[1], 'character', ARGV[7]) end
+if ARGV[4] == '1' then
+  local old = redis.call('HGET', KEYS[1], 'country')
+  if old ~= ARGV[5] then
+    redis.call('HSET', KEYS[1], 'country', ARGV[5])
+    local best = redis.call('ZSCORE', KEYS[2], ARGV[1])
+    if best then
+      if old ~= '' then redis.call('ZREM', 'zv:board:' .. old, ARGV[1]) end
+      if ARGV[5] ~= '' then redis.call('ZADD', 'zv:board:' .. ARGV[5], best, ARGV[1]) end
+    end
+  end
+end
+return 1
+)lua";
+
+// KEYS: the player's rate set. ARGV: limit, window in ms. Redis's own clock, so
+// copies of the service on machines with different clocks count alike.
+constexpr const char* kTakeSlot = R"lua(
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now - tonumber(ARGV[2]))
+if redis.call('ZCARD', KEYS[1]) >= tonumber(ARGV[1]) then return 0 end
+redis.call('ZADD', KEYS[1], now, t[1] .. '.' .. t[2] .. '.' .. redis.call('ZCARD', KEYS[1]))
+redis.call('PEXPIRE', KEYS[1], ARGV[2])
+return 1
+)lua";
+
+// KEYS: player, world board. ARGV: id, score. Returns best, world rank, country rank (-1: none), 0-based.
+constexpr const char* kPost = R"lua(
+local country = redis.call('HGET', KEYS[1], 'country')
+if not country then return redis.error_reply('no such player') end
+redis.call('ZADD', KEYS[2], 'GT', ARGV[2], ARGV[1])
+local best = redis.call('ZSCORE', KEYS[2], ARGV[1])
+local world = redis.call('ZREVRANK', KEYS[2], ARGV[1])
+local own = -1
+if country ~= '' then
+  local board = 'zv:board:' .. country
+  redis.call('ZADD', board, 'GT', best, ARGV[1])
+  own = redis.call('ZREVRANK', board, ARGV[1])
+end
+return {best, world, own}
+)lua";
+
+// Shared by the read scripts: for ids with scores, rows of id, score, name, country, character, code.
+constexpr const char* kRows = R"lua(
+local function rows(list)
+  local out = {}
+  for i = 1, #list, 2 do
+    local p = redis.call('HMGET', 'zv:player:' .. list[i], 'name', 'country', 'character', 'code')
+    out[#out + 1] = list[i]
+    out[#out + 1] = list[i + 1]
+    for k = 1, 4 do out[#out + 1] = p[k] or '' end
+  end
+  return out
+end
+)lua";
+
+// KEYS: board. ARGV: n.
+const std::string kTop = std::string(kRows) + R"lua(
+return rows(redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES'))
+)lua";
+
+// KEYS: board. ARGV: score, n. The count of all above first, then the rows nearest first.
+const std::string kAbove = std::string(kRows) + R"lua(
+local ahead = redis.call('ZCOUNT', KEYS[1], '(' .. ARGV[1], '+inf')
+local r = rows(redis.call('ZRANGEBYSCORE', KEYS[1], '(' .. ARGV[1], '+inf', 'WITHSCORES', 'LIMIT', 0, tonumber(ARGV[2])))
+table.insert(r, 1, ahead)
+return r
+)lua";
+
+// KEYS: world board. ARGV: friend codes.
+const std::string kFriends = std::string(kRows) + R"lua(
+local found = {}
+for i = 1, #ARGV do
+  local id = redis.call('GET', 'zv:code:' .. ARGV[i])
+  if id then
+    local best = redis.call('ZSCORE', KEYS[1], id)
+    if best then found[#found + 1] = id; found[#found + 1] = best end
+  end
+end
+return rows(found)
+)lua";
+
+std::string BoardKey(const std::string& board) { return "zv:board:" + board; }
+std::string PlayerKey(const std::string& id) { return "zv:player:" + id; }
+
+std::string Text(const redisReply* r) {
+  if (!r || (r->type != REDIS_REPLY_STRING && r->type != REDIS_REPLY_STATUS)) return {};
+  return std::string(r->str, r->len);
+}
+
+std::int64_t Number(const redisReply* r) {
+  if (!r) return 0;
+  if (r->type == REDIS_REPLY_INTEGER) return r->integer;
+  std::string text = Text(r);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) throw StoreError("redis: not a whole number: " + text);
+  return value;
+}
+
+struct Row {
+  std::string id;
+  Entry entry;
+};
+
+// Rows of six fields from `first` on, as kRows returns them.
+std::vector<Row> ReadRows(const redisReply* array, std::size_t first) {
+  if (!array || array->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected answer to a read");
+  std::vector<Row> out;
+  for (std::size_t i = first; i + 6 <= array->elements; i += 6) {
+    Row row;
+    row.id = Text(array->element[i]);
+    row.entry.score = Number(array->element[i + 1]);
+    row.entry.profile.name = Text(array->element[i + 2]);
+    row.entry.profile.country = Text(array->element[i + 3]);
+    std::string character = Text(array->element[i + 4]);
+    row.entry.profile.character = character.empty() ? 0 : static_cast<int>(Number(array->element[i + 4]));
+    row.entry.friendCode = Text(array->element[i + 5]);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::vector<std::string> Script(const std::string& body, std::initializer_list<std::string> keys) {
+  std::vector<std::string> args{"EVAL", body, std::to_string(keys.size())};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return args;
+}
+
+}  // namespace
+
+void RedisStore::ReplyDeleter::operator()(redisReply* r) const { freeReplyObject(r); }
+
+RedisStore::RedisStore(std::string host, int port) : host_(std::move(host)), port_(port) {
+  Reply pong = Command({"PING"});
+  if (Text(pong.get()) != "PONG") throw StoreError("Redis at " + host_ + ":" + std::to_string(port_) + " did not answer PING");
+}
+
+RedisStore::~RedisStore() {
+  for (redisContext* c : idle_) redisFree(c);
+}
+
+redisContext* RedisStore::Borrow() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      redisContext* c = idle_.back();
+      idle_.pop_back();
+      return c;
+    }
+  }
+  redisContext* c = redisConnectWithTimeout(host_.c_str(), port_, kTimeout);
+  if (!c || c->err) {
+    std::string why = c ? c->errstr : "out of memory";
+    redisFree(c);
+    throw StoreError("cannot reach Redis at " + host_ + ":" + std::to_string(port_) + ": " + why);
+  }
+  redisSetTimeout(c, kTimeout);
+  return c;
+}
+
+void RedisStore::GiveBack(redisContext* c) {
+  if (c->err) {  // a broken connection is dropped; the next request opens a new one
+    redisFree(c);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  idle_.push_back(c);
+}
+
+RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  std::vector<std::size_t> lengths;
+  for (const std::string& a : args) {
+    argv.push_back(a.data());
+    lengths.push_back(a.size());
+  }
+  redisContext* c = Borrow();
+  Reply reply(static_cast<redisReply*>(redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+  std::string why = !reply ? std::string(c->errstr) : std::string();
+  if (!reply && !c->err) c->err = REDIS_ERR_OTHER;
+  GiveBack(c);
+  if (!reply) throw StoreError("redis: " + why);
+  if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + std::string(reply->str, reply->len));
+  return reply;
+}
+
+bool RedisStore::AddPlayer(const NewPlayer& p) {
+  std::vector<std::string> args =
+      Script(kAddPlayer, {PlayerKey(p.id), "zv:code:" + p.friendCode, "zv:token:" + p.tokenHash});
+  args.insert(args.end(), {p.id, p.profile.name, p.profile.country, std::to_string(p.profile.character), p.friendCode});
+  return Number(Command(args).get()) == 1;
+}
+
+std::optional<std::string> RedisStore::PlayerForToken(const std::string& tokenHash) {
+  Reply r = Command({"GET", "zv:token:" + tokenHash});
+  if (r->type != REDIS_REPLY_STRING) return std::nullopt;
+  return Text(r.get());
+}
+
+void RedisStore::UpdatePlayer(const std::string& id, const ProfileChange& change) {
+  std::vector<std::string> args = Script(kUpdatePlayer, {PlayerKey(id), BoardKey("world")});
+  args.insert(args.end(), {id, change.name ? "1" : "0", change.name.value_or(""), change.country ? "1" : "0",
+                           change.country.value_or(""), change.character ? "1" : "0",
+                           std::to_string(change.character.value_or(0))});
+  Command(args);
+}
+
+bool RedisStore::TakePostSlot(const std::string& id, int limit, int windowSeconds) {
+  std::vector<std::string> args = Script(kTakeSlot, {"zv:rate:" + id});
+  args.insert(args.end(), {std::to_string(limit), std::to_string(std::int64_t{windowSeconds} * 1000)});
+  return Number(Command(args).get()) == 1;
+}
+
+PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {
+  std::vector<std::string> args = Script(kPost, {PlayerKey(id), BoardKey("world")});
+  args.insert(args.end(), {id, std::to_string(score)});
+  Reply r = Command(args);
+  if (r->type != REDIS_REPLY_ARRAY || r->elements != 3) throw StoreError("redis: unexpected answer to a post");
+  PostResult out;
+  out.best = Number(r->element[0]);
+  out.worldRank = static_cast<int>(Number(r->element[1])) + 1;
+  out.countryRank = static_cast<int>(Number(r->element[2])) + 1;  // -1 (no country) becomes 0
+  return out;
+}
+
+std::vector<Entry> RedisStore::Top(const std::string& board, int n) {
+  std::vector<std::string> args = Script(kTop, {BoardKey(board)});
+  args.push_back(std::to_string(n));
+  std::vector<Entry> out;
+  for (Row& row : ReadRows(Command(args).get(), 0)) {
+    out.push_back(std::move(row.entry));
+    out.back().rank = static_cast<int>(out.size());
+  }
+  return out;
+}
+
+std::vector<Entry> RedisStore::Above(const std::string& board, std::int64_t score, int n) {
+  std::vector<std::string> args = Script(kAbove, {BoardKey(board)});
+  args.insert(args.end(), {std::to_string(score), std::to_string(n)});
+  Reply r = Command(args);
+  if (r->type != REDIS_REPLY_ARRAY || r->elements < 1) throw StoreError("redis: unexpected answer to a read");
+  int ahead = static_cast<int>(Number(r->element[0]));
+  std::vector<Row> nearestFirst = ReadRows(r.get(), 1);
+  std::vector<Entry> out;
+  int m = static_cast<int>(nearestFirst.size());
+  for (int i = m - 1; i >= 0; --i) {
+    out.push_back(std::move(nearestFirst[static_cast<std::size_t>(i)].entry));
+    out.back().rank = ahead - i;
+  }
+  return out;
+}
+
+std::vector<Entry> RedisStore::Friends(const std::vector<std::string>& codes) {
+  std::vector<std::string> args = Script(kFriends, {BoardKey("world")});
+  args.insert(args.end(), codes.begin(), codes.end());
+  std::vector<Row> rows = ReadRows(Command(args).get(), 0);
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.entry.score != b.entry.score ? a.entry.score > b.entry.score : a.id > b.id;
+  });
+  std::vector<Entry> out;
+  for (Row& row : rows) {
+    out.push_back(std::move(row.entry));
+    out.back().rank = static_cast<int>(out.size());
+  }
+  return out;
+}
+
+}  // namespace scores
