@@ -71,7 +71,8 @@ void MagnetController::SetupCoins(zv::GameObject* coinSet, zv::GameObject* objec
 }
 
 void MoveToMagnet::AddTo(zv::GameObject* coin) {
-  if (coin && !coin->GetComponent<MoveToMagnet>()) coin->AddComponent<MoveToMagnet>();
+  if (!coin || coin->GetComponent<MoveToMagnet>()) return;
+  coin->AddComponent<MoveToMagnet>()->SetEnabled(false);  // idle: no fixed steps of its own
 }
 
 bool MoveToMagnet::Pulling(const zv::GameObject* object) {
@@ -84,6 +85,7 @@ void MoveToMagnet::Begin(zv::GameObject* target, float speed, float radius) {
   speedMove = speed;
   radiusEnd = radius;
   pulling_ = true;
+  SetEnabled(true);
   zv::Transform* self = transform();
   oldParent = self->parent();
   // Detached, the coin no longer rides with its segment.
@@ -119,6 +121,7 @@ void MoveToMagnet::FixedUpdate() {
 void MoveToMagnet::DestroyMe() {
   if (!pulling_) return;
   pulling_ = false;
+  SetEnabled(false);
   myMagnet = nullptr;
   zv::GameObject* coin = gameObject();
   coin->transform.SetParent(oldParent.get(), true);

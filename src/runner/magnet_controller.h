@@ -20,8 +20,8 @@ class MoveToMagnet : public zv::ComponentT<MoveToMagnet> {
   float radiusEnd = 0.1f;            // distance at which the coin counts as taken
   zv::Ref<zv::Transform> oldParent;  // the coin's segment before the pull
 
-  // Every track coin carries one from its building on, idle until a magnet pulls
-  // it, so a pull allocates nothing.
+  // Every track coin carries one from its building on, idle (disabled) until a
+  // magnet pulls it, so a pull allocates nothing.
   static void AddTo(zv::GameObject* coin);
   // Whether a magnet is pulling this object now.
   static bool Pulling(const zv::GameObject* object);
