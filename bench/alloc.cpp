@@ -1,5 +1,5 @@
 // Heap allocations per frame over the scripted play-through of the whole game
-// (app/play_through.h), headless: the menu, two runs with every timed power-up,
+// (app/play_through.h), headless: the menu, four runs with every timed power-up,
 // the pause dialog, the crash, the revive prompt and the end-of-run pages, then
 // the bonus road. Global operator new is replaced to count; each frame is put
 // under its situation (app/play_situation.h) and, from the second run on,
@@ -159,7 +159,7 @@ int main() {
     host.traceSteady = trace && *trace == '1';
     // The first run makes what the game keeps for later (spare panels, worn
     // models); steady frames are counted from the second on, as the test does.
-    PlayThroughTheGame(host, 2, [&](int run) { host.counting = run >= 1; });
+    PlayThroughTheGame(host, 4, [&](int run) { host.counting = run >= 1; });
     std::printf("bench_alloc: heap allocations per frame; steady (second run on): %d frames on the page, no page change, no save\n",
                 SteadyFrames::kSettle);
     std::printf("  %-22s %7s %7s %12s %12s %10s\n", "page", "frames", "steady", "per steady", "worst steady",

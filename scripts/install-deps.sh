@@ -15,6 +15,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   libhiredis-dev redis-server
   xvfb xauth
+  xdg-utils libnotify-bin
 )
 
 missing=()

@@ -1,12 +1,17 @@
-// The built-in autopilot of headless runs. It can also write down what it did as a
+// The built-in autopilot of headless runs: it keeps clear of obstacles and, while a
+// mission or challenge is active, goes for mission and letter pickups on a clear road. It can also write down what it did as a
 // script of the headless driver, so a run it played can be replayed exactly.
 #include "app/autopilot.h"
 #include "track/terrain_controller.h"
 #include "runflow/run_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/time/time.h"
+#include "track/item_information.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
 #include "state/modules.h"
@@ -48,6 +53,26 @@ class Pilot {
   int pendingFrames_ = 0;
 };
 
+// With a mission or a challenge active, the lane (0-2) of the nearest mission or
+// letter pickup a little ahead, or -1. The sphere list is kept between calls, so
+// looking costs no allocation once it has grown.
+int PickupLane() {
+  if ((Modules::dataMissionsUse.empty() && Modules::dataChallengeUse.empty()) || !Modules::mainCharacter) return -1;
+  static std::vector<zv::Collider*> found;
+  const zv::Vec3 at = Modules::mainCharacter->transform.position();
+  for (float ahead : {8.0f, 16.0f, 24.0f, 32.0f})
+    for (int lane = 0; lane < 3; ++lane) {
+      zv::Physics::OverlapSphere({kLaneX[lane], at.y + 1.0f, at.z + ahead}, 4.0f, zv::Physics::kAllLayers, found);
+      for (zv::Collider* c : found) {
+        const ItemInformation* item = c->gameObject()->GetComponent<ItemInformation>();
+        if (item && item->startNow && c->gameObject()->activeInHierarchy() &&
+            (item->typeItem == TypeItems::missions || item->typeItem == TypeItems::challenge))
+          return lane;
+      }
+    }
+  return -1;
+}
+
 int CurrentLane() {
   if (!Modules::mainCharacter) return 1;
   float x = Modules::mainCharacter->transform.position().x;
@@ -65,7 +90,16 @@ void Steer(SwipeFn swipe) {
   float high = runparts::LaneClearance(kLaneX[lane], kHigh);
   float danger = 14.0f + 10.0f * Modules::speedGame;
   float near = std::min(low, high);
-  if (near > danger) return;
+  if (near > danger) {
+    // A clear road: step towards a mission or letter pickup in the next lane when
+    // that lane is clear too.
+    const int target = PickupLane();
+    if (target < 0 || target == lane) return;
+    const int next = target < lane ? lane - 1 : lane + 1;
+    const float clear = std::min(runparts::LaneClearance(kLaneX[next], kLow), runparts::LaneClearance(kLaneX[next], kHigh));
+    if (clear > 2.0f * danger + 10.0f) swipe(next < lane ? "left" : "right");
+    return;
+  }
   int best = lane;
   float bestClear = near;
   for (int l = lane - 1; l <= lane + 1; l += 2) {
@@ -135,6 +169,25 @@ AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std:
     else if (host.ActivePage() == "ContainOpenBox") pilot.Click("ButtonTapBox");
     else if (host.ActivePage() == "ContainHighScore") pilot.Click("ButtonTapContinue");
     pilot.Frames(70);
+  }
+  return r;
+}
+
+AutopilotResult PlayWholeRun(GameHost& host, double steerSeconds) {
+  AutopilotResult r = RunAutopilot(host, steerSeconds);
+  const int minute = static_cast<int>(std::lround(60.0 / host.frameSeconds()));
+  // Still running at the limit: no more steering, so the runner meets the next obstacle.
+  for (int i = 0; i < 4 * minute && Modules::statusGame != StatusGame::over && Modules::statusGame != StatusGame::menu; ++i)
+    host.Frames(1);
+  // The revive prompt runs out; the first-loss bonus and the end-of-run pages lead to the menu.
+  for (int i = 0; i < 2 * minute; ++i) {
+    const std::string& page = host.ActivePage();
+    if (page == "ContainMainGame" && Modules::statusGame == StatusGame::menu) break;
+    if (Modules::bonusFirstBox && Modules::bonusFirstBox->activeSelf()) host.Click("ButtonCloseBonus");
+    else if (page == "ContainAchievement") host.Click("ButtonGoHome");
+    else if (page == "ContainOpenBox") host.Click("ButtonTapBox");
+    else if (page == "ContainHighScore") host.Click("ButtonTapContinue");
+    host.Frames(10);
   }
   return r;
 }

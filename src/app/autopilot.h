@@ -1,6 +1,7 @@
 // A small built-in player for headless runs: it starts a run from the menu,
 // looks ahead along the three lanes for obstacles and steers into the clearest
-// one, and takes the end-of-run pages back to the menu.
+// one, goes for mission and letter pickups on a clear road while a mission or
+// challenge is active, and takes the end-of-run pages back to the menu.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,3 +25,8 @@ void SteerAroundObstacles(GameHost& host);
 // Plays one run of at most maxSeconds of game time (revives it can pay for
 // included); with `script`, writes down each step as a line of the headless driver.
 AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std::string>* script = nullptr);
+
+// One whole run from the menu back to it: the autopilot steers for at most
+// steerSeconds, then steers no more until the runner crashes; the revive prompt
+// runs out and the end-of-run pages are passed.
+AutopilotResult PlayWholeRun(GameHost& host, double steerSeconds);

@@ -33,6 +33,9 @@
 #include "services/message_setting_system.h"
 #include "startup/loading.h"
 #include "state/modules.h"
+#include "state/save_load_data.h"
+#include "platform/device/device.h"
+#include "runflow/ads_link.h"
 
 namespace {
 
@@ -71,6 +74,49 @@ void FindButtons(zv::GameObject* object, const std::string& name, zv::Button*& f
 }  // namespace
 
 GameHost::GameHost(double dt) : dt_(dt) {}
+
+GameHost::~GameHost() {
+  if (clockSet_) zv::Device::SetClock(nullptr);
+}
+
+std::string GameHost::SetClock(long long calendarSeconds) {
+  clockSet_ = true;
+  clockBase_ = calendarSeconds;
+  clockRun_ = 0;
+  zv::Device::SetClock([this] { return zv::FromCalendarSeconds(clockBase_ + static_cast<long long>(clockRun_)); });
+  return "";
+}
+
+std::string GameHost::MoveClock(long long seconds) {
+  if (!clockSet_) SetClock(zv::CalendarSeconds(zv::Device::Now()));
+  clockBase_ += seconds;
+  return "";
+}
+
+std::string GameHost::Autopilot(double seconds) {
+  if (RunScene::Page() == nullptr || ActivePage() != "ContainMainGame" || Modules::statusGame != StatusGame::menu)
+    return "the autopilot starts from the menu";
+  PlayWholeRun(*this, seconds);
+  if (ActivePage() != "ContainMainGame" || Modules::statusGame != StatusGame::menu)
+    return "the run did not come back to the menu";
+  return "";
+}
+
+std::string GameHost::Restart() {
+  zv::KeyValueStore& store = zv::KeyValueStore::Main();
+  const std::string file = store.path();
+  store.Flush();
+  zv::Engine::ResetForTests();
+  Modules::ResetForTests();
+  RunScene::ResetForTests();
+  SaveLoadData::ResetForTests();
+  AdsLink::Install(nullptr);
+  store.Close();
+  if (!file.empty() && !store.Open(file)) return "the profile '" + file + "' could not be opened again";
+  std::string error;
+  if (!Boot(error)) return error;
+  return "";
+}
 
 // The canvas spans the window around the fitted area, so the area sits in its
 // middle: a script's taps and swipes land on the same spot of the window's centred
@@ -121,6 +167,7 @@ void GameHost::Frames(int count) {
       std::this_thread::sleep_until(nextFrame_);
       nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
     }
+    if (clockSet_) clockRun_ += dt_;
     if (!frameCosts && !stats && !(overlay && overlay->shown())) {
       zv::Engine::Get().Tick(dt_);
       if (overlay && zv::Input::GetKeyDown(zv::Key::F3)) overlay->Frame(true, ActivePage(), dt_, 0);
@@ -272,6 +319,32 @@ nlohmann::json GameHost::Dump() {
   j["ad"] = HouseAdNetwork::Instance ? HouseAdNetwork::Instance->Showing() : std::string("none");
   j["consent"] = ADSController::Instance ? ADSController::Instance->consent : std::string("");
   j["npa"] = ADSController::Instance ? ADSController::Instance->adRequest.npa : -1;
+  // The meta-game: the day's missions and challenges, purchases, boosts and the clock.
+  auto joined = [](const std::vector<std::string>& letters) {
+    std::string out;
+    for (const std::string& l : letters) out += l;
+    return out;
+  };
+  j["missions"] = {{"active", !Modules::dataMissionsUse.empty()}, {"use", Modules::dataMissionsUse},
+                   {"offer", Modules::dataMissionsNew},          {"old", Modules::dataMissionsOld},
+                   {"taken", Modules::runItemMissions},          {"total", Modules::totalItemMissions}};
+  j["challenge"] = {{"active", !Modules::dataChallengeUse.empty()}, {"use", Modules::dataChallengeUse},
+                    {"offer", Modules::dataChallengeNew},          {"old", Modules::dataChallengeOld},
+                    {"letters", joined(Modules::listTextColect)},   {"word", joined(Modules::listTextRequire)}};
+  j["upgrades"] = {{"power", Modules::levelUpgradePower},   {"magnet", Modules::levelUpgradeMagnet},
+                   {"rocket", Modules::levelUpgradeRocket}, {"xpoint", Modules::levelUpgradeXPoint},
+                   {"cable", Modules::levelUpgradeCable},   {"skis", Modules::levelUpgradeSkis}};
+  j["heroesUnlocked"] = Modules::listHeroUnlock.size();
+  j["boardsUnlocked"] = Modules::listSkisUnlock.size();
+  j["codeHeroUse"] = Modules::codeHeroUse;
+  j["codeSkisUse"] = Modules::codeSkisUse;
+  j["totalHeadStart"] = Modules::totalHeadStart;
+  j["totalScoreBooster"] = Modules::totalScoreBooster;
+  const zv::LocalDateTime now = zv::Device::Now();
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  j["clock"] = clock;
   return j;
 }
 
@@ -386,7 +459,14 @@ int ScreenshotGame(const AppOptions& options) {
 }
 
 int PlayGameWindowed(const AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+  // The page's loop goes on after this function's stack is gone (RunBrowserLoop).
+  static zv::Window window;
+  static zv::FrameStats stats;
+#else
   zv::Window window;
+  zv::FrameStats stats;
+#endif
   window.fitToDisplay = !options.sizeGiven;
   if (!window.Open(options.width, options.height, "Zorvane", false)) {
     std::fprintf(stderr, "zorvane: no window could be opened; --headless plays without one\n");
@@ -404,7 +484,6 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
   zv::LoopOptions loop;
   if (options.secondsGiven) loop.maxSeconds = options.seconds;
-  zv::FrameStats stats;
   // Pages by name for --stats and the F3 overlay.
   loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };
   if (options.stats) loop.stats = &stats;

@@ -16,6 +16,7 @@
 class GameHost : public ScriptHost {
  public:
   explicit GameHost(double dt = 1.0 / 60.0);
+  ~GameHost() override;
   // Builds the scenes and runs frames until the main scene is up and its main
   // page has started; false (with a message) when it never comes up. The first
   // launch's consent dialog is answered yes, unless `answerConsent` is false:
@@ -30,6 +31,11 @@ class GameHost : public ScriptHost {
   std::string Key(const std::string& name) override;
   std::string Click(const std::string& objectName) override;
   nlohmann::json Dump() override;
+  std::string SetClock(long long calendarSeconds) override;
+  std::string MoveClock(long long seconds) override;
+  // Tears the game down and boots it again on the same profile file.
+  std::string Restart() override;
+  std::string Autopilot(double seconds) override;
 
   // Screen pixels of a point of the 480 x 800 reference area, which the UI canvas
   // fits into the window and centres (taps, swipes and double taps land there).
@@ -51,6 +57,10 @@ class GameHost : public ScriptHost {
 
  private:
   double dt_;
+  // A script's clock: a calendar second plus the frames run since it was set.
+  bool clockSet_ = false;
+  long long clockBase_ = 0;
+  double clockRun_ = 0;
   std::chrono::steady_clock::time_point nextFrame_{};
   std::chrono::steady_clock::time_point lastStart_{};  // of the previous measured frame
 };

@@ -17,6 +17,9 @@
 #include "app/game_host.h"
 #include "app/items_demo.h"
 #include "app/options.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace {
 
@@ -37,6 +40,9 @@ void OpenSavedData(const AppOptions& o) {
     if (ec) std::fprintf(stderr, "zorvane: --fresh could not move the old profile aside (%s)\n", ec.message().c_str());
   }
   zv::KeyValueStore::Main().Open(file);
+#ifdef __EMSCRIPTEN__
+  zv::web::ConnectStore(zv::KeyValueStore::Main());
+#endif
 }
 
 // The three developer views share their window and screenshot options.

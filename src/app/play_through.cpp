@@ -30,22 +30,42 @@ void PlacePickupOnRunner(const char* name) {
   zv::Destroy(copy, 3.0f);
 }
 
+bool PowerUpOn() {
+  return Modules::usePower || Modules::useMagnet || Modules::useRocket || Modules::useCable || Modules::useSkis ||
+         Modules::useXPoint || Modules::useJumper || Modules::useBonus;
+}
+
+// Steers through the run for that long, or while `more` holds; stops when the
+// runner is no longer playing.
+void SteerFor(GameHost& host, double seconds, bool (*more)() = nullptr) {
+  const int frames = static_cast<int>(seconds / host.frameSeconds());
+  for (int i = 0; i < frames && Modules::statusGame == StatusGame::play && (!more || more()); ++i) {
+    SteerAroundObstacles(host);
+    host.Frames(1);
+  }
+}
+
 void PlayOneRun(GameHost& host) {
-  RunAutopilot(host, 5);  // play, the intro, the first seconds of the run
-  RunAutopilot(host, 5);
+  RunAutopilot(host, 5);  // play from the menu, the intro, the first seconds of the run
+  SteerFor(host, 5);
+  // Each timed power-up on its own, steered through to its end (a pickup on the
+  // way may start another).
   for (TypeItems item :
        {TypeItems::magnet, TypeItems::sneaker, TypeItems::jetpack, TypeItems::xpoint, TypeItems::hoverbike}) {
     StartPowerUp(item);
-    RunAutopilot(host, 4);
+    SteerFor(host, 60, PowerUpOn);
+    SteerFor(host, 1);
   }
   StartPowerUp(TypeItems::mysteryBox);  // its page comes after the run
-  RunAutopilot(host, 8);  // the last power-up ends
   if (Modules::statusGame == StatusGame::play && RunScene::Page()) {
     RunScene::Page()->ButtonPauseGameClick();
     host.Frames(240);
     host.Click("ButtonResume");
-    RunAutopilot(host, 5);
+    SteerFor(host, 5);
   }
+  SteerFor(host, 60, PowerUpOn);  // the run ends with nothing worn
+  // A best of nothing: the run ends on the new-high-score page.
+  Modules::totalScore = 0;
   // No more steering: the runner crashes, the revive prompt runs out.
   for (int i = 0; i < 6000 && GameHost::ActivePage() == "ContainMainGame"; ++i) {
     host.Frames(1);
@@ -72,7 +92,7 @@ void PlayThroughTheGame(GameHost& host, int runs, const std::function<void(int r
     PlayOneRun(host);
   }
   RunAutopilot(host, 5);
-  RunAutopilot(host, 5);
+  SteerFor(host, 5);
   PlacePickupOnRunner("roadBonus");
   host.Frames(600);
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/device/device.h"
+
 namespace {
 
 std::vector<std::string> Words(const std::string& line) {
@@ -70,6 +72,25 @@ bool Compare(const nlohmann::json& actual, const std::string& op, const std::str
   else return false;
   return true;
 }
+
+// "YYYY-MM-DD" and "HH:MM:SS" as a calendar second; false when either is no real
+// date or time.
+bool ParseClock(const std::string& date, const std::string& time, long long& out) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+  char tail = 0;
+  if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) != 3) return false;
+  if (std::sscanf(time.c_str(), "%2d:%2d:%2d%c", &h, &mi, &se, &tail) != 3) return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap))
+    return false;
+  if (h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
+  out = zv::CalendarSeconds({y, mo, d, h, mi, se});
+  return true;
+}
+
+// How far one `clock` move may go: ten years.
+constexpr double kMaxClockMove = 10.0 * 366 * 86400;
 
 }  // namespace
 
@@ -137,6 +158,22 @@ int RunScript(std::istream& in, const std::string& scriptName, ScriptHost& host)
                      w[1].c_str(), Text(*actual).c_str(), w[2].c_str(), w[3].c_str());
         return 1;
       }
+    } else if (cmd == "clock") {
+      long long at = 0;
+      const bool signedMove = argc(1) && (w[1][0] == '+' || w[1][0] == '-');
+      if (argc(2) && ParseClock(w[1], w[2], at)) {
+        error = host.SetClock(at);
+      } else if (signedMove && ToNumber(w[1], n) && n == std::floor(n) && std::fabs(n) <= kMaxClockMove) {
+        error = host.MoveClock(static_cast<long long>(n));
+      } else {
+        return bad("usage: clock YYYY-MM-DD HH:MM:SS | clock +SECONDS | clock -SECONDS (whole seconds, up to ten years)");
+      }
+    } else if (cmd == "autopilot") {
+      if (!argc(1) || !ToNumber(w[1], n) || n < 1 || n > 600) return bad("usage: autopilot SECONDS (1 to 600)");
+      error = host.Autopilot(n);
+    } else if (cmd == "restart") {
+      if (!argc(0)) return bad("usage: restart");
+      error = host.Restart();
     } else {
       return bad("unknown command '" + cmd + "'");
     }

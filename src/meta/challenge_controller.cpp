@@ -1,6 +1,8 @@
 // The challenge dialog (see missions_controller.h): the word only, not the reward.
 #include "localisation/all_languages.h"
+#include "meta/daily_offers.h"
 #include "meta/missions_content.h"
+#include "platform/core/log.h"
 #include "platform/ui/graphic.h"
 #include "meta/missions_controller.h"
 #include "state/modules.h"
@@ -51,7 +53,6 @@ void ChallengeController::ButtonApplyCancelClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (missions_dialog::IsCancelText(ui::GetText(textApplyCancel))) {
     missions_dialog::SetRole(textApplyCancel, imageButApplyCancel, false, colorApply, colorCancel);
-    offerAfter_ = Modules::dataChallengeUse;
     Modules::dataChallengeUse.clear();
     Modules::SaveDataChallenge();
     GetValueChallenge();
@@ -69,17 +70,27 @@ void ChallengeController::ButtonCloseClick() {
 }
 
 void ChallengeController::GetNewChallenge() {
+  // An offer that does not parse is refused before anything is saved.
+  const std::string problem = MissionsContent::CheckChallengeCode(Modules::dataChallengeNew, MissionsContent::Letters());
+  if (!problem.empty()) {
+    zv::LogWarning("the challenge offer \"" + Modules::dataChallengeNew + "\" is refused: " + problem);
+    return;
+  }
   missions_dialog::SetRole(textApplyCancel, imageButApplyCancel, true, colorApply, colorCancel);
   Modules::dataChallengeUse = Modules::dataChallengeNew;
   Modules::SaveDataChallenge();
+  DailyOffers::NoteTaken(DailyOffers::kChallengeTakenKey, Modules::dataChallengeUse);
   Modules::ResetChallenge();
   Modules::autoGetChallenge = false;
 }
 
 void ChallengeController::GetValueChallenge() {
-  Modules::dataChallengeNew = MissionsContent::NextOffer(
-      MissionsContent::challengeCodes, offerAfter_.empty() ? Modules::dataChallengeOld : offerAfter_);
-  if (Modules::dataChallengeNew.empty()) return;
+  Modules::dataChallengeNew = DailyOffers::Next(DailyOffers::Challenges(DailyOffers::tables, zv::Device::Now()),
+                                         DailyOffers::LastTaken(DailyOffers::kChallengeTakenKey));
+  if (Modules::dataChallengeNew.empty()) {
+    HandleFailLoad();  // today's offers are all taken: nothing stale stays on show
+    return;
+  }
   ui::SetLabelShown(textNoContent, false);
   if (parentContent) parentContent->SetActive(true);
   SetValueContent(Modules::dataChallengeNew);

@@ -2,9 +2,12 @@
 // read and checked before any template is built, so a broken file changes nothing.
 #include "meta/missions_content.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "meta/daily_offers.h"
 #include "meta/missions_icons.h"
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
@@ -80,10 +83,83 @@ std::shared_ptr<zv::Mesh> LetterMesh(const Reader& r, const json& rows, const st
 }
 
 bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
+  if (s.empty() || s.size() > 6) return false;  // six digits hold every amount the content allows
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+OfferRange ReadRange(const Reader& r, const json& owner, const std::string& key, const std::string& where) {
+  const json& v = r.Get(owner, key, where);
+  const std::string at = where + "." + key;
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
+    r.Fail(at, "must be two whole numbers [low, high]");
+  const OfferRange range{v[0].get<int>(), v[1].get<int>()};
+  if (range.lo < 1 || range.lo > range.hi || range.hi > 100000) r.Fail(at, "needs 1 <= low <= high <= 100000");
+  return range;
+}
+
+int RewardKind(const Reader& r, const json& owner, const std::string& where) {
+  const int kind = r.Int(owner, "kind", where);
+  if (kind < 0 || kind > 4) r.Fail(where + ".kind", "must be a reward kind 0 to 4");
+  return kind;
+}
+
+// The tables of the daily offers (README.md of content/missions). Mission coin
+// amounts must be whole hundreds: the payout rounds coins to hundreds, and the
+// dialog shows the amount of the code, so only such amounts are paid as shown.
+OfferTables ReadOffers(const std::string& file, size_t kinds, const std::vector<std::string>& letters) {
+  const Reader r(file);
+  const json root = r.Read();
+  OfferTables t;
+  t.perDay = r.Int(root, "perDay", "");
+  if (t.perDay < 1 || t.perDay > 50) r.Fail("perDay", "must be 1 to 50");
+  const json& missions = r.Object(root, "missions", "");
+  const json& items = r.Array(missions, "items", "missions");
+  if (items.empty()) r.Fail("missions.items", "needs at least one entry");
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string at = "missions.items[" + std::to_string(i) + "]";
+    MissionItemTable e;
+    e.item = r.Int(items[i], "item", at);
+    if (e.item < 0 || static_cast<size_t>(e.item) >= kinds) r.Fail(at + ".item", "names no entry of missions.json items");
+    e.count = ReadRange(r, items[i], "count", at);
+    t.missionItems.push_back(e);
+  }
+  const json& rewards = r.Array(missions, "rewards", "missions");
+  if (rewards.empty()) r.Fail("missions.rewards", "needs at least one entry");
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    const std::string at = "missions.rewards[" + std::to_string(i) + "]";
+    RewardTable e;
+    e.kind = RewardKind(r, rewards[i], at);
+    e.amount = ReadRange(r, rewards[i], "amount", at);
+    e.step = rewards[i].contains("step") ? r.Int(rewards[i], "step", at) : 1;
+    if (e.step < 1) r.Fail(at + ".step", "must be at least 1");
+    if ((e.amount.hi - e.amount.lo) % e.step != 0) r.Fail(at + ".step", "must divide high - low");
+    if (e.kind == 0 && (e.amount.lo % 100 != 0 || e.step % 100 != 0))
+      r.Fail(at + ".amount", "coin amounts must be whole hundreds (coins are paid rounded to hundreds)");
+    t.missionRewards.push_back(e);
+  }
+  const json& challenges = r.Object(root, "challenges", "");
+  const json& words = r.Array(challenges, "words", "challenges");
+  if (words.empty()) r.Fail("challenges.words", "needs at least one word");
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string at = "challenges.words[" + std::to_string(i) + "]";
+    if (!words[i].is_string() || words[i].get<std::string>().empty()) r.Fail(at, "must be a word");
+    for (char c : words[i].get<std::string>())
+      if (std::find(letters.begin(), letters.end(), std::string(1, c)) == letters.end())
+        r.Fail(at, std::string("the letter \"") + c + "\" has no glyph");
+    t.words.push_back(words[i].get<std::string>());
+  }
+  const json& prizes = r.Array(challenges, "rewards", "challenges");
+  if (prizes.empty()) r.Fail("challenges.rewards", "needs at least one entry");
+  for (size_t i = 0; i < prizes.size(); ++i) {
+    const std::string at = "challenges.rewards[" + std::to_string(i) + "]";
+    RewardTable e;
+    e.kind = RewardKind(r, prizes[i], at);
+    e.amount = ReadRange(r, prizes[i], "range", at);
+    t.challengeRewards.push_back(e);
+  }
+  return t;
 }
 
 }  // namespace
@@ -117,19 +193,13 @@ std::string MissionsContent::CheckChallengeCode(const std::string& code, const s
   return "";
 }
 
-std::string MissionsContent::NextOffer(const std::vector<std::string>& codes, const std::string& after) {
-  if (codes.empty()) return "";
-  for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] == after) return codes[(i + 1) % codes.size()];
-  return codes.front();
-}
-
 bool MissionsContent::Load(std::string& error, zv::Transform* parent) {
   return LoadFrom(zv::Device::contentFolder(), error, parent);
 }
 
 bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv::Transform* parent) {
-  std::vector<std::string> rewardIcons, missions, challenges;
+  std::vector<std::string> rewardIcons;
+  OfferTables offers;
   std::vector<ItemSpec> items;
   std::vector<LetterSpec> letters;
   try {
@@ -168,22 +238,7 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
       letters.push_back({it.key(), LetterMesh(r, it.value(), "letters.glyphs." + it.key(), cell, depth, color, plate)});
       values.push_back(it.key());
     }
-    const json& m = r.Array(root, "missions", "");
-    for (size_t i = 0; i < m.size(); ++i) {
-      const std::string at = "missions[" + std::to_string(i) + "]";
-      if (!m[i].is_string()) r.Fail(at, "must be a text");
-      const std::string problem = CheckMissionCode(m[i].get<std::string>(), items.size());
-      if (!problem.empty()) r.Fail(at, problem);
-      missions.push_back(m[i].get<std::string>());
-    }
-    const json& c = r.Array(root, "challenges", "");
-    for (size_t i = 0; i < c.size(); ++i) {
-      const std::string at = "challenges[" + std::to_string(i) + "]";
-      if (!c[i].is_string()) r.Fail(at, "must be a text");
-      const std::string problem = CheckChallengeCode(c[i].get<std::string>(), values);
-      if (!problem.empty()) r.Fail(at, problem);
-      challenges.push_back(c[i].get<std::string>());
-    }
+    offers = ReadOffers(folder + "/missions/offers.json", items.size(), values);
   } catch (const ContentError& e) {
     error = e.message;
     return false;
@@ -208,7 +263,29 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
     Modules::listChallenge.emplace_back(s.value, zv::Ref<zv::GameObject>(model));
   }
   for (const std::string& name : rewardIcons) Modules::listIconBonus.push_back(zv::GetIcon(name));
-  missionCodes = missions;
-  challengeCodes = challenges;
+  DailyOffers::tables = offers;
   return true;
+}
+
+std::vector<std::string> MissionsContent::Letters() {
+  std::vector<std::string> out;
+  for (const ListChallengeClass& c : Modules::listChallenge) out.push_back(c.value);
+  return out;
+}
+
+void MissionsContent::RefuseDamagedCodes() {
+  if (!Modules::dataMissionsUse.empty()) {
+    const std::string problem = CheckMissionCode(Modules::dataMissionsUse, Modules::listMissions.size());
+    if (!problem.empty()) {
+      zv::LogWarning("the saved mission \"" + Modules::dataMissionsUse + "\" is refused: " + problem);
+      Modules::dataMissionsUse.clear();
+    }
+  }
+  if (!Modules::dataChallengeUse.empty()) {
+    const std::string problem = CheckChallengeCode(Modules::dataChallengeUse, Letters());
+    if (!problem.empty()) {
+      zv::LogWarning("the saved challenge \"" + Modules::dataChallengeUse + "\" is refused: " + problem);
+      Modules::dataChallengeUse.clear();
+    }
+  }
 }

@@ -1,6 +1,6 @@
-// The mission pickup kinds, the letter pickups, the reward icons and the offered
-// mission and challenge codes, as content (content/missions/missions.json, format
-// in its README.md). Load checks the whole file first, so a broken one builds
+// The mission pickup kinds, the letter pickups and the reward icons
+// (content/missions/missions.json) and the tables of the daily offers
+// (content/missions/offers.json, see meta/daily_offers.h); formats in the README.md. Load checks the whole file first, so a broken one builds
 // nothing and `error` names the file and the field.
 #pragma once
 #include <memory>
@@ -20,11 +20,14 @@ class MissionsContent {
   static std::string CheckMissionCode(const std::string& code, size_t kinds);
   static std::string CheckChallengeCode(const std::string& code, const std::vector<std::string>& letters);
 
-  // The entry after `after` in `codes` (wrapping round), the first when `after`
-  // is not in the list, "" for an empty list.
-  static std::string NextOffer(const std::vector<std::string>& codes, const std::string& after);
+  // The loaded kinds' letters, as the checks above take them.
+  static std::vector<std::string> Letters();
 
-  static inline std::vector<std::string> missionCodes, challengeCodes;
+  // Refuses an active code that does not parse against the loaded content (a
+  // profile written by other content, or a damaged one): the code is no longer
+  // active, one line says why, and the stored value is left as it is.
+  static void RefuseDamagedCodes();
+
   // Kept alive for the whole process: images hold plain pointers to them.
   static inline std::vector<std::unique_ptr<zv::Sprite>> icons;
 };

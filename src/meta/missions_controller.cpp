@@ -2,7 +2,9 @@
 #include "meta/missions_controller.h"
 
 #include "localisation/all_languages.h"
+#include "meta/daily_offers.h"
 #include "meta/missions_content.h"
+#include "platform/core/log.h"
 #include "platform/ui/graphic.h"
 #include "state/modules.h"
 #include "state/profile_codec.h"
@@ -78,7 +80,6 @@ void MissionsController::ButtonApplyCancelClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (missions_dialog::IsCancelText(ui::GetText(textApplyCancel))) {
     missions_dialog::SetRole(textApplyCancel, imageButApplyCancel, false, colorApply, colorCancel);
-    offerAfter_ = Modules::dataMissionsUse;
     Modules::dataMissionsUse.clear();
     Modules::SaveDataMissions();
     GetValueMissions();
@@ -96,17 +97,27 @@ void MissionsController::ButtonCloseClick() {
 }
 
 void MissionsController::GetNewMissions() {
+  // An offer that does not parse is refused before anything is saved.
+  const std::string problem = MissionsContent::CheckMissionCode(Modules::dataMissionsNew, Modules::listMissions.size());
+  if (!problem.empty()) {
+    zv::LogWarning("the mission offer \"" + Modules::dataMissionsNew + "\" is refused: " + problem);
+    return;
+  }
   missions_dialog::SetRole(textApplyCancel, imageButApplyCancel, true, colorApply, colorCancel);
   Modules::dataMissionsUse = Modules::dataMissionsNew;
   Modules::SaveDataMissions();
+  DailyOffers::NoteTaken(DailyOffers::kMissionTakenKey, Modules::dataMissionsUse);
   Modules::ResetMissions();
   Modules::autoGetMissions = false;
 }
 
 void MissionsController::GetValueMissions() {
-  Modules::dataMissionsNew = MissionsContent::NextOffer(
-      MissionsContent::missionCodes, offerAfter_.empty() ? Modules::dataMissionsOld : offerAfter_);
-  if (Modules::dataMissionsNew.empty()) return;
+  Modules::dataMissionsNew = DailyOffers::Next(DailyOffers::Missions(DailyOffers::tables, zv::Device::Now()),
+                                         DailyOffers::LastTaken(DailyOffers::kMissionTakenKey));
+  if (Modules::dataMissionsNew.empty()) {
+    HandleFailLoad();  // today's offers are all taken: nothing stale stays on show
+    return;
+  }
   ui::SetLabelShown(textNoContent, false);
   if (parentContent) parentContent->SetActive(true);
   SetValueContent(Modules::dataMissionsNew);

@@ -1,6 +1,6 @@
 // The main page's missions and challenge dialogs. Each shows the active code (the
 // mission: the pickup to collect, how many, the reward; the challenge: the word),
-// lets the player drop it, or shows the offer of content/missions and adopts it.
+// lets the player drop it, or shows the day's offer (meta/daily_offers.h) and adopts it.
 #pragma once
 #include <string>
 
@@ -25,11 +25,9 @@ class MissionsController : public zv::ComponentT<MissionsController> {
   void ButtonApplyCancelClick();
   void ButtonCloseClick();
   void GetNewMissions();
-  // Puts the next code of content/missions into dataMissionsNew and shows it.
+  // Puts the day's next offer into dataMissionsNew and shows it (nothing when
+  // today's offers are all taken).
   void GetValueMissions();
-
- private:
-  std::string offerAfter_;  // the offer follows this code in the content's list
 };
 
 class ChallengeController : public zv::ComponentT<ChallengeController> {
@@ -50,9 +48,6 @@ class ChallengeController : public zv::ComponentT<ChallengeController> {
   void ButtonCloseClick();
   void GetNewChallenge();
   void GetValueChallenge();
-
- private:
-  std::string offerAfter_;
 };
 
 namespace missions_dialog {

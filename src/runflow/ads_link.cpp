@@ -23,11 +23,14 @@ void DesktopAds::ResetForTests() {
   noticeNoVideo.reset();
 }
 
-void ShowNoVideoNotice() {
+void ShowNoVideoNotice() { ShowNotice(ui::Lang(AllLanguages::menuNoVideo)); }
+
+void ShowNotice(const std::string& message) {
   if (zv::GameObject* notice = DesktopAds::Instance().noticeNoVideo.get()) {
     if (zv::Transform* text = notice->transform.Find("Text"))
-      ui::SetText(ui::LabelOf(text->gameObject()), ui::Lang(AllLanguages::menuNoVideo), ui::FontA());
+      ui::SetText(ui::LabelOf(text->gameObject()), message, ui::FontA());
     notice->SetActive(true);
+    notice->transform.SetAsLastSibling();  // over a dialog opened after it
     if (auto* hide = notice->GetComponent<DisableMe>()) {
       hide->CancelInvoke("DisableObjects");
       hide->Invoke("DisableObjects", 2.0f);

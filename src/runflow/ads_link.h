@@ -26,6 +26,8 @@ class AdsLink {
 // Tells the player for two seconds that no video is available (on the notice
 // the scene handed to DesktopAds).
 void ShowNoVideoNotice();
+// The same notice with another short text (a copied message, a setting refused).
+void ShowNotice(const std::string& text);
 
 class DesktopAds : public AdsLink {
  public:

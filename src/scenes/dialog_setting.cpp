@@ -17,7 +17,7 @@ namespace scenes {
 
 namespace {
 constexpr float kRowTop = -112;
-constexpr float kRowStep = 74;
+constexpr float kRowStep = 68;
 
 float RowY(int row) { return kRowTop - kRowStep * static_cast<float>(row); }
 
@@ -67,7 +67,7 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   zv::GameObject* picker = BuildDialogLanguage(page, ui);
 
   zv::GameObject* root = nullptr;
-  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 770}, &root);
+  zv::GameObject* panel = DialogRoot("MesSetting", ui, {456, 784}, &root);
   MessageSetting* setting = root->AddComponent<MessageSetting>();
   setting->listLanguages = picker;
   if (auto* list = picker->GetComponent<MessageListLanguage>()) list->settingBox = root;
@@ -110,6 +110,9 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   setting->textCurvedWorld = Caption("TextCurvedWorld", p, 6, "CURVED WORLD");
   setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 6,
                                            Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
+  setting->textReminder = Caption("TextReminder", p, 7, "REMINDERS");
+  setting->valueReminder = SwitchButton("ButtonReminder", p, 7, Bind(setting, &MessageSetting::ButtonReminder),
+                                        setting->lookReminder);
 
   zv::Label* caption = nullptr;
   TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,

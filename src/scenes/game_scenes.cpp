@@ -29,6 +29,7 @@
 #include "startup/generic_components.h"
 #include "startup/loading.h"
 #include "services/ads_consent.h"
+#include "services/analytics_manager.h"
 #include "services/ads_controller.h"
 #include "services/house_ads.h"
 #include "platform/device/device.h"
@@ -90,6 +91,8 @@ void BuildLoadingScene(zv::Scene& scene) {
   if (!BuildWorldContent(poolOthers, pool, error))
     zv::LogWarning("the game runs without its world: " + error);
   BuildConsentDialog(ui, ads, loader);
+  // The attribution link, like the advertising controller, lives to the end of the process.
+  scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
 }
 
 void BuildMainScene(zv::Scene& scene) {
@@ -172,10 +175,12 @@ void BuildMainScene(zv::Scene& scene) {
   BuildDialogPause(*page, ui);
   BuildDialogBuyKeys(*page, ui);
   BuildDialogBonusFirst(*page, ui);
+  BuildShareRateDialogs(*page, ui);
+  BuildDialogFreeRewards(*page, ui);
   WireSettingButtons(*page, ui);
   // The notice of the desktop advertising controller.
   zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
-  AddPanel(notice, colors::kPanel);
+  AddPanel(notice, colors::kPanel)->raycastTarget = false;  // buttons under it stay pressable
   ChildLabel("Text", &notice->transform, "", 26);  // filled in the current language when shown
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
@@ -183,6 +188,7 @@ void BuildMainScene(zv::Scene& scene) {
   zv::GameObject* adCanvas = scene.CreateGameObject("HouseAds");
   adCanvas->AddComponent<zv::Canvas>()->sortingOrder = 50;  // over every page and dialog
   BuildHouseAdPages(&adCanvas->transform);
+  BuildHouseAdStand(scene);
   BuildHouseAdBanner(*page);
 
   BuildPageHighScore(*page, &pages->transform);
@@ -198,8 +204,12 @@ void BuildMainScene(zv::Scene& scene) {
                               std::pair{&page->mesSaveMeBox, &swipes->mesSaveMeBox},
                               std::pair{&page->mesNotEnoughKey, &swipes->mesNotEnoughKey},
                               std::pair{&page->mesCountTime, &swipes->mesCountTime},
-                              std::pair{&page->bonusFirstBox, &swipes->bonusFirstBox}})
+                              std::pair{&page->bonusFirstBox, &swipes->bonusFirstBox},
+                              std::pair{&page->rateBox, &swipes->rateBox},
+                              std::pair{&page->shareFBBox, &swipes->shareFBBox},
+                              std::pair{&page->inviteFBBox, &swipes->inviteFBBox}})
     *theirs = *mine;
+  BuildOutwardServices(scene);
   WireRunner();
   content->SetActive(true);
 }

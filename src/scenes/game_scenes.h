@@ -27,6 +27,8 @@ void WireRunner();
 void BuildMenu(PageMainGame& page, zv::Transform* ui);
 // The house network's full-screen pages (on their own canvas), then the menu's banner strip.
 void BuildHouseAdPages(zv::Transform* ui);
+// The turning stand their pages show the item on, filmed by its own camera.
+void BuildHouseAdStand(zv::Scene& scene);
 void BuildHouseAdBanner(PageMainGame& page);
 // The first launch's consent dialog over the loading screen; `intro` continues the start-up.
 void BuildConsentDialog(zv::Transform* ui, ADSController* ads, zv::GameObject* intro);
@@ -39,6 +41,12 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui);
 void BuildDialogPause(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui);
 void BuildDialogBonusFirst(PageMainGame& page, zv::Transform* ui);
+// The rating, share and invite dialogs and their menu buttons; then the objects of
+// sharing and rating, the social sign-in's start and the return reminder.
+void BuildShareRateDialogs(PageMainGame& page, zv::Transform* ui);
+void BuildOutwardServices(zv::Scene& scene);
+// The free-key and free-hoverboard dialogs, and the menu buttons that open them.
+void BuildDialogFreeRewards(PageMainGame& page, zv::Transform* ui);
 // The settings dialog and the language picker (built before the pause dialog), then
 // the wiring of the menu's and the pause dialog's settings buttons (after it).
 void BuildDialogSetting(PageMainGame& page, zv::Transform* ui);

@@ -1,10 +1,13 @@
 // The house network's pages: the rewarded-video page, the interstitial card and
-// the banner strip at the top of the menu. They start hidden; the network fills
-// and shows them.
+// the banner strip at the top of the menu, and the turning stand the two pages
+// show their item on. They start hidden; the network fills and shows them.
 #include "meta/page_main_game.h"
 #include "meta/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
+#include "services/house_ad_stand.h"
 #include "services/house_ads.h"
 
 namespace scenes {
@@ -29,7 +32,7 @@ zv::GameObject* AdPage(const char* name, zv::Transform* ui, zv::Color back, ui::
   sponsored = mark;
   zv::GameObject* stand = UIObject("Stand", p, {0.5f, 0.5f}, {0, 90}, {260, 260});
   AddPanel(stand, colors::kRim);
-  icon = AddIcon(UIObject("Icon", &stand->transform, {0.5f, 0.5f}, {0, 0}, {200, 200}), "avatar");
+  icon = AddIcon(UIObject("Icon", &stand->transform, {0.5f, 0.5f}, {0, 0}, {244, 244}), "avatar");
   itemName = AddLabel(UIObject("TextName", p, {0.5f, 0.5f}, {0, -80}, {440, 60}), "", 40);
   zv::GameObject* cost = UIObject("Price", p, {0.5f, 0.5f}, {0, -150}, {220, 56});
   AddPanel(cost, colors::kPanel);
@@ -60,6 +63,28 @@ void BuildHouseAdPages(zv::Transform* ui) {
       IconButton("ButtonCloseInterstitial", &card->transform, {1, 1}, {-60, -60}, {64, 64}, "close", colors::kSecondary,
                  CloseCard);
   pages.interstitial = card;
+}
+
+void BuildHouseAdStand(zv::Scene& scene) {
+  // Far to the side of the track, beyond the far plane of every other camera.
+  zv::GameObject* root = scene.CreateGameObject("HouseAdStand");
+  root->transform.localPosition = {4000, 0, 0};
+  HouseAdStand* stand = root->AddComponent<HouseAdStand>();
+  stand->turntable = scene.CreateGameObject("Turntable", &root->transform);
+  zv::GameObject* eye = scene.CreateGameObject("StandCamera", &root->transform);
+  eye->transform.localPosition = {0, 0.35f, -5.0f};
+  eye->transform.SetLocalEulerAngles({4, 0, 0});
+  zv::Camera* camera = eye->AddComponent<zv::Camera>();
+  camera->fieldOfView = 34;
+  camera->narrowestAspect = 1;
+  camera->farClipPlane = 30;
+  camera->clearFlags = zv::CameraClear::SolidColor;
+  camera->backgroundColor = zv::Color::Hex(0x16284A);
+  camera->cullingMask = zv::Layers::Mask("WQJ-Hero");
+  camera->targetTexture = stand->picture.get();
+  camera->depth = -10;  // before the world camera
+  camera->SetEnabled(false);
+  stand->camera = camera;
 }
 
 void BuildHouseAdBanner(PageMainGame& page) {

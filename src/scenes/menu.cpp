@@ -80,10 +80,12 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   challenge->SetActive(false);
   page.textButChallenge = caption;
   for (zv::GameObject* button : {hero, shop, missions, challenge}) KeepInColumn(button);
-  IconButton("ButtonGetKeys", m, {1, 1}, {-200, -44}, {kTouch, kTouch}, "key", colors::kBuy,
+  // Free keys and hoverboards (a video after a cooldown): under the settings button,
+  // clear of the banner strip at the top; shown once their dialogs are built.
+  IconButton("ButtonGetKeys", m, {0, 1}, {56, -134}, {kTouch + 8, kTouch + 8}, "key", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonKeyMenuClick))
       ->SetActive(false);
-  IconButton("ButtonGetSkis", m, {1, 1}, {-200, -108}, {kTouch, kTouch}, "hoverboard", colors::kBuy,
+  IconButton("ButtonGetSkis", m, {0, 1}, {56, -212}, {kTouch + 8, kTouch + 8}, "hoverboard", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonSkisMenuClick))
       ->SetActive(false);
   MirrorChildrenInRightToLeft(m);

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "services/fb_controller.h"
 #include "startup/generic_components.h"
 
 namespace scenes {
@@ -125,6 +126,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
              Bind(ranks, &PageAchievement::ButtonShopClick), &caption);
   ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
+  // The sign-in bonus needs a social account: without a sign-in provider it is not offered.
+  ranks->textNoteBonus->gameObject()->SetActive(FbController::SignInAvailable());
   MirrorChildrenInRightToLeft(k);
   MirrorChildrenInRightToLeft(&own->transform);
   MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",

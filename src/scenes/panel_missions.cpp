@@ -124,6 +124,7 @@ void BuildPanelMissions(PageMainGame& page, zv::Transform* ui) {
     zv::LogWarning("missions and challenges are off: " + error);
     return;
   }
+  MissionsContent::RefuseDamagedCodes();
   BuildMissionsDialog(page, ui);
   BuildChallengeDialog(page, ui);
   FillBanners(page);

@@ -1,11 +1,14 @@
 // The house advertising network (see house_ads.h).
 #include "services/house_ads.h"
 
+#include "services/house_ad_stand.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "localisation/all_languages.h"
 #include "platform/object/engine.h"
+#include "platform/ui/graphic.h"
 #include "platform/time/time.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
@@ -100,6 +103,13 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
       cost = b->costSkis;
   }
   ui::SetText(price, std::to_string(static_cast<long>(cost)));
+  // The item itself turning on the stand, for the full-screen pages; the banner
+  // (and a scene without the stand) shows a tinted symbol.
+  if (HouseAdStand* stand = HouseAdStand::Instance; stand && icon.get() != HouseAdPages::Get().bannerIcon.get() && stand->Show(item)) {
+    ui::SetSprite(icon, stand->sprite.get());
+    ui::SetImageColor(icon, zv::Color::Hex(0xFFFFFF));
+    return;
+  }
   ui::SetSprite(icon, zv::GetIcon(hero ? "avatar" : "hoverboard"));
   static const zv::Color kTints[] = {zv::Color::Hex(0xFFC83D), zv::Color::Hex(0x38D6F5), zv::Color::Hex(0xFF4FA3),
                                      zv::Color::Hex(0x3CC46B), zv::Color::Hex(0xFF9A2E)};

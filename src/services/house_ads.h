@@ -1,8 +1,9 @@
 // HouseAdNetwork: the desktop's advertising network, made of the game's own
-// catalogue. A rewarded video is a full-screen page of a character or board with
-// its name, price and a countdown ring: watched to the end it rewards, closed
-// early it does not. An interstitial is a full-screen card of another item,
-// closable after a short wait. The banner is a strip at the top of the menu.
+// catalogue. A rewarded video is a full-screen page of a character or board
+// turning on its stand (HouseAdStand), with its name, price and a countdown
+// ring: watched to the end it rewards, closed early it does not. An interstitial
+// is a full-screen card of another item, closable after a short wait. The
+// banner is a strip at the top of the menu.
 // Loads take a configurable time and fail by a configurable fill rate, or always
 // when "ads"."enabled" is false in content/config.json. While a video plays the
 // game's clock stands still, as a phone pauses the game under an ad.

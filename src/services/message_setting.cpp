@@ -10,6 +10,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/widgets.h"
 #include "runflow/run_scene.h"
+#include "services/call_notifications.h"
 #include "services/message_setting_system.h"
 #include "state/modules.h"
 #include "track/world_look.h"
@@ -54,6 +55,7 @@ MessageSetting::MessageSetting() {
   Method("SliderSensitivity", &MessageSetting::SliderSensitivity);
   Method("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy);
   Method("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld);
+  Method("ButtonReminder", &MessageSetting::ButtonReminder);
   Method("ButtonCloseMessage", &MessageSetting::ButtonCloseMessage);
   Method("ButtonPrivacyPolicy", &MessageSetting::ButtonPrivacyPolicy);
   Method("ButtonQuitGame", &MessageSetting::ButtonQuitGame);
@@ -72,6 +74,7 @@ void MessageSetting::StartShowMessage() {
       {&textSensitivity, &AllLanguages::menuSensitivity},
       {&textCompetitor, &AllLanguages::menuCompititor},
       {&textCurvedWorld, &AllLanguages::menuCurvedWorld},
+      {&textReminder, &AllLanguages::menuReminders},
       {&textButtonPrivacyPolicy, &AllLanguages::menuPrivacyPolicy},
       {&textButtonQuitGame, &AllLanguages::menuQuitGame}};
   for (const auto& [label, row] : captions) ui::SetText(*label, ui::Lang(*row), font);
@@ -89,11 +92,15 @@ void MessageSetting::ShowValues(const std::string& font) {
   ui::SetText(valueCountryEnemy,
               ui::Lang(Modules::countryEnemy == 1 ? AllLanguages::menuCountry : AllLanguages::menuFriend), font);
   ui::SetText(valueCurvedWorld, OnOff(Modules::curvedWorld), font);
+  ui::SetText(valueReminder, OnOff(Modules::returnReminder), font);
   ShowSwitchLook(lookVolumeBG, Modules::volumeBackground);
   ShowSwitchLook(lookVolumeAT, Modules::volumeAction);
   ShowSwitchLook(lookSkyEffect, Modules::skyEffect);
   ShowSwitchLook(lookCurvedWorld, Modules::curvedWorld);
+  ShowSwitchLook(lookReminder, Modules::returnReminder);
 }
+
+void MessageSetting::RefreshValues() { ShowValues(ui::FontA()); }
 
 // The back key closes the dialog, unless the language picker above it is open
 // (the picker takes the key itself).
@@ -164,6 +171,16 @@ void MessageSetting::ButtonCurvedWorld() {
   ApplyCurvedWorld(curvedWorld.get());
   ShowValues(ui::FontA());
   Modules::SaveSettingValue();
+  Click();
+}
+
+void MessageSetting::ButtonReminder() {
+  Modules::returnReminder = Modules::returnReminder == 1 ? 0 : 1;
+  Modules::SaveReturnReminder();
+  ShowValues(ui::FontA());
+  // Registered or removed at once; a desktop without a user scheduler turns it
+  // back off (CallNotifications tells the player).
+  if (CallNotifications* reminder = CallNotifications::Instance) reminder->Reschedule();
   Click();
 }
 

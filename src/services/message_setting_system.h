@@ -1,10 +1,12 @@
-// What the settings dialog asks of the system: opening the privacy-policy page in
-// the desktop's browser and ending the program. The browser is started directly
-// (no shell) with the address as its only argument, and only an address that
-// passes IsSafeAddress is ever handed over.
+// What the game asks of the desktop: opening an address in the browser, handing
+// a file to the desktop, running the user's scheduler, ending the program. Every
+// program the game starts is started here, directly (posix_spawnp, no shell),
+// with each argument passed as it is; and only an address that passes
+// IsSafeAddress is ever handed to the browser.
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace setting_system {
 
@@ -18,6 +20,22 @@ bool IsSafeAddress(const std::string& address);
 bool OpenAddress(const std::string& address, std::string& error);
 // Tests replace the launcher; it receives only addresses that passed the check.
 inline std::function<bool(const std::string&)> launchBrowser;
+
+// Starts a desktop program and forgets it (it is reaped later); false when it
+// could not be started. argv[0] is looked up on PATH.
+bool LaunchDetached(const std::vector<std::string>& argv);
+// Tests replace the detached launcher (it then also receives the browser's argv
+// when launchBrowser is not set).
+inline std::function<bool(const std::vector<std::string>&)> launchProgram;
+
+// A program whose end the caller waits for without blocking a frame: started,
+// then polled once a frame until it has ended.
+enum class ProgramEnd { Running, Succeeded, Failed };
+// The program's id, or -1 when it could not be started.
+int StartProgram(const std::vector<std::string>& argv);
+ProgramEnd PollProgram(int id);
+// Blocks until the program has ended (tests, and the end of the process).
+ProgramEnd WaitProgram(int id);
 
 // The program installs how it ends (the windowed loop stops after this frame);
 // without one the request is only recorded.

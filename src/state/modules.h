@@ -91,6 +91,7 @@ class Modules {
   static void SaveDataMissionsOld();
   static void SaveDataChallengeOld();
   static void SaveRateGame();
+  static void SaveReturnReminder();
   static void SaveCheckLanguage();
   static void SaveCheckInviteFB();
   static void SaveIndexTypeTerrain();
@@ -138,6 +139,9 @@ class Modules {
   static void UpdateValueMissions();
   static void UpdateValueChallenge();
   static void BonusMissionsChallenge(int indexBonus, const std::string& title, int valueBonus, zv::Vec3 pointShow);
+  // Pays the free reward of a watched video: hoverboards when itemBonusViewAds is
+  // "Skis", keys when it is "Key" (meta/cooldown_rewards.cpp).
+  static void RewardKeysSkis();
   // The progress rules of a missions pickup and of a letter pickup; the letter
   // rule gives true when it showed the challenge banner (the caller hides it later).
   static void TakeMissionsItem();

@@ -8,6 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
 #include "pursuer/country_codes.h"
+#include "meta/daily_offers.h"
 #include "state/modules.h"
 #include "state/profile_codec.h"
 #include "state/save_load_data.h"
@@ -124,6 +125,7 @@ void Modules::LoadDataSave() {
   countryEnemy = LoadInt("SaveCountryEnemy", "1");
   curvedWorld = LoadInt("SaveCurvedWorld", "1");
   clickRate = LoadInt("SaveRateGame", "0");
+  returnReminder = LoadInt("SaveReturnReminder", "0");
   coinMaxInvite = LoadInt("SaveCheckInviteFB", "5000");
 
   // 11. A save-format change discards the track progress (the runner's own
@@ -153,6 +155,9 @@ void Modules::LoadDataSave() {
   } else {
     newMissions = newChallenge = true;
     SaveLoadData::SaveData("SaveOldDay", IntText(now.day) + ";" + IntText(now.month) + ";" + IntText(now.year), true);
+    // A new day's offers start at the first of its list (meta/daily_offers.h).
+    for (const char* taken : {DailyOffers::kMissionTakenKey, DailyOffers::kChallengeTakenKey})
+      if (!SaveLoadData::LoadData(taken, true).empty()) SaveLoadData::SaveData(taken, "", true);
     coinMaxInvite = 5000;
     SaveCheckInviteFB();
   }

@@ -33,6 +33,7 @@ void Modules::SaveDataChallenge() { Save("SaveDataChallenge", dataChallengeUse);
 void Modules::SaveDataMissionsOld() { Save("SaveDataMissionsOld", dataMissionsOld); }
 void Modules::SaveDataChallengeOld() { Save("SaveDataChallengeOld", dataChallengeOld); }
 void Modules::SaveRateGame() { Save("SaveRateGame", IntText(clickRate)); }
+void Modules::SaveReturnReminder() { Save("SaveReturnReminder", IntText(returnReminder)); }
 void Modules::SaveCheckLanguage() { Save("SaveCheckLanguage", IntText(autoCheckLang)); }
 void Modules::SaveCheckInviteFB() { Save("SaveCheckInviteFB", IntText(coinMaxInvite)); }
 void Modules::SaveIndexTypeTerrain() { Save("SaveIndexTypeTerrain", IntText(indexTypeTerrain)); }

@@ -18,6 +18,7 @@
 #include "meta/page_main_game.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_items_content.h"
+#include "services/call_notifications.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 
@@ -61,11 +62,15 @@ void GameBootTest::SetUp() {
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
   hasLoopback = zv::AudioSystem::Get().InitLoopback(44100);
+  // Return reminders go to the test's own folder, never to the user's scheduler.
+  CallNotifications::DesktopScheduler().unitFolder = dataDir + "/systemd-user";
   Boot();
 }
 
 void GameBootTest::TearDown() {
   zv::Engine::ResetForTests();
+  CallNotifications::DesktopScheduler().Finish();
+  CallNotifications::DesktopScheduler().unitFolder = ReminderScheduler::DefaultUnitFolder();
   Modules::ResetForTests();
   RunScene::ResetForTests();
   zv::KeyValueStore::Main().Close();

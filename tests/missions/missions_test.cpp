@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "meta/daily_offers.h"
 #include "meta/flow_fixture.h"
 #include "meta/missions_content.h"
 #include "meta/missions_controller.h"
@@ -35,6 +36,7 @@ class MissionsTest : public zvtest::FlowTest {
     Build();
   }
   void TearDown() override {
+    zv::Device::SetClock(nullptr);
     HeroItemsLinks::ResetForTests();
     FlowTest::TearDown();
   }
@@ -218,12 +220,17 @@ TEST_F(MissionsTest, TheBannersShowDuringARunAndTheChallengeBannerHidesAfterTwoS
 }
 
 TEST_F(MissionsTest, TheDialogsAdoptAndDropCodesThatSurviveARestart) {
+  zv::Device::SetClock([] { return zv::LocalDateTime{2026, 12, 25, 10, 0, 0}; });
   Restart();
+  const std::vector<std::string> missionOffers = DailyOffers::Missions(DailyOffers::tables, zv::Device::Now());
+  const std::vector<std::string> challengeOffers = DailyOffers::Challenges(DailyOffers::tables, zv::Device::Now());
+  ASSERT_GE(missionOffers.size(), 2u);
+  ASSERT_GE(challengeOffers.size(), 1u);
   MissionsController* missions = page->gameObject()->GetComponent<MissionsController>();
   ChallengeController* challenge = page->gameObject()->GetComponent<ChallengeController>();
   ASSERT_NE(missions, nullptr);
   ASSERT_NE(challenge, nullptr);
-  // The menu's buttons are shown and open their dialogs on the content's first offers.
+  // The menu's buttons are shown and open their dialogs on the day's first offers.
   zv::GameObject* button = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonMissions");
   ASSERT_TRUE(button && button->activeInHierarchy());
   button->GetComponent<zv::Button>()->Click();
@@ -231,18 +238,18 @@ TEST_F(MissionsTest, TheDialogsAdoptAndDropCodesThatSurviveARestart) {
   Frames(2);
   EXPECT_TRUE(page->missionsBox->activeSelf());
   EXPECT_EQ(ui::GetText(missions->textApplyCancel), "Apply");
-  EXPECT_EQ(ui::GetText(missions->numResult), "x" + profile_codec::SplitList(MissionsContent::missionCodes[0])[5]);
+  EXPECT_EQ(ui::GetText(missions->numResult), "x" + profile_codec::SplitList(missionOffers[0])[5]);
   missions->ButtonApplyCancelClick();
   challenge->ButtonApplyCancelClick();
   EXPECT_EQ(ui::GetText(missions->textApplyCancel), "Cancel");
-  EXPECT_EQ(Saved("SaveDataMissions"), MissionsContent::missionCodes[0]);
-  EXPECT_EQ(Saved("SaveDataChallenge"), MissionsContent::challengeCodes[0]);
-  EXPECT_EQ(ui::GetText(challenge->textValueText), profile_codec::SplitList(MissionsContent::challengeCodes[0])[2]);
+  EXPECT_EQ(Saved("SaveDataMissions"), missionOffers[0]);
+  EXPECT_EQ(Saved("SaveDataChallenge"), challengeOffers[0]);
+  EXPECT_EQ(ui::GetText(challenge->textValueText), profile_codec::SplitList(challengeOffers[0])[2]);
 
   // A restart: a fresh record loads the profile and the scene is built again.
   Restart();
-  EXPECT_EQ(Modules::dataMissionsUse, MissionsContent::missionCodes[0]);
-  EXPECT_EQ(Modules::dataChallengeUse, MissionsContent::challengeCodes[0]);
+  EXPECT_EQ(Modules::dataMissionsUse, missionOffers[0]);
+  EXPECT_EQ(Modules::dataChallengeUse, challengeOffers[0]);
   missions = page->gameObject()->GetComponent<MissionsController>();
   EXPECT_EQ(ui::GetText(missions->textApplyCancel), "Cancel");
   EXPECT_FALSE(missions->textNoContent->gameObject()->activeSelf());
@@ -253,7 +260,7 @@ TEST_F(MissionsTest, TheDialogsAdoptAndDropCodesThatSurviveARestart) {
   EXPECT_EQ(Modules::dataMissionsUse, "");
   EXPECT_EQ(Saved("SaveDataMissions"), "");
   EXPECT_EQ(ui::GetText(missions->textApplyCancel), "Apply");
-  EXPECT_EQ(Modules::dataMissionsNew, MissionsContent::missionCodes[1]);
+  EXPECT_EQ(Modules::dataMissionsNew, missionOffers[1]);
 }
 
 TEST_F(MissionsTest, TheTrackShowsTheContentModelsOnlyWhileActive) {
@@ -287,47 +294,64 @@ TEST_F(MissionsTest, TheTrackShowsTheContentModelsOnlyWhileActive) {
 
 struct BrokenCase {
   const char* what;
+  const char* file;      // missions.json or offers.json
   std::string from, to;  // a text of the shipped file and its broken replacement
   const char* field;
 };
 
+std::string ReadShipped(const char* file) {
+  std::ifstream in(std::string(ZV_CONTENT_DIR) + "/missions/" + file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 TEST(MissionsContentTest, ABrokenFileIsRefusedNamingTheFileAndTheField) {
   zv::SetLogQuiet(true);
   zv::Engine::ResetForTests();
-  std::ifstream in(std::string(ZV_CONTENT_DIR) + "/missions/missions.json");
-  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(shipped.empty());
+  const std::string shipped[2] = {ReadShipped("missions.json"), ReadShipped("offers.json")};
+  ASSERT_FALSE(shipped[0].empty());
+  ASSERT_FALSE(shipped[1].empty());
   const BrokenCase cases[] = {
-      {"a short mission code", "\"M1;1;0;3;0;250\"", "\"M1;1;0;3\"", "missions[0]"},
-      {"an unknown mission kind", "\"M1;1;0;3;0;250\"", "\"M1;1;9;3;0;250\"", "missions[0]"},
-      {"a reward kind beyond 4", "\"M2;1;1;2;1;3\"", "\"M2;1;1;2;7;3\"", "missions[1]"},
-      {"a letter without a glyph", "\"C1;1;RUN;", "\"C1;1;RU7;", "challenges[0]"},
-      {"a bad range", "\"C2;1;ZOOM;1;2,5\"", "\"C2;1;ZOOM;1;2-5\"", "challenges[1]"},
-      {"an unknown reward icon", "\"coin\"", "\"coins\"", "rewardIcons[0]"},
-      {"a short glyph row", "\"01110\"", "\"0111\"", "letters.glyphs.A[0]"},
-      {"not JSON", "{", "[[", "not valid JSON"},
+      {"an unknown mission kind", "offers.json", "{\"item\": 0, \"count\": [3, 5]}", "{\"item\": 9, \"count\": [3, 5]}",
+       "missions.items[0]"},
+      {"a count range upside down", "offers.json", "{\"item\": 1, \"count\": [3, 5]}",
+       "{\"item\": 1, \"count\": [5, 3]}", "missions.items[1]"},
+      {"a reward kind beyond 4", "offers.json", "{\"kind\": 1, \"amount\": [1, 3]}", "{\"kind\": 7, \"amount\": [1, 3]}",
+       "missions.rewards[1]"},
+      {"coins the payout would round", "offers.json", "\"amount\": [200, 800], \"step\": 100",
+       "\"amount\": [250, 850], \"step\": 100", "missions.rewards[0]"},
+      {"a letter without a glyph", "offers.json", "\"RUN\"", "\"RU7\"", "challenges.words[0]"},
+      {"a bad range", "offers.json", "\"range\": [300, 800]", "\"range\": [300]", "challenges.rewards[0]"},
+      {"no offers a day", "offers.json", "\"perDay\": 5", "\"perDay\": 0", "perDay"},
+      {"an unknown reward icon", "missions.json", "\"coin\"", "\"coins\"", "rewardIcons[0]"},
+      {"a short glyph row", "missions.json", "\"01110\"", "\"0111\"", "letters.glyphs.A[0]"},
+      {"not JSON", "missions.json", "{", "[[", "not valid JSON"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zv_missions_broken" / "missions";
     std::filesystem::create_directories(dir);
-    std::string text = shipped;
+    const bool offers = std::string(c.file) == "offers.json";
+    std::string text = shipped[offers ? 1 : 0];
     const size_t at = text.find(c.from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, c.from.size(), c.to);
-    std::ofstream(dir / "missions.json") << text;
+    std::ofstream(dir / "missions.json") << (offers ? shipped[0] : text);
+    std::ofstream(dir / "offers.json") << (offers ? text : shipped[1]);
     Modules::ResetForTests();
     Modules::listIconBonus = {nullptr};
+    DailyOffers::tables = {};
     std::string error;
     EXPECT_FALSE(MissionsContent::LoadFrom(dir.parent_path().string(), error));
-    EXPECT_NE(error.find("missions.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
     EXPECT_EQ(Modules::listIconBonus.size(), 1u);  // nothing was replaced
+    EXPECT_EQ(DailyOffers::tables.perDay, 0);
   }
   std::string error;
   EXPECT_TRUE(MissionsContent::Load(error)) << error;
   EXPECT_EQ(Modules::listIconBonus.size(), 5u);
   EXPECT_EQ(Modules::listChallenge.size(), 26u);
+  EXPECT_EQ(DailyOffers::tables.perDay, 5);
   Modules::ResetForTests();
   zv::Engine::ResetForTests();
 }

@@ -1,9 +1,10 @@
 // Heap allocations in the steady frames of the whole game loop. The booted game
 // plays the allocation play-through (app/play_through.h: menu, runs with every
 // timed power-up, pause, crash, revive prompt, end-of-run pages, bonus road) and
-// no steady frame (app/play_situation.h) of its second round may allocate. The
-// first round fills what the game keeps for later (spare power-up panels, worn
+// no steady frame (app/play_situation.h) after its first run may allocate. The
+// first run fills what the game keeps for later (spare power-up panels, worn
 // models); frames that open a page, start a power-up or save are not steady.
+// Three counted runs: the autopilot may crash one early, the others meet the rest.
 // This program replaces the global operator new to count.
 #include <gtest/gtest.h>
 
@@ -105,11 +106,11 @@ class CountingHost : public GameHost {
 
 class SteadyAllocationsTest : public zvtest::GameBootTest {};
 
-TEST_F(SteadyAllocationsTest, NoSteadyFrameOfTheSecondRoundAllocates) {
+TEST_F(SteadyAllocationsTest, NoSteadyFrameAfterTheFirstRunAllocates) {
   SkipGuide();
   CountingHost player(host);
-  // The first run makes what the game keeps for later; the second is counted.
-  PlayThroughTheGame(player, 2, [&](int run) { player.counting = run >= 1; });
+  // The first run makes what the game keeps for later; the others are counted.
+  PlayThroughTheGame(player, 4, [&](int run) { player.counting = run >= 1; });
   // Every situation a player meets, with enough steady frames to mean something.
   for (const char* situation : {"menu", "run", "run, magnet", "run, sneakers", "run, jetpack", "run, hoverbike",
                                 "run, 2x", "run, bonus road", "pause", "revive prompt", "ContainHighScore",

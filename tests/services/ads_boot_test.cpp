@@ -4,11 +4,15 @@
 // video was watched to the end, and with ads switched off the prompt runs out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/boot_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "scenes/game_scenes.h"
 #include "services/ads_controller.h"
+#include "meta/ui_access.h"
+#include "services/house_ad_stand.h"
 #include "services/house_ads.h"
 #include "state/modules.h"
 
@@ -101,6 +105,33 @@ TEST_F(AdsBootTest, TheVideoRevivePaysOnlyForAVideoWatchedToTheEnd) {
       EXPECT_EQ(Modules::timeSaveMe, 0);
     }
   }
+}
+
+TEST_F(AdsBootTest, TheVideoShowsItsItemTurningOnTheStandWhileItPlays) {
+  Wait(1);  // the first video arrives
+  HouseAdStand* stand = HouseAdStand::Instance;
+  ASSERT_NE(stand, nullptr);
+  ASSERT_NE(stand->camera.get(), nullptr);
+  EXPECT_FALSE(stand->camera->enabled()) << "nothing is filmed while no ad is up";
+  bool rewarded = false;
+  AdsLink::Get().RequestRewardBasedVideo(true, [&](bool r) { rewarded = rewarded || r; });
+  host.Frames(1);
+  ASSERT_EQ(Dump()["ad"], "video");
+  zv::GameObject* copy = stand->shown.get();
+  ASSERT_NE(copy, nullptr) << "a copy of the item stands on the turntable";
+  EXPECT_EQ(copy->transform.parent(), &stand->turntable->transform);
+  EXPECT_TRUE(stand->camera->enabled());
+  EXPECT_EQ(ui::ImageSprite(HouseAdPages::Get().videoIcon), stand->sprite.get());
+  const float before = stand->turntable->transform.localEulerAngles().y;
+  Wait(1);
+  const float turned = stand->turntable->transform.localEulerAngles().y - before;
+  EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), HouseAdStand::kTurnSpeed, 2.0f) << "turns while the game waits";
+  Click("ButtonCloseVideo");
+  host.Frames(2);
+  EXPECT_EQ(Dump()["ad"], "none");
+  EXPECT_EQ(stand->shown.get(), nullptr) << "the stand clears with the page";
+  EXPECT_FALSE(stand->camera->enabled());
+  EXPECT_FALSE(rewarded);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class ProfileTest : public StateTest {
                           "SaveLevelXPoint", "SaveLevelCable", "SaveLevelSkis", "SaveHeroUnlock", "SaveSkisUnlock",
                           "SaveBonusFacebook", "SaveCheckLanguage", "SaveSetLanguage", "SaveSetVolumeBG",
                           "SaveSetVolumeAT", "SaveReducedEffect", "SaveSkyEffect", "SaveSensitivity",
-                          "SaveCountryEnemy", "SaveCurvedWorld", "SaveRateGame", "SaveCheckInviteFB",
+                          "SaveCountryEnemy", "SaveCurvedWorld", "SaveRateGame", "SaveReturnReminder", "SaveCheckInviteFB",
                           "SaveIndexTypeTerrain", "SaveIndexRunTerrain", "SavePointRunTerrain",
                           "SavePointHeroTerrain", "SaveCodeRunTerrain", "SaveGameGuide", "SaveOldDay",
                           "SaveDataMissions", "SaveDataChallenge", "SaveDataMissionsOld", "SaveDataChallengeOld",

@@ -1,3 +1,5 @@
+// The one seeded generator (mt19937_64) and the ranges drawn from it, mapped by
+// our own code so that a seed gives the same numbers on every standard library.
 #include "platform/core/random.h"
 
 namespace zv {
@@ -11,8 +13,15 @@ void Random::Seed(uint64_t seed) { Engine().seed(seed); }
 
 int Random::Range(int lo, int hi) {
   if (hi <= lo) return lo;
-  std::uniform_int_distribution<int> d(lo, hi - 1);
-  return d(Engine());
+  // The engine's bits are mapped here rather than by std::uniform_int_distribution,
+  // whose mapping differs between standard libraries: a seed must give the same
+  // run in every build. Draws below the threshold are redrawn so that each value
+  // of the span is equally likely.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
+  const uint64_t threshold = (0 - span) % span;  // 2^64 mod span
+  uint64_t x = Engine()();
+  while (x < threshold) x = Engine()();
+  return static_cast<int>(static_cast<int64_t>(lo) + static_cast<int64_t>(x % span));
 }
 
 float Random::Range(float lo, float hi) {

@@ -101,6 +101,41 @@ std::string Device::systemLanguage() {
   return "Unknown";
 }
 
+namespace {
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (the usual
+// era-based conversions, exact for every year).
+long long DaysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+}  // namespace
+
+long long CalendarSeconds(const LocalDateTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+LocalDateTime FromCalendarSeconds(long long seconds) {
+  long long days = seconds / 86400, rest = seconds % 86400;
+  if (rest < 0) rest += 86400, --days;
+  const long long z = days + 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  LocalDateTime t;
+  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  return t;
+}
+
 void Device::SetClock(std::function<LocalDateTime()> clock) { gClock = std::move(clock); }
 
 LocalDateTime Device::Now() {
@@ -134,11 +169,15 @@ const nlohmann::json& Device::config() {
   return cfg;
 }
 
-std::string Device::configPath() { return contentFolder() + "/config.json"; }
+std::string Device::configPath() {
+  if (std::string c = Env("ZORVANE_CONFIG"); !c.empty()) return c;
+  return contentFolder() + "/config.json";
+}
 
 std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& source) {
   if (!cfg.is_object()) return source + ": expected an object";
-  for (const char* field : {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl"}) {
+  for (const char* field :
+       {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl", "storeListingLink"}) {
     auto it = cfg.find(field);
     if (it != cfg.end() && !it->is_string()) return source + ": " + field + ": expected a text";
   }

@@ -14,6 +14,12 @@ struct LocalDateTime {
   int hour = 0, minute = 0, second = 0;
 };
 
+// Seconds since 1970-01-01 00:00 of a local date and time read as a plain calendar
+// (no zones, no leap seconds), and back: for differences between two readings of
+// the local clock.
+long long CalendarSeconds(const LocalDateTime& t);
+LocalDateTime FromCalendarSeconds(long long seconds);
+
 class Device {
  public:
   // Where saved data lives: the --data-dir flag, else $ZORVANE_DATA_DIR, else
@@ -33,7 +39,8 @@ class Device {
   // Tests and scripted runs replace the clock; an empty function restores it.
   static void SetClock(std::function<LocalDateTime()> clock);
 
-  // content/config.json, loaded once (a missing file gives an empty object).
+  // content/config.json (or the file $ZORVANE_CONFIG names), loaded once (a
+  // missing file gives an empty object).
   static const nlohmann::json& config();
   static std::string configPath();
   // Empty when every known field of the configuration has the right type and the

@@ -450,6 +450,8 @@ void Renderer::ReleaseTarget(unsigned fb, unsigned color, unsigned depth, int co
 }
 
 unsigned Renderer::TextureFor(const Sprite* sprite) {
+  if (impl_ && sprite && sprite->renderTexture)
+    return sprite->renderTexture->colorTexture ? sprite->renderTexture->colorTexture : impl_->whiteTexture;
   if (!impl_ || !sprite || sprite->width <= 0 || sprite->height <= 0 ||
       sprite->rgba.size() < static_cast<size_t>(sprite->width * sprite->height * 4))
     return impl_ ? impl_->whiteTexture : 0;

@@ -216,6 +216,9 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
       if (auto* image = dynamic_cast<Image*>(g)) {
         scratch_.clear();
         BuildImageGeometry(*image, frame.world(), c, scratch_);
+        // A camera's target holds its rows bottom first.
+        if (image->sprite && image->sprite->renderTexture)
+          for (UIVertex& v : scratch_) v.uv.y = 1.0f - v.uv.y;
         TurnGeometry(frame, scratch_);
         Append(scratch_, renderer.TextureFor(image->sprite), *g, scale);
       } else if (auto* label = dynamic_cast<Label*>(g)) {

@@ -277,6 +277,7 @@ bool KeyValueStore::Flush() {
   if (ok && Exec(db_, "COMMIT;")) {
     dirty_.clear();
     clearAll_ = false;
+    if (onCommitted) onCommitted();
     return true;
   }
   // The reason is read before the rollback replaces it.

@@ -42,6 +42,9 @@ class KeyValueStore {
   void DeleteAll();
   // One durable commit of everything changed since the last flush.
   bool Flush();
+  // Called after each commit that reached the file (the browser build copies the
+  // file to lasting storage then); null by default.
+  void (*onCommitted)() = nullptr;
   size_t size() const { return values_.size(); }
   // Values set or deleted since the store was made: a save is the one moment of
   // a frame allowed to allocate, and the allocation counts tell it apart by this.

@@ -222,6 +222,41 @@ void Button(Canvas& c, Color colour) {
   c.Fill(Box({32, 12}, {20, 3}, 3), Color{1, 1, 1, 0.35f});               // gloss
 }
 
+// The game's own icon (shared pictures, reminders): a road of three lanes
+// running to the horizon under an evening sky, a coin above it and a
+// hoverboard across the front, on a rounded tile.
+void AppIcon(Canvas& c) {
+  Sdf tile = Box(kMid, {62, 62}, 26);
+  c.FillGradient(tile, Color::Hex(0x1F3A68), Color::Hex(0xFF9A6B), 2, 100);
+  Sdf road = Intersect(tile, Polygon({{50, 58}, {78, 58}, {126, 126}, {2, 126}}));
+  c.Fill(road, Color::Hex(0x3B4252));
+  for (float x : {-1.0f, 1.0f}) c.Fill(Intersect(tile, Capsule({64 + x * 5, 62}, {64 + x * 22, 122}, 1.6f)), kWhite);
+  c.Fill(Intersect(tile, Box({64, 58}, {64, 1.5f})), Color::Hex(0xFFD9A0));
+  c.Fill(Circle({64, 34}, 19), kGoldRim);
+  c.Fill(Circle({64, 34}, 15), kGold);
+  c.Fill(Star({64, 35}, 9, 4, 5), Lighter(kGold, 0.35f));
+  c.FillOutlined(Rotated(Box({64, 100}, {34, 7}, 7), {64, 100}, -8), kMagenta, kInk, 3);
+  c.Fill(Rotated(Capsule({40, 97}, {84, 97}, 1.5f), {64, 100}, -8), Lighter(kMagenta, 0.5f));
+}
+
+// The rate, share and invite buttons of the menu.
+void RateStar(Canvas& c) {
+  c.FillOutlined(Star({64, 68}, 54, 24, 5), kGold, kGoldRim, 4);
+  c.Fill(Star({64, 66}, 30, 13, 5), Lighter(kGold, 0.35f));
+}
+
+void Share(Canvas& c) {
+  const Vec2 a{36, 64}, b{92, 32}, d{92, 96};
+  c.Fill(Union(Capsule(a, b, 6), Capsule(a, d, 6)), kWhite);
+  for (Vec2 p : {a, b, d}) c.FillOutlined(Circle(p, 17), kCyan, kInk, 3);
+}
+
+void Invite(Canvas& c) {
+  c.FillOutlined(Union(Circle({52, 46}, 22), Intersect(Circle({52, 118}, 44), HalfPlane({52, 110}, {0, 1}))), kWhite,
+                 kInk, 3);
+  c.FillOutlined(Union(Box({98, 58}, {24, 7}, 3), Box({98, 58}, {7, 24}, 3)), Color::Hex(0x3CC46B), kInk, 3);
+}
+
 struct Recipe {
   const char* name;
   int width, height;
@@ -229,6 +264,7 @@ struct Recipe {
 };
 
 const Recipe kRecipes[] = {
+    {"app_icon", 128, 128, AppIcon},
     {"coin", 128, 128, Coin},
     {"key", 128, 128, Key},
     {"sneakers", 128, 128, Sneakers},
@@ -249,6 +285,9 @@ const Recipe kRecipes[] = {
     {"home", 128, 128, Home},
     {"settings", 128, 128, Settings},
     {"close", 128, 128, Close},
+    {"star", 128, 128, RateStar},
+    {"share", 128, 128, Share},
+    {"invite", 128, 128, Invite},
     {"circle", 128, 128, [](Canvas& c) { c.Fill(Circle(kMid, 63), kWhite); }},
     {"white", 128, 128, [](Canvas& c) { c.Fill(Box(kMid, {64, 64}), kWhite); }},
     {"panel", 64, 64, Panel},

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+struct RenderTexture;
+
 struct Sprite {
   std::string name;
   int width = 0;
@@ -15,6 +17,9 @@ struct Sprite {
   std::vector<uint8_t> rgba;   // width * height * 4 bytes
   mutable unsigned texture = 0;  // set by the renderer
   mutable int version = 0;       // bump after changing pixels so the renderer re-uploads
+  // When set, the sprite shows what a camera draws into this target, live (its
+  // own pixels are not used).
+  const RenderTexture* renderTexture = nullptr;
 };
 
 // Icons drawn by code (coin, key, power-ups, flags, avatar placeholder...), by name.

@@ -1,5 +1,6 @@
-// Fonts for the text renderer: family names resolved with fontconfig, SDL2_ttf
-// font objects opened once per (family, size, bold) and kept for the process.
+// Fonts for the text renderer: family names resolved to font files (fontconfig on
+// the desktop, bundled subsets in a browser), SDL2_ttf font objects opened once
+// per (family, size, bold) and kept for the process.
 // Private to the text renderer (text*_sdl.cpp); the game never sees TTF types.
 #pragma once
 #include <map>

@@ -17,6 +17,9 @@
 #include "platform/window/frame_overlay.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace zv {
 
@@ -56,6 +59,29 @@ bool MapPad(Uint8 button, PadButton& out) {
   }
 }
 
+// Fingers get the lowest free pointer id from 1 while they are down, so the first
+// finger is always 1 (the primary touch) whatever numbers the platform gives
+// them (browsers and some phones start anywhere). 0 means "not a finger we know".
+constexpr int kMaxFingers = 10;
+SDL_FingerID fingers[kMaxFingers];
+bool fingerDown[kMaxFingers] = {};
+
+int FingerPointerId(SDL_FingerID finger, Uint32 type) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (fingerDown[i] && fingers[i] == finger) {
+      if (type == SDL_FINGERUP) fingerDown[i] = false;
+      return i + 1;
+    }
+  if (type != SDL_FINGERDOWN) return 0;
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (!fingerDown[i]) {
+      fingers[i] = finger;
+      fingerDown[i] = true;
+      return i + 1;
+    }
+  return 0;  // an eleventh finger is ignored
+}
+
 }  // namespace
 
 Window::~Window() { Close(); }
@@ -79,9 +105,16 @@ bool Window::Open(int width, int height, const std::string& title, bool headless
     return false;
   }
   if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: no pad is fine
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0; the page's canvas is the window.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   if (fitToDisplay && !headless) {
@@ -217,7 +250,8 @@ bool Window::PollEvents() {
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
         Vec2 p{e.tfinger.x * width_, (1.0f - e.tfinger.y) * height_};
-        int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+        const int id = FingerPointerId(e.tfinger.fingerId, e.type);
+        if (id == 0) break;
         if (e.type == SDL_FINGERDOWN) Input::PushPointerDown(p, id);
         else if (e.type == SDL_FINGERUP) Input::PushPointerUp(p, id);
         else Input::PushPointerMove(p, id);
@@ -278,6 +312,9 @@ bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
 }
 
 int RunMainLoop(Window& window, const LoopOptions& options) {
+#ifdef __EMSCRIPTEN__
+  return web::RunBrowserLoop(window, options);
+#endif
   LoopState state;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };

@@ -1,10 +1,12 @@
-// The window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default
+// The window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0, that is WebGL 2,
+// in a browser, where the page's canvas is the window), portrait 540 x 960 by default
 // (shrunk to fit a smaller desktop when asked), resizable, F11 toggles fullscreen,
 // vertical sync on when the display refreshes at about 60 Hz. A headless window uses
 // SDL's offscreen driver (EGL, no display) and never shows anything.
 //
 // The frame loop is a function the platform calls once per frame (RunFrame), so
-// a browser can drive it; RunMainLoop is the desktop driver that calls it until
+// a browser can drive it (in a browser RunMainLoop hands it to the page, see
+// platform/web/browser.h); RunMainLoop is the desktop driver that calls it until
 // the window closes, at a target of 60 frames per second: vertical sync paces it
 // when the driver really waits for the display, otherwise a timer does, to
 // deadlines on a fixed grid (frame_pacing.h).

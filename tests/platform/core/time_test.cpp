@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,27 @@ TEST(RandomTest, RangesFollowTheGameRules) {
   int a = Random::Range(0, 1000);
   Random::Seed(9);
   EXPECT_EQ(Random::Range(0, 1000), a);
+}
+
+// A seed gives the same run in every build: the whole ranges are mapped from the
+// engine's bits by our own code, not by the standard library's distribution
+// (libstdc++ and libc++ map the same bits differently).
+TEST(RandomTest, WholeRangesGiveTheSameNumbersOnEveryStandardLibrary) {
+  struct Case {
+    int lo, hi;
+    std::vector<int> expected;  // the first draws after Seed(7)
+  };
+  const Case cases[] = {
+      {0, 3, {0, 0, 0, 0, 1, 0, 0, 1}},
+      {-5, 5, {0, -5, 3, 1, -4, 3}},
+      {INT_MIN, INT_MAX, {746995417, -314955593, -1099414385, 1045686523}},  // the widest span: no overflow
+  };
+  for (const Case& c : cases) {
+    Random::Seed(7);
+    std::vector<int> got;
+    for (size_t i = 0; i < c.expected.size(); ++i) got.push_back(Random::Range(c.lo, c.hi));
+    EXPECT_EQ(got, c.expected) << "Range(" << c.lo << ", " << c.hi << ")";
+  }
 }
 
 TEST(RoundingTest, HalvesGoToEven) {

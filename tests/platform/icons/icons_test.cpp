@@ -50,7 +50,8 @@ TEST(Icons, EveryNameIsDrawnOnceAtItsSize) {
                             "trampoline", "mysterybox", "hoverboard", "headstart", "scorebooster", "flag_EN",
                             "flag_RU", "flag_FR", "flag_DE", "flag_ES", "flag_PT", "flag_SA", "flag_JP", "flag_KR",
                             "flag_CN", "flag_VN", "avatar", "pause", "play", "arrow", "home", "settings", "close", "panel",
-                            "button_green", "button_orange", "button_grey", "circle", "white"};
+                            "button_green", "button_orange", "button_grey", "circle", "white", "app_icon", "star", "share",
+                            "invite"};
   std::set<std::string> listed(IconNames().begin(), IconNames().end());
   std::set<std::vector<uint8_t>> distinct;
   for (const char* name : required) {

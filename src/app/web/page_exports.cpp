@@ -1,0 +1,66 @@
+// What the browser page (and its tests, web/test_web.py) may ask the running
+// game: the same state dump as the script driver's `dump`, and where a named
+// button lies, so a test taps it the way a player's finger would.
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_host.h"
+#include "platform/object/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/screen.h"
+#include "startup/loading.h"
+
+namespace {
+
+zv::RectTransform* FindActiveButton(zv::GameObject* object, const std::string& name) {
+  if (!object->activeInHierarchy()) return nullptr;
+  if (object->name == name)
+    if (auto* b = object->GetComponent<zv::Button>(); b && b->enabled() && b->interactable)
+      return object->GetComponent<zv::RectTransform>();
+  for (zv::Transform* child : object->transform.children())
+    if (zv::RectTransform* found = FindActiveButton(child->gameObject(), name)) return found;
+  return nullptr;
+}
+
+std::string& Reply() {
+  static std::string reply;
+  return reply;
+}
+
+}  // namespace
+
+// The game's state as JSON (the script driver's dump, plus whether the loading
+// scene waits for its tap).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_dump() {
+  GameHost host;
+  nlohmann::json j = host.Dump();
+  zv::GameObject* loader = zv::Engine::Get().activeScene().Find("LoadController");
+  auto* load = loader ? loader->GetComponent<LoadController>() : nullptr;
+  j["loadReady"] = load && load->readyForTap();
+  Reply() = j.dump();
+  return Reply().c_str();
+}
+
+// The middle of the named active button as fractions of the canvas from its top
+// left corner ({"x":0.5,"y":0.8}), or {} when no such button is up.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_button(const char* name) {
+  std::vector<zv::GameObject*> roots;
+  zv::Engine::Get().activeScene().GetRootObjects(roots);
+  zv::Engine::Get().persistentScene().GetRootObjects(roots);
+  zv::RectTransform* found = nullptr;
+  for (zv::GameObject* root : roots)
+    if (!found) found = FindActiveButton(root, name ? name : "");
+  nlohmann::json j = nlohmann::json::object();
+  zv::UIFrame frame;
+  if (found && zv::ComputeUIFrame(found->gameObject(), frame) && frame.canvas && zv::Screen::width > 0 &&
+      zv::Screen::height > 0) {
+    const zv::Vec2 middle = frame.canvas->CanvasToScreen(frame.Turn(frame.world().center()));
+    j["x"] = middle.x / static_cast<float>(zv::Screen::width);
+    j["y"] = 1.0f - middle.y / static_cast<float>(zv::Screen::height);
+  }
+  Reply() = j.dump();
+  return Reply().c_str();
+}

@@ -1,0 +1,79 @@
+// Sharing and rating, and the game's three small dialogs around them.
+//
+// ShareAndRate::shareGame writes the game's icon as "Velkip.png" in the data
+// folder and hands it, with the message and the store link, to the desktop's
+// mail composer (xdg-email); when that cannot be started, the folder opens in the
+// file manager (xdg-open) instead. The message and link always go to the clipboard
+// too, with a short "copied" notice, so sharing works with no mail client.
+// rateGame opens the store page: the desktop has no rating prompt of its own.
+//
+// MessageRate, MessageShareFB and MessageInviteFB are the rating, share and
+// invite dialogs: a title, a note and one button in the current language. The
+// rate button opens the store page and remembers that the player chose to rate
+// (Modules::clickRate); the share and invite buttons close the dialog like the
+// close button and then share the game, since on the desktop sharing the link
+// is how friends are shown and invited.
+#pragma once
+#include <string>
+
+#include "meta/ui_access.h"
+#include "platform/object/component.h"
+
+class ShareAndRate : public zv::ComponentT<ShareAndRate> {
+ public:
+  std::string iTunesID;  // not used on the desktop
+  // "storeListingLink" of the configuration: the store page address up to the application id.
+  std::string storeListingLinkPrefixAndroid;
+  static inline ShareAndRate* Instance = nullptr;
+
+  ShareAndRate();
+  void Awake() override;
+  void OnDestroy() override;
+
+  std::string StoreListingLink() const;
+  // The shared text: the message immediately followed by the store link.
+  std::string ShareMessage() const;
+  // Where shareGame writes the icon.
+  static std::string SharedImagePath();
+  void shareGame();
+  void rateGame();
+  void shareGameScore() {}
+};
+
+// The look and behaviour the three dialogs share.
+class MessageBoxBase {
+ public:
+  ui::LabelRef textTitle, textNote, textButton;
+
+ protected:
+  void ShowTexts(const std::vector<std::string>& title, const std::vector<std::string>& note,
+                 const std::vector<std::string>& button);
+  static void CloseBox(zv::GameObject* box);
+};
+
+class MessageRate : public zv::ComponentT<MessageRate>, public MessageBoxBase {
+ public:
+  MessageRate();
+  void Update() override;
+  void StartShowMessage();
+  void ButtonRateClick();
+  void ButtonCloseClick();
+};
+
+class MessageShareFB : public zv::ComponentT<MessageShareFB>, public MessageBoxBase {
+ public:
+  MessageShareFB();
+  void Update() override;
+  void StartShowMessage();
+  void ButtonShareClick();
+  void ButtonCloseClick();
+};
+
+class MessageInviteFB : public zv::ComponentT<MessageInviteFB>, public MessageBoxBase {
+ public:
+  MessageInviteFB();
+  void Update() override;
+  void StartShowMessage();
+  void ButtonInviteClick();
+  void ButtonCloseClick();
+};

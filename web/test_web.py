@@ -1,0 +1,390 @@
+#!/usr/bin/python3
+"""The browser build played in headless Chromium through chromedriver.
+
+Serves BUILD/site on the loopback address, opens it as a phone would (a touch
+screen held upright) and checks, reading the game through its exported dump:
+the download's progress, the consent dialog and the loading scene, a tap on
+Play, touch swipes changing lanes, a crash, the profile (coins, the consent
+answer) kept across a reload, and then a damaged and a missing IndexedDB each
+giving a fresh profile with a notice instead of a blank page. Screenshots go to
+OUT_DIR; the figures measured (download size, time to the first frame, frame
+rate) are printed at the end.
+
+usage: test_web.py BUILD_DIR OUT_DIR
+"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+PHONE = {"width": 412, "height": 869, "pixelRatio": 2.0, "touch": True, "mobile": True}
+passed, failed = 0, 0
+
+
+def check(ok, what):
+    global passed, failed
+    if ok:
+        passed += 1
+        print(f"  ok    {what}", flush=True)
+    else:
+        failed += 1
+        print(f"  FAIL  {what}", flush=True)
+    return ok
+
+
+class Page:
+    def __init__(self, url, out, profile):
+        o = webdriver.ChromeOptions()
+        o.binary_location = "/usr/bin/chromium"
+        for a in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                  "--autoplay-policy=no-user-gesture-required", "--disable-gpu-sandbox", f"--user-data-dir={profile}"):
+            o.add_argument(a)
+        o.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
+        o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+        # The game's own lines (stdout and stderr go to the console), kept for the report.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.zvConsole = [];
+            for (const k of ["log", "warn", "error"]) {
+              const f = console[k];
+              console[k] = (...a) => { window.zvConsole.push(a.join(" ")); f.apply(console, a); };
+            }"""})
+        self.url, self.out, self.shots = url, out, []
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def open(self, query=""):
+        self.driver.get(self.url + query)
+
+    def wait(self, what, test, seconds=60.0):
+        end = time.time() + seconds
+        while time.time() < end:
+            try:
+                value = test()
+                if value:
+                    return value
+            except Exception:  # the module may not be there yet
+                pass
+            time.sleep(0.05)
+        print(f"        (waited {seconds:.0f} s for {what})")
+        return None
+
+    def dump(self):
+        return json.loads(self.js("return UTF8ToString(Module._zv_dump())"))
+
+    def shot(self, name):
+        path = os.path.join(self.out, name)
+        self.driver.save_screenshot(path)
+        self.shots.append(path)
+
+    # A point of the canvas given as fractions of its size, in page pixels.
+    def at(self, fx, fy):
+        r = self.js("const r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height]")
+        return r[0] + fx * r[2], r[1] + fy * r[3]
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def tap(self, fx, fy):
+        x, y = self.at(fx, fy)
+        self.touch("touchStart", x, y)
+        time.sleep(0.08)
+        self.touch("touchEnd")
+
+    # Where the named button is, as fractions of the canvas ({} when it is not up).
+    def button(self, name):
+        return json.loads(self.js("return Module.ccall('zv_button', 'string', ['string'], [arguments[0]])", name))
+
+    def tap_button(self, name, seconds=20):
+        where = self.wait(f"button {name}", lambda: self.button(name), seconds)
+        if not where:
+            return False
+        self.tap(where["x"], where["y"])
+        return True
+
+    def click_button(self, name, seconds=20):
+        """The mouse's way to the same tap."""
+        where = self.wait(f"button {name}", lambda: self.button(name), seconds)
+        if not where:
+            return False
+        x, y = self.at(where["x"], where["y"])
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": x, "y": y, "button": "left" if kind != "mouseMoved" else "none", "clickCount": 1})
+            time.sleep(0.08)
+        return True
+
+    def swipe(self, dx, dy):
+        x0, y0 = self.at(0.5, 0.6)
+        w = self.js("return document.getElementById('canvas').getBoundingClientRect().width")
+        self.touch("touchStart", x0, y0)
+        for i in range(1, 6):
+            time.sleep(0.02)
+            self.touch("touchMove", x0 + dx * w * 0.35 * i / 5, y0 + dy * w * 0.35 * i / 5)
+        self.touch("touchEnd")
+
+    def key(self, name):
+        codes = {"Escape": 27}
+        for kind in ("keyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind, "key": name, "code": name, "windowsVirtualKeyCode": codes[name]})
+
+    def game_lines(self):
+        try:
+            return self.js("return window.zvConsole || []")
+        except Exception:
+            return []
+
+    def close(self):
+        self.driver.quit()
+
+
+def wait_for_first_frame(page):
+    return page.wait("the first frame", lambda: page.js("return window.zvTimes && window.zvTimes.firstFrame"), 90)
+
+
+def boot_to_menu(page):
+    """From the first frame through the consent dialog (when it shows) and the loading scene's tap."""
+    if page.dump()["dialog"] == "AdsConsent":
+        page.tap_button("ButtonConsentYes")
+    ready = page.wait("the loading scene's tap", lambda: page.dump()["loadReady"], 60)
+    page.tap(0.5, 0.5)
+    menu = page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu", 60)
+    return bool(ready and menu)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    build, out = pathlib.Path(sys.argv[1]), sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    site = build / "site"
+    server = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "serve.py"), str(site), "0"],
+                              stdout=subprocess.PIPE, text=True)
+    figures = {}
+    try:
+        url = server.stdout.readline().split()[-1]
+        print(f"test-web: page at {url}")
+        with tempfile.TemporaryDirectory() as profile:
+            page = Page(url, out, profile)
+            try:
+                run_play_and_reload(page, figures)
+                run_damaged_profile(page)
+            finally:
+                page.close()
+        with tempfile.TemporaryDirectory() as profile:
+            page = Page(url, out, profile)
+            try:
+                run_without_indexeddb(page)
+            finally:
+                page.close()
+    finally:
+        server.terminate()
+        server.wait()
+    sizes = (site / "sizes.txt").read_text().strip().splitlines()[-1].split()
+    figures["download (gzip)"] = f"{int(sizes[2]) / 1e6:.2f} MB ({int(sizes[1]) / 1e6:.2f} MB uncompressed)"
+    print("test-web: figures")
+    for k, v in figures.items():
+        print(f"  {k}: {v}")
+    print(f"test-web: screenshots in {out}")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+def run_play_and_reload(page, figures):
+    print("test-web: first visit (fresh profile)")
+    page.open("?stats=1")
+    # The progress bar moves through the download, then the game's own frames replace it.
+    page.wait("the download", lambda: page.js("return window.zvTimes.downloaded"), 60)
+    check(page.js("return window.zvProgress") == 1, "the download's progress reaches 100 %")
+    t_first = wait_for_first_frame(page)
+    check(t_first, "the game draws its first frame")
+    check(page.js("return document.getElementById('loading').style.display") == "none", "the loading screen gives way to the game")
+    d = page.dump()
+    check(d["page"] == "Loading" and d["dialog"] == "AdsConsent", "the consent dialog is up on the loading scene")
+    page.shot("web-01-consent.png")
+    check(page.tap_button("ButtonConsentYes"), "a tap answers the consent dialog")
+    ready = page.wait("the loading scene's tap", lambda: page.dump()["loadReady"], 60)
+    check(ready, "the loading scene waits for its tap")
+    t_ready = page.js("return performance.now()")
+    page.shot("web-02-loading.png")
+    page.tap(0.5, 0.5)
+    check(page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu"),
+          "a tap opens the main menu")
+    figures["first frame (the consent dialog, already interactive)"] = (
+        f"{t_first:.0f} ms after navigation (downloads done at {page.js('return window.zvTimes.downloaded'):.0f} ms)")
+    time.sleep(1.0)
+    page.shot("web-03-menu.png")
+    audio = page.js("return typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'")
+    check(audio == "running", f"sound plays through Web Audio (context {audio})")
+
+    check(page.tap_button("ButtonPlay"), "a tap on Play")
+    check(page.wait("the run", lambda: page.dump()["statusGame"] == "play", 20), "the run starts")
+    time.sleep(2.5)  # the intro: the runner takes its place
+    # The first run teaches the four swipes one by one: left, right, up, down.
+    lanes = []
+    for dx in (-1, 1):
+        page.swipe(dx, 0)
+        time.sleep(0.8)
+        lanes.append(page.dump()["hero"].get("lane"))
+    check(lanes == [-1, 0], f"touch swipes move the runner left and back (lanes {lanes})")
+    page.swipe(0, -1)
+    check(page.wait("a jump", lambda: page.dump()["statusHero"] == "jump", 2), "a swipe up jumps")
+    page.wait("the landing", lambda: page.dump()["statusHero"] == "run", 5)
+    # A roll plays one of the down clips (43..46 in the runner's clip numbers). The
+    # lesson may not have asked for it yet at a slow frame rate: up to three tries.
+    rolled = None
+    for _ in range(3):
+        page.swipe(0, 1)
+        rolled = page.wait("a roll", lambda: 43 <= page.dump()["mesAniRunNow"] <= 46, 2)
+        if rolled:
+            break
+    check(rolled, "a swipe down rolls")
+    page.shot("web-04-run.png")
+    # Frames per second of the run so far, counted by the page itself.
+    frames = page.js("""return new Promise(done => { let n = 0; const t0 = performance.now();
+        const step = () => { n++; if (performance.now() - t0 < 3000) requestAnimationFrame(step);
+        else done(n * 1000 / (performance.now() - t0)); }; requestAnimationFrame(step); });""")
+    figures["frames per second during the run"] = f"{frames:.1f}"
+
+    # Left alone the runner soon hits something.
+    crashed = page.wait("a crash", lambda: page.dump()["statusGame"] == "over", 120)
+    check(crashed, "the runner crashes")
+    page.shot("web-05-crash.png")
+    bonus = page.wait("the end of the run", lambda: page.dump()["dialog"] == "BonusFirstBox", 40)
+    check(bonus, "the first-loss bonus follows the crash")
+    stats = page.js("return UTF8ToString(Module._zv_frame_stats())")
+    figures["frame timing (game's own)"] = stats.replace("\n", " | ")
+    page.tap_button("ButtonCloseBonus")
+    # A new high score shows its page first; then the rankings, then home.
+    for name in ("ButtonTapContinue", "ButtonGoHome"):
+        if page.tap_button(name, 10):
+            time.sleep(1.5)
+    home = page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu", 20)
+    check(home, "back on the menu after the run")
+    coins = page.dump()["totalCoin"]
+    check(coins >= 5000, f"the run's coins and the bonus are counted ({coins})")
+    # Escape is the back key: on the menu it asks whether to quit.
+    page.key("Escape")
+    time.sleep(0.8)
+    asked = page.dump()["dialogs"]
+    check(len(asked) > 0, f"Escape (the back key) opens a dialog on the menu ({asked})")
+    page.shot("web-06-back-key.png")
+    # The language picker names every language in its own script: each must draw from the font subsets.
+    if check(page.tap_button("ButtonLanguage", 5), "the settings' language button"):
+        time.sleep(1.0)
+        page.shot("web-07-languages.png")
+        page.key("Escape")
+        time.sleep(0.8)
+    page.key("Escape")
+    time.sleep(0.8)
+    check(page.wait("the copy to IndexedDB", lambda: page.js("return (window.zvSyncs || 0) > 0"), 10),
+          "the profile was copied to IndexedDB")
+    time.sleep(1.0)
+
+    print("test-web: reload (the same browser profile)")
+    page.open("")
+    check(wait_for_first_frame(page), "the reloaded page draws")
+    page.wait("the loading scene", lambda: page.dump()["page"] == "Loading", 20)
+    time.sleep(0.5)
+    t_ready = page.wait("the loading scene's tap", lambda: page.dump()["loadReady"] and page.js("return performance.now()"), 60)
+    if t_ready:
+        figures["second visit: loading scene ready for its tap"] = f"{t_ready:.0f} ms after navigation"
+    d = page.dump()
+    check(d["dialog"] != "AdsConsent", "the consent answer was kept: no dialog this time")
+    check(d["totalCoin"] == coins, f"the coins were kept ({d['totalCoin']} of {coins})")
+    check(page.js("return document.getElementById('notice').style.display") != "block", "no notice on a good profile")
+    ok = boot_to_menu(page)
+    check(ok, "the kept profile plays on to the menu")
+    time.sleep(1.0)
+    page.shot("web-08-reloaded-menu.png")
+
+
+# Overwrites the profile's files in IndexedDB (the store and its journal) with
+# bytes that are no SQLite file.
+DAMAGE = """
+const done = arguments[arguments.length - 1];
+const open = indexedDB.open('/profile');
+open.onsuccess = () => {
+  const db = open.result;
+  const tx = db.transaction(['FILE_DATA'], 'readwrite');
+  const store = tx.objectStore('FILE_DATA');
+  const names = [];
+  store.openCursor().onsuccess = (e) => {
+    const c = e.target.result;
+    if (!c) return;
+    if (/\.sqlite(-wal)?$/.test(String(c.key))) {
+      const v = c.value;
+      v.contents = new Uint8Array(4096).fill(0x5a);
+      v.timestamp = new Date();
+      c.update(v);
+      names.push(c.key);
+    }
+    c.continue();
+  };
+  tx.oncomplete = () => done(names);
+  tx.onerror = () => done('error ' + tx.error);
+};
+open.onerror = () => done('open failed');
+"""
+
+
+def run_damaged_profile(page):
+    print("test-web: a damaged profile in IndexedDB")
+    page.driver.get(page.url + "not-the-game")  # the same origin, with no game running to copy over it
+    time.sleep(1.5)  # the last copy of the page that was left finishes first
+    damaged = page.driver.execute_async_script(DAMAGE)
+    check(isinstance(damaged, list) and len(damaged) >= 1, f"the profile's files were overwritten ({damaged})")
+    page.open("")
+    check(wait_for_first_frame(page), "the page still starts")
+    time.sleep(0.5)
+    d = page.dump()
+    check(d["dialog"] == "AdsConsent" and d["totalCoin"] == 0, "a fresh profile is used (consent asked again, no coins)")
+    said = [line for line in page.game_lines() if "damaged" in line]
+    check(said, f"the game says it kept the damaged file aside ({said[0][:90] if said else 'nothing said'})")
+    notice = page.js("const n = document.getElementById('notice');"
+                     "return [n.style.display, n.dataset.kinds, document.getElementById('notice-text').textContent]")
+    check(notice[0] == "block" and "fresh" in (notice[1] or ""), f"a notice says so ({notice[2][:70]}...)")
+    page.shot("web-09-damaged-profile.png")
+
+
+def run_without_indexeddb(page):
+    print("test-web: a browser without IndexedDB")
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        "source": "Object.defineProperty(window, 'indexedDB', { get: () => undefined });"})
+    page.open("")
+    check(wait_for_first_frame(page), "the page still starts")
+    notice = page.js("const n = document.getElementById('notice'); return [n.style.display, n.dataset.kinds]")
+    check(notice[0] == "block" and "unsaved" in (notice[1] or ""), f"a notice says progress is not kept ({notice[1]})")
+    ok = boot_to_menu(page)
+    check(ok, "the game plays on to the menu")
+    page.shot("web-10-no-indexeddb.png")
+    # A desktop window (wider than tall): the game is a centred 9:16 strip, drawn at the strip's size.
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
+    time.sleep(1.5)
+    r = page.js("const c = document.getElementById('canvas'), r = c.getBoundingClientRect();"
+                "return [r.left, r.width, r.height, c.width, c.height]")
+    check(abs(r[1] - 450) <= 1 and abs(r[0] - 415) <= 1 and r[2] == 800 and r[3:] == [450, 800],
+          f"a desktop window letterboxes the game (strip at {r[0]:.0f}, {r[1]:.0f} x {r[2]:.0f}, drawn {r[3]} x {r[4]})")
+    page.shot("web-11-desktop.png")
+    # Quitting from the settings (with the mouse this time): a tab cannot close
+    # itself, so the page offers to start again.
+    page.key("Escape")
+    check(page.click_button("ButtonQuitGame", 5), "a mouse click on the settings' quit button")
+    check(page.wait("the end", lambda: page.js("return window.zvEnded === true"), 5), "the page shows its start-again button")
+    page.shot("web-12-quit.png")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
