@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgles-dev libglm-dev libstb-dev
   libopenal-dev
   libbullet-dev libbox2d-dev
-  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libdbus-1-dev dbus-daemon
   libhiredis-dev redis-server
   xvfb xauth
   xdg-utils libnotify-bin

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <chrono>
 #include <thread>
 
 #include "api.h"
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
   std::thread([&server, stopSignals] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // A signal that comes between the "listening" line and the accept loop would
+    // find nothing to stop yet, and the service would never end.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server.stop();
   }).detach();
   std::printf("zorvane-scores: listening on http://%s:%d (%s)\n", host.c_str(), bound,

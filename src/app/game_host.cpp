@@ -232,6 +232,7 @@ std::string GameHost::Key(const std::string& name) {
   static const std::pair<const char*, zv::Key> keys[] = {{"escape", zv::Key::Escape}, {"left", zv::Key::Left},
                                                          {"right", zv::Key::Right},   {"up", zv::Key::Up},
                                                          {"down", zv::Key::Down},     {"space", zv::Key::Space},
+                                                         {"backspace", zv::Key::Backspace}, {"enter", zv::Key::Return},
                                                          {"f3", zv::Key::F3}};
   for (const auto& [keyName, key] : keys)
     if (name == keyName) {

@@ -17,6 +17,7 @@
 #include "app/game_host.h"
 #include "app/items_demo.h"
 #include "app/options.h"
+#include "pursuer/score_service.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
 #endif
@@ -107,6 +108,16 @@ int main(int argc, char** argv) {
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);
+  {
+    const nlohmann::json& cfg = zv::Device::config();
+    const std::string configured =
+        cfg.contains("scores") ? zv::Device::ConfigText(cfg["scores"], "url", "") : std::string();
+    std::string bad;
+    if (!ScoreService::Get().SetAddress(options.scoresGiven ? options.scores : configured, bad)) {
+      std::fprintf(stderr, "zorvane: %s: scores.url: %s\n", zv::Device::configPath().c_str(), bad.c_str());
+      return 2;
+    }
+  }
   if (!options.demo.empty()) return RunView(options);
   if (!options.screenshot.empty()) return ScreenshotGame(options);
   if (options.headless) return RunHeadlessGame(options);

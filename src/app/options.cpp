@@ -24,6 +24,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
     {"--realtime", nullptr, "with --script: play the frames at the wall clock's pace (to record the sound)"},
+    {"--scores", "URL", "address of the score service (default: scores.url of content/config.json; empty = offline)"},
     {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
 
@@ -121,6 +122,16 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
       o.script = v;
+    } else if (a == "--scores") {
+      const char* v = next("an address");
+      if (!v) return false;
+      const std::string url = v;
+      if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        error = "--scores: '" + url + "' is not an http:// or https:// address";
+        return false;
+      }
+      o.scores = url;
+      o.scoresGiven = true;
     } else if (a == "--data-dir" || a == "--screenshot") {
       const char* v = next("a path");
       if (!v) return false;

@@ -25,6 +25,8 @@ struct AppOptions {
   int width = 540, height = 960;
   bool sizeGiven = false;    // --size was given: the window keeps exactly that size
   bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes
+  std::string scores;        // the score service's address; "" takes content/config.json's
+  bool scoresGiven = false;
 };
 
 struct FlagInfo {

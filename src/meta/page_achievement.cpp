@@ -1,12 +1,19 @@
 // The results and rankings page.
 #include "meta/page_achievement.h"
 
+#include <cctype>
+
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
 #include "meta/hero_pictures.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
+#include "platform/input/input.h"
+#include "platform/ui/sprite.h"
+#include "pursuer/score_service.h"
+#include "runner/hero_catalogue.h"
+#include "state/save_load_data.h"
 #include "runflow/run_scene.h"
 #include "platform/object/engine.h"
 #include "runflow/ads_link.h"
@@ -28,6 +35,7 @@ PageAchievement::PageAchievement() {
   Method("GetScoreFacebook", &PageAchievement::GetScoreFacebook);
   Method("GetBoardScoreFacebook", &PageAchievement::GetBoardScoreFacebook);
   Method("PostScoreWorld", &PageAchievement::PostScoreWorld);
+  Method("ButtonAddFriend", &PageAchievement::ButtonAddFriend);
 }
 
 void PageAchievement::ChangeAllLanguage() {
@@ -54,6 +62,9 @@ void PageAchievement::ChangeAllLanguage() {
   ui::SetText(textBestScore, ui::Lang(AllLanguages::otherBestScore), a);
   ui::SetText(textNoteBonus,
               ui::Lang(AllLanguages::topNoteGetStart) + " 10000 " + ui::Lang(AllLanguages::topNoteGetEnd), a);
+  ui::SetText(textAddFriend, ui::Lang(AllLanguages::topAddFriend), a);
+  ShowFriendCode();
+  for (BoardView* v : {&boardFriend, &boardCountry, &boardWorld, &boardMultiplayer}) v->shownVersion = -1;
 }
 
 void PageAchievement::SetDoubleCoinLook(zv::Color image, zv::Color text) {
@@ -98,6 +109,10 @@ void PageAchievement::CallStart() {
       (*loading)->SetActive(false);
     }
   }
+  typingFriendCode = false;
+  typedCode.clear();
+  shownRank = -1;
+  ShowFriendCode();
   Invoke("PostScoreFacebook", 0);
   Invoke("GetScoreFacebook", 0);
   InvokeRepeating("GetBoardScoreFacebook", 0, 1.0f);
@@ -107,7 +122,145 @@ void PageAchievement::CallStart() {
 void PageAchievement::OnDisable() { CancelInvoke(); }
 
 void PageAchievement::Update() {
+  if (typingFriendCode) {
+    TakeTyping();
+    return;
+  }
   if (TakeBackKey()) ButtonGoHomeClick();
+}
+
+// ---------------------------------------------------------------- boards
+
+void PageAchievement::PostScoreWorld() {
+  // After a run the post (LoadListEnemy) fetches the boards again when it is done.
+  ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
+                                    zv::mathf::RoundToInt(Modules::totalScore));
+}
+
+void PageAchievement::GetBoardScoreFacebook() {
+  ShowBoard(boardFriend, static_cast<int>(BoardKind::Friends), false);
+  ShowBoard(boardCountry, static_cast<int>(BoardKind::Country), false);
+  ShowBoard(boardWorld, static_cast<int>(BoardKind::World), false);
+  ShowBoard(boardMultiplayer, static_cast<int>(BoardKind::Rivals), false);
+  const ScoreService::PostResult& post = ScoreService::Get().lastPost();
+  const int rank = post.ok ? post.worldRank : 0;
+  if (rank != shownRank) {
+    shownRank = rank;
+    ui::SetText(fbIndex, rank > 0 ? "#" + std::to_string(rank) : std::string());
+  }
+  if (!typingFriendCode && ScoreService::Get().friendCode() != shownCode) ShowFriendCode();
+}
+
+// Fills a tab from its board when the board changed: one line per entry (the
+// player's own line highlighted), the indicator saying loading, offline or empty.
+void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
+  const ScoreService& service = ScoreService::Get();
+  const ScoreBoard& board = service.board(static_cast<BoardKind>(kind));
+  if (!force && board.version == view.shownVersion) return;
+  view.shownVersion = board.version;
+  const std::string font = ui::FontA();
+  const bool offline = !service.online() || board.state == BoardState::Offline;
+  const bool ready = board.state == BoardState::Ready;
+  std::size_t shown = 0;
+  if (ready) {
+    for (const ScoreEntry& e : board.entries) {
+      if (shown >= view.rows.size()) break;
+      BoardRow& row = view.rows[shown++];
+      if (row.root) row.root->SetActive(true);
+      const bool own = !service.friendCode().empty() && e.friendCode == service.friendCode();
+      ui::SetImageColor(row.back, own ? colorOwnRow : colorRow);
+      ui::SetText(row.rank, std::to_string(e.rank), font);
+      ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + " · " + e.name : e.name, font);
+      ui::SetText(row.score, std::to_string(zv::mathf::RoundToInt(e.score)), font);
+      const auto& icons = HeroCatalogue::avatarIcons;
+      const zv::Sprite* face = e.character >= 0 && e.character < static_cast<int>(icons.size())
+                                   ? zv::GetIcon(icons[static_cast<std::size_t>(e.character)])
+                                   : nullptr;
+      ui::SetSprite(row.avatar, face ? face : Modules::iconAvatarNull);
+    }
+  }
+  for (std::size_t i = shown; i < view.rows.size(); ++i)
+    if (view.rows[i].root) view.rows[i].root->SetActive(false);
+  zv::GameObject* loading = view.loading.get();
+  if (!loading) return;
+  auto* dots = loading->GetComponent<TextLoading>();
+  if (ready && shown > 0) {
+    loading->SetActive(false);
+    if (dots) dots->CancelInvoke("UpdateText");
+    return;
+  }
+  loading->SetActive(true);
+  if (!offline && !ready) {
+    if (dots) dots->CallStart();
+    return;
+  }
+  // Offline, or a board with no one on it yet: a plain line, no dots.
+  if (dots) dots->CancelInvoke("UpdateText");
+  ui::SetText(view.status, ui::Lang(offline ? AllLanguages::topOffline : AllLanguages::topNoRivals), font);
+}
+
+void PageAchievement::ShowFriendCode(const std::string& note) {
+  if (friendCodeLine) friendCodeLine->SetActive(ScoreService::Get().online());
+  const std::string font = ui::FontA();
+  if (typingFriendCode) {
+    ui::SetText(textFriendCode, ui::Lang(AllLanguages::topTypeFriendCode) + " " + typedCode + "_", font);
+    return;
+  }
+  const std::string& code = ScoreService::Get().friendCode();
+  shownCode = code;  // a note stays up until the player acts again
+  std::string text = code.empty() ? std::string() : ui::Lang(AllLanguages::topFriendCode) + " " + code;
+  if (!note.empty()) text = note;
+  ui::SetText(textFriendCode, text, font);
+}
+
+void PageAchievement::ButtonAddFriend() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (!typingFriendCode) {
+    typingFriendCode = true;
+    typedCode.clear();
+    ShowFriendCode();
+    return;
+  }
+  typingFriendCode = false;
+  std::string reason;
+  if (ScoreService::Get().AddFriendCode(typedCode, reason)) {
+    ShowFriendCode();
+    ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
+                                      zv::mathf::RoundToInt(Modules::totalScore));
+  } else if (!typedCode.empty()) {
+    ShowFriendCode(ui::Lang(AllLanguages::topBadFriendCode) + " " + typedCode);
+  } else {
+    ShowFriendCode();
+  }
+  typedCode.clear();
+}
+
+// Typing a friend's code: letters and digits of the code's alphabet (upper-cased),
+// Backspace, Enter to add, the back key to give up.
+void PageAchievement::TakeTyping() {
+  bool changed = false;
+  for (char c : zv::Input::textTyped()) {
+    const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (typedCode.size() < 8 && std::isalnum(static_cast<unsigned char>(up))) {
+      typedCode.push_back(up);
+      changed = true;
+    }
+  }
+  if (zv::Input::GetKeyDown(zv::Key::Backspace) && !typedCode.empty()) {
+    typedCode.pop_back();
+    changed = true;
+  }
+  if (zv::Input::GetKeyDown(zv::Key::Return)) {
+    ButtonAddFriend();
+    return;
+  }
+  if (TakeBackKey()) {
+    typingFriendCode = false;
+    typedCode.clear();
+    ShowFriendCode();
+    return;
+  }
+  if (changed) ShowFriendCode();
 }
 
 void PageAchievement::DoubleCoins() {

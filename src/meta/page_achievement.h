@@ -1,8 +1,14 @@
 // PageAchievement: the results and rankings page. After a run it shows the run's
 // score and coins with the double-coins offer; from the menu it shows the best
-// score, and the player's character (exhausted after a run). Four board tabs (their score service is not part of this program), and
-// play, home and shop buttons.
+// score, and the player's character (exhausted after a run). Four board tabs
+// filled from the score service (friends, the country's top, the world's top,
+// and the players just above the best), each saying plainly when the service
+// cannot be reached; the friends tab shows the player's friend code and takes a
+// friend's code typed on the keyboard. Play, home and shop buttons.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
 
@@ -39,6 +45,31 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef textLoginFB, textNoteBonus;
   ui::LabelRef textLoadingA, textLoadingB, textLoadingC, textLoadingD;
 
+  // One line of a board: background, rank, avatar, name, score.
+  struct BoardRow {
+    zv::Ref<zv::GameObject> root;
+    ui::ImageRef back, avatar;
+    ui::LabelRef rank, name, score;
+  };
+  // A tab's lines (built once by the scene, filled from the board) and the
+  // loading indicator that says loading, offline or empty.
+  struct BoardView {
+    std::vector<BoardRow> rows;
+    zv::Ref<zv::GameObject> loading;
+    ui::LabelRef status;
+    int shownVersion = -1;
+  };
+  BoardView boardFriend, boardCountry, boardWorld, boardMultiplayer;
+  zv::Color colorRow{0.353f, 0.431f, 0.549f, 1}, colorOwnRow{1, 0.604f, 0.18f, 1};
+  zv::Ref<zv::GameObject> friendCodeLine;  // shown while the score service is configured
+  ui::LabelRef textFriendCode;           // "your code" and the code, or the code being typed
+  ui::LabelRef textAddFriend;            // the add button's caption
+  bool typingFriendCode = false;
+  std::string typedCode;
+  // What the once-a-second refresh last wrote, so an unchanged page costs nothing.
+  int shownRank = -1;
+  std::string shownCode = "?";
+
   PageAchievement();
   void Update() override;
   void OnDisable() override;
@@ -56,14 +87,21 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   void ButtonGoHomeClick();
   void ButtonShopClick();
   void ChangeAllLanguage();
+  // Starts typing a friend's code; pressed again (or Enter), adds the typed code.
+  void ButtonAddFriend();
 
-  // Score-service hooks: no score service is connected, so they do nothing.
+  // Score-service entry points: the post itself is LoadListEnemy's at the end of
+  // a run; PostScoreWorld asks for fresh boards and GetBoardScoreFacebook (every
+  // second) shows whichever board has changed.
   void PostScoreFacebook() {}
   void GetScoreFacebook() {}
-  void GetBoardScoreFacebook() {}
-  void PostScoreWorld() {}
+  void GetBoardScoreFacebook();
+  void PostScoreWorld();
 
  private:
   void ShowOnly(const zv::Ref<zv::GameObject>& list);
+  void ShowBoard(BoardView& view, int kind, bool force);
+  void ShowFriendCode(const std::string& note = "");
+  void TakeTyping();
   void SetDoubleCoinLook(zv::Color image, zv::Color text);
 };

@@ -7,6 +7,7 @@
 #include "meta/page_achievement.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
+#include "platform/ui/sprite.h"
 #include "pursuer/enemy_controller.h"
 #include "platform/time/time.h"
 #include "runflow/ads_link.h"
@@ -352,9 +353,20 @@ void PageMainGame::CheckAvatarEnemy() {
 void PageMainGame::UpdateAvatarEnemy() {
   if (!panelHighScoreNow) return;
   panelHighScoreNow->SetActive(true);
-  Modules::totalScoreNow = Modules::totalScore;
+  // With rivals from the score service the nearest one above the best (the last
+  // of the list) is the score to beat, shown with their avatar and name;
+  // otherwise it is the player's own best.
+  const bool rival = !Modules::fbHighScore.empty() && Modules::fbHighScore.back() > Modules::totalScore;
+  Modules::totalScoreNow = rival ? Modules::fbHighScore.back() : Modules::totalScore;
+  const zv::Sprite* face = Modules::iconAvatarNull;
+  if (rival && Modules::fbAvatarEnemy.size() == Modules::fbHighScore.size())
+    if (const zv::Sprite* icon = zv::GetIcon(Modules::fbAvatarEnemy.back())) face = icon;
   if (zv::GameObject* avatar = Modules::GetChildGameObject(panelHighScoreNow.get(), "Avatar"))
-    ui::SetSprite(ui::ImageOf(avatar), Modules::iconAvatarNull);
+    ui::SetSprite(ui::ImageOf(avatar), face);
+  if (rival && Modules::fbNameEnemy.size() == Modules::fbHighScore.size())
+    ui::SetText(textScoreToBeat, Modules::fbNameEnemy.back(), ui::FontA());
+  else
+    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), ui::FontA());
   if (zv::GameObject* text = Modules::GetChildGameObject(panelHighScoreNow.get(), "TextHighScore"))
     ui::SetText(ui::LabelOf(text), ui::Lang(AllLanguages::playHighScore), ui::FontA());
 }

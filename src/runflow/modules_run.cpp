@@ -1,4 +1,5 @@
-// The run operations: reset, revive, game over and what each end of a run banks.
+// The run operations: reset, revive, game over and what each end of a run banks
+// (and hands to the score service).
 #include "runflow/modules_run.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "meta/page_open_mystery_box.h"
 #include "meta/ui_access.h"
 #include "platform/core/math.h"
+#include "pursuer/load_list_enemy.h"
+#include "runflow/run_scene.h"
 #include "platform/object/engine.h"
 #include "localisation/all_languages.h"
 #include "runflow/ads_link.h"
@@ -175,9 +178,14 @@ void ModulesRun::HandleGameOver() {
   Modules::showScorePlay = true;
   Modules::totalCoin += Modules::coinPlayer;
   Modules::SaveCoin();
-  if (Modules::scorePlayer > Modules::totalScore) {
+  const bool newBest = Modules::scorePlayer > Modules::totalScore;
+  if (newBest) {
     Modules::totalScore = Modules::scorePlayer;
     Modules::SaveScore();
+  }
+  // The run goes to the score service and the rivals above the best are fetched again.
+  if (LoadListEnemy* rivals = RunScene::rivals.get()) rivals->RunEnded();
+  if (newBest) {
     OpenPage<PageHighScore>(Modules::containHighScore);
   } else if (Modules::totalMysteryBox >= 1) {
     Modules::nextPageOpenBox = "ShowAchievement";

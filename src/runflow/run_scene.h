@@ -6,6 +6,7 @@
 
 class PageMainGame;
 class EnemyController;
+class LoadListEnemy;
 
 struct RunScene {
   static inline zv::Ref<zv::GameObject> myCamera;
@@ -13,6 +14,7 @@ struct RunScene {
   static inline zv::Ref<zv::GameObject> mesPauseGame;
   static inline zv::Ref<zv::GameObject> mesCountTime;
   static inline zv::Ref<EnemyController> enemy;  // the pursuer, started with each run
+  static inline zv::Ref<LoadListEnemy> rivals;    // told the end of each run
 
   static PageMainGame* Page();
   static void ResetForTests() {
@@ -21,6 +23,7 @@ struct RunScene {
     mesPauseGame.reset();
     mesCountTime.reset();
     enemy.reset();
+    rivals.reset();
   }
 };
 

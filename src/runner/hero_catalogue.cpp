@@ -298,6 +298,17 @@ zv::GameObject* BuildBoard(const Reader& r, const json& b, zv::Transform* parent
 
 }  // namespace
 
+// The person icon in the character's skin, shirt and hair colours (all checked
+// by BuildHero before this runs).
+static std::string AvatarIconName(const json& c) {
+  std::string name = "avatar";
+  for (const char* part : {"skin", "shirt", "hair"}) {
+    std::string hex = c["colors"].value(part, "#C7CCD2");
+    name += ":" + (hex.size() == 7 && hex[0] == '#' ? hex.substr(1) : std::string("C7CCD2"));
+  }
+  return name;
+}
+
 bool HeroCatalogue::Load(std::string& error, zv::Transform* parent) {
   return LoadFrom(zv::Device::contentFolder(), error, parent);
 }
@@ -313,6 +324,7 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
     const json& bodyMap = rb.Get(bodies, "bodies", "");
     std::map<std::string, BodyClips> clipsByBody;
     std::vector<zv::Ref<zv::GameObject>> newHeroes, newBoards;
+    std::vector<std::string> newAvatars;
     int i = 0;
     for (const json& c : rh.Get(heroesJson, "characters", "")) {
       // Errors inside a body are the body file's; the rest is the character file's.
@@ -328,6 +340,7 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
       made.push_back(g);
       g->SetActive(false);
       newHeroes.push_back(g);
+      newAvatars.push_back(AvatarIconName(c));
       ++i;
     }
     i = 0;
@@ -352,6 +365,7 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
       }
     heroes = newHeroes;
     boards = newBoards;
+    avatarIcons = newAvatars;
     return true;
   } catch (const ContentError& bad) {
     error = bad.message;

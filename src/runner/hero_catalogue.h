@@ -21,6 +21,9 @@ class HeroCatalogue {
 
   static inline std::vector<zv::Ref<zv::GameObject>> heroes;  // character templates, display order
   static inline std::vector<zv::Ref<zv::GameObject>> boards;  // board templates, display order
+  // One icon name per character, display order: the person icon in its colours
+  // (what a rival's avatar shows).
+  static inline std::vector<std::string> avatarIcons;
   // The clips every character refers to; they live as long as the process.
   static inline std::vector<std::shared_ptr<const HeroClip>> clips;
 

@@ -107,18 +107,23 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
   slider->onValueChanged.push_back([ref](float) {
     if (MessageSetting* s = ref.get()) s->SliderSensitivity();
   });
-  setting->textCurvedWorld = Caption("TextCurvedWorld", p, 6, "CURVED WORLD");
-  setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 6,
+  // Rivals by country or among friends (from the next run on, as the caption says).
+  setting->textCompetitor = Caption("TextCompetitor", p, 6, "COMPETITOR");
+  setting->valueCountryEnemy =
+      ValueButton("ButtonCountryEnemy", p, 6, Bind(setting, &MessageSetting::ButtonCountryEnemy));
+  setting->textCurvedWorld = Caption("TextCurvedWorld", p, 7, "CURVED WORLD");
+  setting->valueCurvedWorld = SwitchButton("ButtonCurvedWorld", p, 7,
                                            Bind(setting, &MessageSetting::ButtonCurvedWorld), setting->lookCurvedWorld);
-  setting->textReminder = Caption("TextReminder", p, 7, "REMINDERS");
-  setting->valueReminder = SwitchButton("ButtonReminder", p, 7, Bind(setting, &MessageSetting::ButtonReminder),
+  setting->textReminder = Caption("TextReminder", p, 8, "REMINDERS");
+  setting->valueReminder = SwitchButton("ButtonReminder", p, 8, Bind(setting, &MessageSetting::ButtonReminder),
                                         setting->lookReminder);
 
   zv::Label* caption = nullptr;
-  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {0, 122}, {380, kTouch}, "PRIVACY POLICY", colors::kSecondary,
+  // The privacy-policy and quit buttons share the bottom line, under the nine rows.
+  TextButton("ButtonPrivacyPolicy", p, {0.5f, 0}, {-79, 48}, {266, kTouch}, "PRIVACY POLICY", colors::kSecondary,
              Bind(setting, &MessageSetting::ButtonPrivacyPolicy), &caption);
   setting->textButtonPrivacyPolicy = caption;
-  TextButton("ButtonQuitGame", p, {0.5f, 0}, {0, 48}, {380, kTouch}, "QUIT GAME", colors::kBuy,
+  TextButton("ButtonQuitGame", p, {0.5f, 0}, {137, 48}, {150, kTouch}, "QUIT GAME", colors::kBuy,
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 

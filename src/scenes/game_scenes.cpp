@@ -9,6 +9,8 @@
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "pursuer/enemy_controller.h"
+#include "pursuer/get_country_player.h"
+#include "pursuer/load_list_enemy.h"
 #include "pursuer/pursuer_model.h"
 #include "runflow/ads_link.h"
 #include "platform/anim/animator.h"
@@ -131,6 +133,10 @@ void BuildMainScene(zv::Scene& scene) {
   std::string pursuerError;
   if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
   RunScene::enemy = pursuer;
+  // The player's country and the rivals' lists from the score service.
+  zv::GameObject* rivals = scene.CreateGameObject("Rivals");
+  rivals->AddComponent<GetCountryPlayer>();
+  RunScene::rivals = rivals->AddComponent<LoadListEnemy>();
 
   // The main page's container: its canvas holds the menu, the run screen and the dialogs.
   // Every page container sits under one root, one of them active at a time.

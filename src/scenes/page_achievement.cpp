@@ -1,18 +1,64 @@
 // The results and rankings page: the player's character, the run's (or the
-// best) score and coins, the double-coins offer, four board tabs with their loading indicators, and the
-// play, home and shop buttons.
+// best) score and coins, the double-coins offer, four board tabs (each a
+// scrolling list of lines filled from the score service, with its loading or
+// offline line; the friends tab with the friend code and its add button), and
+// the play, home and shop buttons.
 #include "meta/effect_up_score.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/scroll.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "services/fb_controller.h"
 #include "startup/generic_components.h"
 
 namespace scenes {
+
+namespace {
+constexpr int kBoardLines = 20;
+constexpr float kLineHeight = 34;
+
+// A board's scrolling lines inside a tab's list, below `topInset` units of it.
+void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::BoardView& view) {
+  zv::GameObject* scrollView = Stretched("ScrollBoard", list);
+  scrollView->GetComponent<zv::RectTransform>()->Stretch(6, 6, 6, topInset + 6);
+  scrollView->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0};
+  zv::ScrollRect* scroll = scrollView->AddComponent<zv::ScrollRect>();
+  zv::GameObject* content = UIObject("Content", &scrollView->transform, {0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+  zv::RectTransform* crt = content->GetComponent<zv::RectTransform>();
+  crt->anchorMin = {0, 1};
+  crt->anchorMax = {1, 1};
+  crt->sizeDelta = {0, 0};
+  zv::LayoutGroup* layout = content->AddComponent<zv::LayoutGroup>();
+  layout->fitContent = true;
+  layout->spacing = 3;
+  scroll->content = crt;
+  for (int i = 0; i < kBoardLines; ++i) {
+    zv::GameObject* line = UIObject("Line" + std::to_string(i), &content->transform, {0.5f, 1}, {0, 0}, {420, kLineHeight});
+    line->AddComponent<zv::LayoutElement>()->preferredHeight = kLineHeight;
+    PageAchievement::BoardRow row;
+    row.root = line;
+    zv::Image* back = AddPanel(line, colors::kSecondary, "button_grey");
+    back->raycastTarget = false;
+    row.back = back;
+    zv::Label* rank = AddLabel(UIObject("Rank", &line->transform, {0, 0.5f}, {22, 0}, {40, 30}), "", 18);
+    row.rank = rank;
+    zv::Image* face = AddIcon(UIObject("Avatar", &line->transform, {0, 0.5f}, {60, 0}, {28, 28}), "avatar");
+    face->raycastTarget = false;
+    row.avatar = face;
+    row.name = AddLabel(UIObject("Name", &line->transform, {0, 0.5f}, {82, 0}, {220, 30}, {0, 0.5f}), "", 18,
+                        zv::TextAlign::Left);
+    row.score = AddLabel(UIObject("Score", &line->transform, {1, 0.5f}, {-10, 0}, {110, 30}, {1, 0.5f}), "", 18,
+                         zv::TextAlign::Right);
+    MirrorChildrenInRightToLeft(&line->transform);
+    line->SetActive(false);
+    view.rows.push_back(row);
+  }
+}
+}  // namespace
 
 void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   zv::GameObject* container = Stretched("ContainAchievement", root);
@@ -67,6 +113,10 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
   ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
                            zv::TextAlign::Left);
+  // The player's world rank from the last posted run ("#7"), empty until there is one.
+  zv::Label* rank = AddLabel(UIObject("FbIndex", &own->transform, {0.5f, 0.5f}, {40, 0}, {120, 40}), "", 26);
+  rank->color = colors::kCoin;
+  ranks->fbIndex = rank;
   ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 16}, {160, 18}, {1, 0.5f}),
                                   "BEST", 14, zv::TextAlign::Right);
   ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
@@ -89,6 +139,10 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                   &ranks->textLoadingD};
   zv::Ref<ButtonStatus>* looks[] = {&ranks->lookTopFriend, &ranks->lookTopCountry, &ranks->lookTopWorld,
                                     &ranks->lookTopMultiplayer};
+  PageAchievement::BoardView* views[] = {&ranks->boardFriend, &ranks->boardCountry, &ranks->boardWorld,
+                                         &ranks->boardMultiplayer};
+  zv::Ref<zv::GameObject>* contents[] = {nullptr, &ranks->panelTopCountry, &ranks->panelTopWorld,
+                                         &ranks->panelTopMultiplayer};
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
     zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 1}, {-165.0f + 110.0f * static_cast<float>(i), -420},
@@ -110,6 +164,26 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
     dots->textLoading = loadingLabel;
     *loadingTexts[i] = loadingLabel;
     *loadings[i] = loading;
+    // The friends tab keeps a line at its top for the friend code and its add button.
+    const float top = i == 0 ? 42.0f : 0.0f;
+    BuildBoardLines(&list->transform, top, *views[i]);
+    views[i]->loading = loading;
+    views[i]->status = loadingLabel;
+    if (contents[i]) *contents[i] = Modules::GetChildGameObject(list, "ScrollBoard");
+    loading->transform.SetAsLastSibling();  // over the (empty) lines
+    if (i == 0) {
+      zv::GameObject* codeLine = UIObject("FriendCodeLine", &list->transform, {0.5f, 1}, {0, -24}, {420, 40});
+      ranks->friendCodeLine = codeLine;
+      ranks->textFriendCode = AddLabel(UIObject("TextFriendCode", &codeLine->transform, {0, 0.5f}, {8, 0}, {290, 34},
+                                                {0, 0.5f}),
+                                       "", 18, zv::TextAlign::Left);
+      zv::Label* addCaption = nullptr;
+      TextButton("ButtonAddFriend", &codeLine->transform, {1, 0.5f}, {-58, 0}, {112, 36}, "ADD", colors::kGo,
+                 Bind(ranks, &PageAchievement::ButtonAddFriend), &addCaption);
+      addCaption->fontSize = 16;
+      ranks->textAddFriend = addCaption;
+      MirrorChildrenInRightToLeft(&codeLine->transform);
+    }
     list->SetActive(i == 0);
     *lists[i] = list;
   }

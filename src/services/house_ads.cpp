@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "localisation/all_languages.h"
+#include "meta/hero_pictures.h"
 #include "platform/object/engine.h"
 #include "platform/ui/graphic.h"
 #include "platform/time/time.h"
@@ -86,6 +87,17 @@ void HouseAdNetwork::Load(AdFormat format, const AdRequest& request) {
 
 bool HouseAdNetwork::IsLoaded(AdFormat format) const { return slots_[static_cast<int>(format)].loaded; }
 
+// "Name: Stella" → "Stella": the banner is too small for the card's label.
+static std::string NameOnly(const std::string& line) {
+  std::size_t colon = line.rfind(':');
+  std::size_t wide = line.rfind("\xEF\xBC\x9A");  // the full-width colon of CJK texts
+  std::size_t cut = colon == std::string::npos ? std::string::npos : colon + 1;
+  if (wide != std::string::npos && (cut == std::string::npos || wide + 3 > cut)) cut = wide + 3;
+  if (cut == std::string::npos) return line;
+  while (cut < line.size() && line[cut] == ' ') ++cut;
+  return cut < line.size() ? line.substr(cut) : line;
+}
+
 void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef& price, const ui::ImageRef& icon) {
   const int heroes = static_cast<int>(HeroCatalogue::heroes.size());
   const bool hero = item < heroes;
@@ -93,20 +105,33 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
   const int card = hero ? item : item - heroes;
   // The card's first line is the name.
   const std::string& text = card >= 0 && card < static_cast<int>(cards.size()) ? ui::Lang(cards[card]) : kNoText;
-  ui::SetText(name, std::string(text.begin(), std::find(text.begin(), text.end(), '\n')), ui::FontA());
+  std::string line(text.begin(), std::find(text.begin(), text.end(), '\n'));
+  const bool banner = icon.get() == HouseAdPages::Get().bannerIcon.get();
+  if (banner) line = NameOnly(line);
+  ui::SetText(name, line, ui::FontA());
   float cost = 0;
+  std::string id;
   if (hero && item < heroes) {
-    if (auto* h = HeroCatalogue::heroes[item] ? HeroCatalogue::heroes[item]->GetComponent<HeroController>() : nullptr)
+    if (auto* h = HeroCatalogue::heroes[item] ? HeroCatalogue::heroes[item]->GetComponent<HeroController>() : nullptr) {
       cost = h->costHero;
+      id = h->idHero;
+    }
   } else if (card >= 0 && card < static_cast<int>(HeroCatalogue::boards.size())) {
-    if (auto* b = HeroCatalogue::boards[card] ? HeroCatalogue::boards[card]->GetComponent<SkisController>() : nullptr)
+    if (auto* b = HeroCatalogue::boards[card] ? HeroCatalogue::boards[card]->GetComponent<SkisController>() : nullptr) {
       cost = b->costSkis;
+      id = b->idSkis;
+    }
   }
   ui::SetText(price, std::to_string(static_cast<long>(cost)));
   // The item itself turning on the stand, for the full-screen pages; the banner
-  // (and a scene without the stand) shows a tinted symbol.
-  if (HouseAdStand* stand = HouseAdStand::Instance; stand && icon.get() != HouseAdPages::Get().bannerIcon.get() && stand->Show(item)) {
-    ui::SetSprite(icon, stand->sprite.get());
+  // shows the item's catalogue picture; without GL, a tinted symbol.
+  const zv::Sprite* picture = nullptr;
+  if (HouseAdStand* stand = HouseAdStand::Instance; stand && !banner && stand->Show(item))
+    picture = stand->sprite.get();
+  else if (!id.empty())
+    picture = hero ? heropictures::Character(id) : heropictures::Board(id);
+  if (picture) {
+    ui::SetSprite(icon, picture);
     ui::SetImageColor(icon, zv::Color::Hex(0xFFFFFF));
     return;
   }

@@ -67,6 +67,10 @@ TEST_F(HostileProgram, ABadConfigurationFieldStopsTheStartNamingIt) {
       {R"({"storeFileName": "../escaped.sqlite", "saveKeyDefault": "wr4nzb"})", "storeFileName"},
       {R"({"storeFileName": "/tmp/escaped.sqlite", "saveKeyDefault": "wr4nzb"})", "storeFileName"},
       {R"({"applicationIdentifier": ["x"], "saveKeyDefault": "wr4nzb"})", "applicationIdentifier"},
+      {R"({"scores": "http://127.0.0.1:1", "saveKeyDefault": "wr4nzb"})", "scores"},
+      {R"({"scores": {"url": 8787}, "saveKeyDefault": "wr4nzb"})", "scores.url"},
+      {R"({"scores": {"url": "file:///etc/passwd"}, "saveKeyDefault": "wr4nzb"})", "scores.url"},
+      {R"({"geocode": {"host": "maps.example.org", "key": 12}, "saveKeyDefault": "wr4nzb"})", "geocode.key"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram("ZORVANE_CONTENT_DIR=" + ContentWithConfig(c.config), "--headless --seed 1 " + Data());
@@ -85,6 +89,7 @@ TEST_F(HostileProgram, BadFlagsAndScriptLinesExitWithStatusTwo) {
     std::string named;
   } cases[] = {
       {"--headless --seed 1e300", "--seed"},
+      {"--headless --scores ftp://127.0.0.1:21", "--scores"},
       {"--headless --dt nan", "--dt"},
       {"--demo track --headless --scene 4e9", "--scene"},
       {"--screenshot x.png --screenshot-frame 1e20", "--screenshot-frame"},

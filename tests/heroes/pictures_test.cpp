@@ -71,7 +71,9 @@ TEST_F(PicturesTest, EachCellShowsItsPictureDrawnOnceAndKeptAcrossOpeningsHomeAn
   PageConstructHero* page = HeroPage();
   const std::vector<const zv::Sprite*> heroes = CellPictures(page->contentHero);
   ASSERT_EQ(heroes.size(), Modules::listHeroUse.size());
-  EXPECT_EQ(zv::Pictures::taken() - before, static_cast<int>(heroes.size()));
+  // The menu's house-ad banner may already have drawn the item it shows; none is drawn twice.
+  EXPECT_LE(zv::Pictures::taken() - before, static_cast<int>(heroes.size()));
+  EXPECT_GE(zv::Pictures::taken() - before, static_cast<int>(heroes.size()) - 1);
   std::set<std::vector<uint8_t>> distinct;
   for (size_t i = 0; i < heroes.size(); ++i) {
     ExpectPictureOfSomething(heroes[i], "character " + std::to_string(i));
@@ -85,7 +87,8 @@ TEST_F(PicturesTest, EachCellShowsItsPictureDrawnOnceAndKeptAcrossOpeningsHomeAn
   ASSERT_EQ(boards.size(), Modules::listSkisUse.size());
   for (size_t i = 0; i < boards.size(); ++i) ExpectPictureOfSomething(boards[i], "board " + std::to_string(i));
   const int drawn = zv::Pictures::taken();
-  EXPECT_EQ(drawn - before, static_cast<int>(heroes.size() + boards.size()));
+  EXPECT_LE(drawn - before, static_cast<int>(heroes.size() + boards.size()));
+  EXPECT_GE(drawn - before, static_cast<int>(heroes.size() + boards.size()) - 1);
 
   // Home and back, the tabs again, a whole run and back: the same pictures, none drawn again.
   Click("ButtonGoHome");

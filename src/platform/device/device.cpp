@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/private_files.h"
@@ -180,6 +182,17 @@ std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& so
        {"applicationIdentifier", "gameName", "storeFileName", "saveKeyDefault", "privacyPolicyUrl", "storeListingLink"}) {
     auto it = cfg.find(field);
     if (it != cfg.end() && !it->is_string()) return source + ": " + field + ": expected a text";
+  }
+  // Outside services: the score service's address and the geocoding host and key.
+  for (const auto& [group, fields] : {std::pair<const char*, std::vector<const char*>>{"scores", {"url"}},
+                                      std::pair<const char*, std::vector<const char*>>{"geocode", {"host", "key"}}}) {
+    auto it = cfg.find(group);
+    if (it == cfg.end()) continue;
+    if (!it->is_object()) return source + ": " + group + ": expected an object";
+    for (const char* field : fields) {
+      auto f = it->find(field);
+      if (f != it->end() && !f->is_string()) return source + ": " + group + "." + field + ": expected a text";
+    }
   }
   // The profile stays inside the data folder: a bare file name, nothing that climbs out.
   const std::string store = ConfigText(cfg, "storeFileName", kDefaultStoreFileName);

@@ -32,7 +32,10 @@ struct State {
   bool held = false;
   Vec2 position;
   int systemResetCount = -1;
+  std::string pendingText, frameText;
   State() {
+    pendingText.reserve(64);
+    frameText.reserve(64);
     queue.reserve(256);
     deferred.reserve(64);
     frameEvents.reserve(256);
@@ -83,6 +86,9 @@ void Input::PushPadButton(PadButton button, bool down) {
   S().queue.push_back(e);
 }
 
+void Input::PushText(const std::string& utf8) { S().pendingText += utf8; }
+const std::string& Input::textTyped() { return S().frameText; }
+
 bool Input::GetKey(Key key) { return key < Key::Count && S().key[static_cast<int>(key)]; }
 bool Input::GetKeyDown(Key key) { return key < Key::Count && S().keyDown[static_cast<int>(key)]; }
 bool Input::GetKeyUp(Key key) { return key < Key::Count && S().keyUp[static_cast<int>(key)]; }
@@ -98,6 +104,8 @@ void Input::Update() {
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   s.padDown.fill(false);
+  s.frameText.assign(s.pendingText);
+  s.pendingText.clear();
   // Releases held back by PressKey come first: they belong to this frame.
   s.queue.insert(s.queue.begin(), s.deferred.begin(), s.deferred.end());
   s.deferred.clear();
@@ -152,6 +160,8 @@ void Input::Clear() {
   s.queue.clear();
   s.deferred.clear();
   s.frameEvents.clear();
+  s.pendingText.clear();
+  s.frameText.clear();
   s.key.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);

@@ -1,6 +1,6 @@
 // Device input as the game sees it: pointer events (mouse and touch) in screen
-// pixels with the origin at the bottom-left and y up, the device back key, and
-// keyboard and gamepad state for the game to map.
+// pixels with the origin at the bottom-left and y up, the device back key,
+// keyboard and gamepad state for the game to map, and typed text.
 //
 // Everything arrives through a queue (the window pushes what SDL reports, tests
 // and the headless driver push scripted input) and is applied at the start of a
@@ -8,13 +8,14 @@
 // Input::EnsureSystem() once a frame loop exists (the window and the UI do).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
 
 namespace zv {
 
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F3, F11, F12, Count };
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F3, F11, F12, Backspace, Return, Count };
 enum class PadButton { DPadLeft, DPadRight, DPadUp, DPadDown, A, B, Count };
 enum class PointerPhase { Down, Move, Up };
 
@@ -36,6 +37,10 @@ class Input {
   static void PushPadButton(PadButton button, bool down);
 
   // This frame's state.
+  // Typed text (UTF-8) as the keyboard's layout makes it, delivered with the next frame.
+  static void PushText(const std::string& utf8);
+  // The text typed for this frame ("" when none).
+  static const std::string& textTyped();
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);

@@ -171,6 +171,32 @@ void Avatar(Canvas& c) {
   c.Fill(Intersect(disc, Ellipse({64, 118}, 44, 38)), person);
 }
 
+// "avatar:SKIN:SHIRT:HAIR" (six hex digits each): the person icon in those
+// colours, with a cap of hair. False for a name that does not parse.
+bool DrawColouredAvatar(const std::string& name, Canvas& c) {
+  if (name.size() != 27 || name[13] != ':' || name[20] != ':') return false;
+  Color col[3];
+  for (int k = 0; k < 3; ++k) {
+    int value = 0;
+    for (size_t i = 7 + 7 * k; i < 13 + 7 * static_cast<size_t>(k); ++i) {
+      const char h = name[i];
+      const int digit = h >= '0' && h <= '9'   ? h - '0'
+                        : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                        : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    col[k] = Color::Hex(value);
+  }
+  Sdf disc = Circle(kMid, 60);
+  c.Fill(disc, Color::Hex(0x5A6E8C));
+  c.Fill(Intersect(disc, Ellipse({64, 118}, 44, 38)), col[1]);
+  c.Fill(Circle({64, 50}, 22), col[0]);
+  c.Fill(Intersect(Circle({64, 50}, 23), Box({64, 34}, {26, 10}, 4)), col[2]);
+  return true;
+}
+
 void Pause(Canvas& c) {
   Sdf bars = Union(Box({44, 64}, {12, 40}, 6), Box({84, 64}, {12, 40}, 6));
   c.FillOutlined(bars, kWhite, kInk, 4);
@@ -328,6 +354,13 @@ const Sprite* GetIcon(const std::string& name) {
       sprite = std::make_unique<Sprite>();
       canvas.ToSprite(*sprite);
     }
+  if (!sprite && name.rfind("avatar:", 0) == 0) {
+    Canvas canvas(128, 128);
+    if (DrawColouredAvatar(name, canvas)) {
+      sprite = std::make_unique<Sprite>();
+      canvas.ToSprite(*sprite);
+    }
+  }
   if (!sprite && name.rfind("flag_", 0) == 0) {
     Canvas canvas(128, 85);
     if (DrawFlag(name.substr(5), canvas)) {

@@ -43,6 +43,9 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_F3: key = Key::F3; return true;
     case SDLK_F11: key = Key::F11; return true;
     case SDLK_F12: key = Key::F12; return true;
+    case SDLK_BACKSPACE: key = Key::Backspace; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = Key::Return; return true;
     default: return false;
   }
 }
@@ -226,6 +229,9 @@ bool Window::PollEvents() {
         if (e.type == SDL_KEYDOWN && key == Key::F11) SetFullscreen(!fullscreen_);
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::PushText(e.text.text);
+        break;
       // SDL reports y downwards; the runtime's pointer y grows upwards from the bottom.
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

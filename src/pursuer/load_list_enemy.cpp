@@ -1,0 +1,173 @@
+// The rival-list loader (see load_list_enemy.h).
+#include "pursuer/load_list_enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/time/time.h"
+#include "runner/hero_catalogue.h"
+#include "runner/hero_controller.h"
+#include "state/modules.h"
+#include "state/save_load_data.h"
+
+namespace {
+constexpr int kRivalsShown = 5;
+constexpr std::size_t kNameLimit = 24;  // characters, as the service takes them
+
+// At most 24 characters of UTF-8 text with control characters dropped.
+std::string ServiceName(const std::string& text) {
+  std::string out;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size() && characters < kNameLimit;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (c < 0x20 || c == 0x7F || i + len > text.size()) {
+      ++i;
+      continue;
+    }
+    out.append(text, i, len);
+    i += len;
+    ++characters;
+  }
+  return out.empty() ? std::string("Runner") : out;
+}
+}  // namespace
+
+LoadListEnemy::LoadListEnemy() {
+  Method("PostScoreWorld", &LoadListEnemy::PostScoreWorld);
+  Method("PostScoreFBNew", &LoadListEnemy::PostScoreFBNew);
+  Method("GetScoreFBNew", &LoadListEnemy::GetScoreFBNew);
+}
+
+void LoadListEnemy::Start() {
+  ScoreService::Get().LoadAccount();
+  CallStart();
+}
+
+void LoadListEnemy::Update() {
+  if (Modules::statusGame == StatusGame::play) runSeconds += zv::Time::deltaTime;
+}
+
+ScoreService::Player LoadListEnemy::CurrentPlayer() {
+  ScoreService::Player p;
+  p.name = ServiceName(Modules::fbName);
+  p.country = ScoreService::ServiceCountry(SaveLoadData::LoadData("CodeCountry", true));
+  for (std::size_t i = 0; i < HeroCatalogue::heroes.size(); ++i)
+    if (const zv::GameObject* hero = HeroCatalogue::heroes[i].get())
+      if (const auto* h = hero->GetComponent<HeroController>(); h && h->idHero == Modules::codeHeroUse)
+        p.character = static_cast<int>(std::min<std::size_t>(i, 63));
+  return p;
+}
+
+void LoadListEnemy::FillLists(const std::vector<ScoreEntry>& entries, float best, const std::string& ownCode) {
+  std::vector<const ScoreEntry*> above;
+  for (const ScoreEntry& e : entries)
+    if (e.score > best && (ownCode.empty() || e.friendCode != ownCode)) above.push_back(&e);
+  std::stable_sort(above.begin(), above.end(), [](const ScoreEntry* a, const ScoreEntry* b) { return a->score > b->score; });
+  Modules::fbNameEnemy.clear();
+  Modules::fbHighScore.clear();
+  Modules::fbAvatarEnemy.clear();
+  for (const ScoreEntry* e : above) {
+    Modules::fbNameEnemy.push_back(e->name);
+    Modules::fbHighScore.push_back(e->score);
+    const auto& icons = HeroCatalogue::avatarIcons;
+    Modules::fbAvatarEnemy.push_back(e->character >= 0 && e->character < static_cast<int>(icons.size())
+                                         ? icons[static_cast<std::size_t>(e->character)]
+                                         : std::string("avatar"));
+  }
+}
+
+void LoadListEnemy::RunEnded() {
+  pendingScore = static_cast<int>(std::lround(std::max(0.0f, Modules::scorePlayer)));
+  pendingSeconds = runSeconds;
+  runSeconds = 0;
+  CallStart();
+}
+
+void LoadListEnemy::CallStart() {
+  ++generation_;
+  statusPost = false;
+  Modules::fbAvatarEnemy.clear();
+  Modules::fbNameEnemy.clear();
+  Modules::fbHighScore.clear();
+  CancelInvoke("PostScoreWorld");
+  CancelInvoke("PostScoreFBNew");
+  CancelInvoke("GetScoreFBNew");
+  if (!ScoreService::Get().online()) {
+    ScoreService::Get().RefreshBoards("", 0);  // every board says offline
+    return;
+  }
+  if (Modules::countryEnemy == 1) {
+    PostScore();
+    Invoke("PostScoreWorld", 0);
+  } else {
+    Invoke("PostScoreFBNew", 0);
+    Invoke("GetScoreFBNew", 0);
+  }
+}
+
+void LoadListEnemy::PostScoreWorld() {
+  if (!statusPost) {
+    Invoke("PostScoreWorld", 1.0f);
+    return;
+  }
+  GetScoreCountry();
+}
+
+// Posts the run waiting (or, with none, makes sure the account is there), then
+// marks the post done whatever the answer: the lists are fetched either way.
+void LoadListEnemy::PostScore() {
+  zv::Ref<LoadListEnemy> self(this);
+  const int generation = generation_;
+  auto finished = [self, generation] {
+    LoadListEnemy* me = self.get();
+    if (!me || me->generation_ != generation) return;
+    me->statusPost = true;
+    me->AfterPost();
+  };
+  ScoreService& service = ScoreService::Get();
+  if (pendingScore >= 0 && pendingSeconds > 0) {
+    const int score = pendingScore;
+    const double seconds = pendingSeconds;
+    pendingScore = -1;
+    service.PostScore(CurrentPlayer(), score, seconds, [finished](const ScoreService::PostResult&) { finished(); });
+  } else {
+    pendingScore = -1;
+    service.EnsurePlayer(CurrentPlayer(), [finished](bool) { finished(); });
+  }
+}
+
+void LoadListEnemy::AfterPost() {
+  ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
+                                    static_cast<int>(std::lround(Modules::totalScore)));
+}
+
+void LoadListEnemy::GetScoreCountry() {
+  zv::Ref<LoadListEnemy> self(this);
+  const int generation = generation_;
+  const std::string country = ScoreService::ServiceCountry(SaveLoadData::LoadData("CodeCountry", true));
+  const float best = Modules::totalScore;
+  ScoreService::Get().FetchRivals(country, static_cast<int>(std::lround(best)), kRivalsShown,
+                                  [self, generation, best](bool ok, const std::vector<ScoreEntry>& entries) {
+                                    LoadListEnemy* me = self.get();
+                                    if (!me || me->generation_ != generation || !ok) return;
+                                    FillLists(entries, best, ScoreService::Get().friendCode());
+                                  });
+}
+
+void LoadListEnemy::PostScoreFBNew() { PostScore(); }
+
+void LoadListEnemy::GetScoreFBNew() {
+  if (!statusPost) {
+    Invoke("GetScoreFBNew", 1.0f);
+    return;
+  }
+  zv::Ref<LoadListEnemy> self(this);
+  const int generation = generation_;
+  const float best = Modules::totalScore;
+  ScoreService::Get().FetchFriends([self, generation, best](bool ok, const std::vector<ScoreEntry>& entries) {
+    LoadListEnemy* me = self.get();
+    if (!me || me->generation_ != generation || !ok) return;
+    FillLists(entries, best, ScoreService::Get().friendCode());
+  });
+}

@@ -1,0 +1,45 @@
+// LoadListEnemy: fills the rival lists of Modules (fbNameEnemy, fbHighScore,
+// fbAvatarEnemy) from the score service. CallStart posts the run just ended (if
+// any) and then fetches the players just above the best score: in the player's
+// country (the world when it is unknown) when countryEnemy is 1, otherwise among
+// friends. The lists hold only players above the best, best first, so the last
+// one is the nearest rival: the score to beat. Offline the lists stay empty and
+// the score to beat is the player's own best.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/object/component.h"
+#include "pursuer/score_service.h"
+
+class LoadListEnemy : public zv::ComponentT<LoadListEnemy> {
+ public:
+  zv::Ref<zv::GameObject> fbController;  // no social sign-in here: unused
+  bool statusPost = false;                // the run (or, with none, the account) is posted
+  // The run waiting to be posted; pendingScore -1 when there is none.
+  int pendingScore = -1;
+  double pendingSeconds = 0;
+  double runSeconds = 0;  // play time of the run under way, in game seconds
+
+  LoadListEnemy();
+  void Start() override;  // reads the account, then CallStart for the first run's rivals
+  void Update() override;
+
+  void CallStart();
+  // The end of a run: keeps its score and length for the post, then CallStart.
+  void RunEnded();
+  void PostScoreWorld();
+  void PostScore();
+  void GetScoreCountry();
+  void PostScoreFBNew();
+  void GetScoreFBNew();
+
+  // The player as the service shows them: name, saved country, character in use.
+  static ScoreService::Player CurrentPlayer();
+  // The rivals of `entries` above `best`, best first, into the Modules lists.
+  static void FillLists(const std::vector<ScoreEntry>& entries, float best, const std::string& ownCode);
+
+ private:
+  void AfterPost();
+  int generation_ = 0;  // a new CallStart drops the answers of the older one
+};

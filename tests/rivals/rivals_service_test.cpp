@@ -1,0 +1,320 @@
+// The game against the real score service (zorvane-scores, started on a
+// loopback port with its own SQLite file), booted as the program boots: two
+// players of different countries play runs; each run's score is posted at its
+// end; the second player, racing among friends, gets the first as the rival to
+// beat on the track; the rankings tabs list both in order with the player's own
+// line highlighted; with the service down every tab says it is offline and the
+// game plays on.
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/autopilot.h"
+#include "common/boot_fixture.h"
+#include "localisation/all_languages.h"
+#include "meta/page_achievement.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/store/kv_store.h"
+#include "pursuer/load_list_enemy.h"
+#include "pursuer/score_service.h"
+#include "runflow/run_scene.h"
+#include "state/modules.h"
+#include "state/save_load_data.h"
+
+extern char** environ;
+
+namespace {
+
+#ifndef ZV_SCORES_PROGRAM
+#define ZV_SCORES_PROGRAM ""
+#endif
+
+// The built service; $ZORVANE_SCORES_PROGRAM names another copy.
+std::string ScoresProgram() {
+  const char* other = std::getenv("ZORVANE_SCORES_PROGRAM");
+  return other && *other ? other : ZV_SCORES_PROGRAM;
+}
+
+int FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+// zorvane-scores as a child process on 127.0.0.1.
+class ScoresProcess {
+ public:
+  bool Start(const std::string& db) {
+    port_ = FreeLoopbackPort();
+    const std::string program = ScoresProgram(), port = std::to_string(port_);
+    const char* argv[] = {program.c_str(), "--db", db.c_str(), "--port", port.c_str(), "--host", "127.0.0.1", nullptr};
+    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    httplib::Client client("127.0.0.1", port_);
+    for (int i = 0; i < 200; ++i) {
+      if (auto r = client.Get("/v1/health"); r && r->status == 200) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  ~ScoresProcess() { Stop(); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  nlohmann::json Get(const std::string& path) const {
+    httplib::Client client("127.0.0.1", port_);
+    auto r = client.Get(path.c_str());
+    return r && r->status == 200 ? nlohmann::json::parse(r->body, nullptr, false) : nlohmann::json();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+class RivalsOnline : public zvtest::GameBootTest {
+ protected:
+  void SetUp() override {
+    if (ScoresProgram().empty() || !std::filesystem::exists(ScoresProgram()))
+      GTEST_SKIP() << "zorvane-scores is not built";
+    db_ = (std::filesystem::temp_directory_path() / ("zorvane-rivals-" + std::to_string(::getpid()) + ".sqlite")).string();
+    std::filesystem::remove(db_);
+    ASSERT_TRUE(service.Start(db_)) << "zorvane-scores did not answer on " << service.url();
+    std::string error;
+    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+    GameBootTest::SetUp();
+  }
+  void TearDown() override {
+    GameBootTest::TearDown();
+    ScoreService::ResetForTests();
+    service.Stop();
+    std::error_code ec;
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db_ + end, ec);
+    for (const std::string& d : extraDirs_) std::filesystem::remove_all(d, ec);
+  }
+
+  // Runs frames until every request to the service has its answer (the service
+  // answers in milliseconds; the frames only give it the time), twice: the
+  // fetches that follow a post start on the rivals' one-second poll.
+  void SettleWithService() {
+    for (int round = 0; round < 2; ++round) {
+      int i = 0;
+      for (; i < 4000; ++i) {
+        const LoadListEnemy* rivals = RunScene::rivals.get();
+        if (ScoreService::Get().inFlight() == 0 && (!rivals || rivals->statusPost) && i > 2) break;
+        host.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (i == 4000) ADD_FAILURE() << "the service's answers never all arrived";
+      if (round == 0) Wait(1.2);
+    }
+  }
+  // Starts as another player: a profile of their own, in their country.
+  void BecomePlayer(const std::string& name, const char* country) {
+    dataDir = (std::filesystem::temp_directory_path() / ("zorvane-rival-" + std::to_string(::getpid()) + "-" + name)).string();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    extraDirs_.push_back(dataDir);
+    Relaunch();
+    SaveLoadData::SaveData("CodeCountry", country, true);
+    zv::KeyValueStore::Main().Flush();
+    SkipGuide();  // relaunches: the account is registered with that country
+    SettleWithService();
+  }
+  // One run, steered around obstacles for `steerSeconds` and then left to crash,
+  // then the end-of-run pages and home. Returns the run's score.
+  int PlayOneRun(double steerSeconds) {
+    int score = -1;
+    PlayOneRunInto(steerSeconds, score);
+    return score;
+  }
+  void PlayOneRunInto(double steerSeconds, int& score) {
+    Play();
+    const int frames = static_cast<int>(steerSeconds / host.frameSeconds());
+    for (int i = 0; i < frames && Modules::statusGame != StatusGame::over; ++i) {
+      SteerAroundObstacles(host);
+      host.Frames(1);
+    }
+    ASSERT_TRUE(WaitForCrash());
+    ASSERT_TRUE(FinishRun(false, [&](const std::string& page) {
+      if (page == "ContainAchievement") score = static_cast<int>(std::lround(Modules::scorePlayer));
+    }));
+    SettleWithService();
+  }
+  PageAchievement* Rankings() {
+    zv::GameObject* page = Modules::containAchievement.get();
+    zv::Transform* cam = page ? page->transform.Find("MainCamera") : nullptr;
+    return cam ? cam->gameObject()->GetComponent<PageAchievement>() : nullptr;
+  }
+  // The lines a tab shows now, as (friend code is not shown) "name|score".
+  static std::vector<std::string> Lines(const PageAchievement::BoardView& view) {
+    std::vector<std::string> out;
+    for (const auto& row : view.rows)
+      if (row.root && row.root->activeSelf()) out.push_back(ui::GetText(row.name) + "|" + ui::GetText(row.score));
+    return out;
+  }
+  ScoresProcess service;
+
+ private:
+  std::string db_;
+  std::vector<std::string> extraDirs_;
+};
+
+TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
+  // Ana in Germany plays a run: it is posted at its end.
+  BecomePlayer("ana", "DE");
+  ASSERT_TRUE(ScoreService::Get().registered());
+  const std::string anaCode = ScoreService::Get().friendCode();
+  ASSERT_TRUE(ScoreService::IsFriendCode(anaCode));
+  // Runs until one beats a new player's best of 100 (the steering is no expert).
+  int anaBest = 0;
+  for (int run = 0; run < 5 && anaBest <= 100; ++run) {
+    zv::Random::Seed(static_cast<uint64_t>(11 + run));  // another track each time
+    anaBest = std::max(anaBest, PlayOneRun(90));
+  }
+  ASSERT_GT(anaBest, 100) << "above a new player's best";
+  nlohmann::json top = service.Get("/v1/top?board=DE&n=20");
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], anaBest);
+  EXPECT_EQ(top["entries"][0]["friendCode"], anaCode);
+  const std::string anaName = top["entries"][0].value("name", "");
+
+  // Bo in France races among friends: the settings row switches the source, and
+  // Ana's code typed on the rankings page makes her a friend.
+  BecomePlayer("bo", "FR");
+  const std::string boCode = ScoreService::Get().friendCode();
+  ASSERT_NE(boCode, anaCode);
+  EXPECT_TRUE(Modules::fbHighScore.empty()) << "no one in France is above Bo yet";
+  Click("ButtonSetting");
+  Click("ButtonCountryEnemy");
+  EXPECT_EQ(Modules::countryEnemy, 0);
+  host.Key("escape");  // the back key closes the settings
+  Wait(1);
+  Click("ButtonRanking");
+  Click("ButtonTopFriend");
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_NE(ui::GetText(ranks->textFriendCode).find(boCode), std::string::npos) << "Bo's own code is shown";
+  // A code that is not one, and Bo's own, are refused with a note; nothing is added.
+  for (const std::string& refused : {std::string("ZZ1"), boCode}) {
+    Click("ButtonAddFriend");
+    zv::Input::PushText(refused);
+    Wait(0.1);
+    zv::Input::PressKey(zv::Key::Return);
+    Wait(0.1);
+    EXPECT_TRUE(ScoreService::Get().friendCodes().empty()) << refused;
+    EXPECT_EQ(ui::GetText(ranks->textFriendCode).find(ui::Lang(AllLanguages::topBadFriendCode)), 0u) << refused;
+  }
+  // Ana's code typed in small letters, in two goes, with a slip taken back.
+  std::string lower = anaCode;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Click("ButtonAddFriend");
+  zv::Input::PushText(lower.substr(0, 4) + "x");
+  Wait(0.1);
+  zv::Input::PressKey(zv::Key::Backspace);
+  Wait(0.1);
+  zv::Input::PushText(lower.substr(4));
+  Wait(0.1);
+  zv::Input::PressKey(zv::Key::Return);
+  Wait(0.1);
+  EXPECT_EQ(ScoreService::Get().friendCodes(), std::vector<std::string>{anaCode});
+  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+  EXPECT_EQ(GameHost::ActivePage(), "ContainAchievement") << "typing never left the page";
+  SettleWithService();
+  Wait(1.5);  // the page shows changed boards once a second
+  // Bo has no score yet, so the friends' board has Ana alone.
+  ASSERT_EQ(Lines(ranks->boardFriend), std::vector<std::string>{anaName + "|" + std::to_string(anaBest)});
+  Click("ButtonGoHome");
+
+  // The new source takes effect at the next start: Ana is the rival to beat.
+  Relaunch();
+  SettleWithService();
+  ASSERT_EQ(Modules::fbHighScore, std::vector<float>{static_cast<float>(anaBest)});
+  Play();
+  EXPECT_EQ(Modules::totalScoreNow, static_cast<float>(anaBest)) << "the score to beat on the track is Ana's";
+  zv::GameObject* caption = Modules::GetChildGameObject(Modules::panelHighScoreNow.get(), "TextCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(ui::GetText(ui::LabelOf(caption)), anaName) << "with her name";
+  // Bo runs longer, past Ana.
+  int boBest = 0;
+  {
+    const int frames = static_cast<int>(90 / host.frameSeconds());
+    for (int i = 0; i < frames && Modules::statusGame != StatusGame::over; ++i) {
+      SteerAroundObstacles(host);
+      host.Frames(1);
+    }
+    ASSERT_TRUE(WaitForCrash());
+    ASSERT_TRUE(FinishRun(false, [&](const std::string& page) {
+      if (page == "ContainAchievement") boBest = static_cast<int>(std::lround(Modules::scorePlayer));
+    }));
+    SettleWithService();
+  }
+
+  // The rankings page after Home lists both on the world board, best first, Bo's
+  // own line highlighted.
+  Click("ButtonRanking");
+  Click("ButtonTopWorld");
+  SettleWithService();
+  Wait(1.5);
+  ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  const std::vector<std::string> world = Lines(ranks->boardWorld);
+  ASSERT_EQ(world.size(), 2u);
+  const int high = std::max(anaBest, boBest), low = std::min(anaBest, boBest);
+  EXPECT_EQ(world[0].substr(world[0].find('|') + 1), std::to_string(high));
+  EXPECT_EQ(world[1].substr(world[1].find('|') + 1), std::to_string(low));
+  const std::size_t boLine = world[0].find(ui::Lang(AllLanguages::topYou)) == 0 ? 0 : 1;
+  EXPECT_EQ(world[boLine].find(ui::Lang(AllLanguages::topYou)), 0u) << "Bo's own line says so";
+  EXPECT_EQ(ui::ImageColor(ranks->boardWorld.rows[boLine].back), ranks->colorOwnRow);
+  EXPECT_NE(ui::ImageColor(ranks->boardWorld.rows[1 - boLine].back), ranks->colorOwnRow);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#" + std::to_string(boLine + 1)) << "Bo's world rank on his own line";
+  // Each country's board has its own player.
+  const std::vector<std::string> country = Lines(ranks->boardCountry);
+  ASSERT_EQ(country.size(), 1u);
+  EXPECT_EQ(country[0].find(ui::Lang(AllLanguages::topYou)), 0u);
+}
+
+TEST_F(RivalsOnline, WithTheServiceDownEveryTabSaysOfflineAndTheGamePlaysOn) {
+  BecomePlayer("cy", "ES");
+  service.Stop();
+  Relaunch();
+  SettleWithService();
+  EXPECT_GT(PlayOneRun(0), 0) << "the run counted";
+  Click("ButtonRanking");
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  for (const PageAchievement::BoardView* view :
+       {&ranks->boardFriend, &ranks->boardCountry, &ranks->boardWorld, &ranks->boardMultiplayer}) {
+    EXPECT_TRUE(Lines(*view).empty());
+    ASSERT_TRUE(view->loading);
+    EXPECT_TRUE(view->loading->activeSelf());
+    EXPECT_EQ(ui::GetText(view->status), ui::Lang(AllLanguages::topOffline));
+  }
+  Click("ButtonGoHome");
+  Play();
+  EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+}  // namespace
