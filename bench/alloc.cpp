@@ -1,11 +1,11 @@
-// Heap allocations per frame over a scripted play-through of the whole game
-// headless: the menu, a run with power-ups (magnet, sneakers, jetpack, score
-// multiplier, hoverboard), the pause dialog, the crash and the end-of-run pages.
-// Global operator new is replaced to count; each frame is put under the page it
-// was on (power-ups and pause told apart) and a frame is "steady" once its page
-// has been shown for kSettle frames. Prints the table per page; with
-// ZORVANE_ALLOC_TRACE=1 it also prints the call stacks of steady-frame
-// allocations (as offsets in the program for addr2line -f -C -e build/bench_alloc).
+// Heap allocations per frame over the scripted play-through of the whole game
+// (app/play_through.h), headless: the menu, four runs with every timed power-up,
+// the pause dialog, the crash, the revive prompt and the end-of-run pages, then
+// the bonus road. Global operator new is replaced to count; each frame is put
+// under its situation (app/play_situation.h) and, from the second run on,
+// counted as steady or not by SteadyFrames (tests/perf keeps those at zero). Prints the table per page; with ZORVANE_ALLOC_TRACE=1 also the
+// call stacks of steady-frame allocations by page (as offsets in the program,
+// for addr2line -f -C -i -e build/bench_alloc).
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -17,9 +17,9 @@
 #include <new>
 #include <string>
 
-#include "app/autopilot.h"
 #include "app/game_host.h"
-#include "meta/page_main_game.h"
+#include "app/play_situation.h"
+#include "app/play_through.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -27,8 +27,6 @@
 #include "platform/store/kv_store.h"
 #include "platform/time/time.h"
 #include "platform/window/screen.h"
-#include "runflow/run_scene.h"
-#include "runner/hero_controller.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 
@@ -43,10 +41,12 @@ constexpr int kTraceDepth = 10, kTraceSlots = 4096;
 struct TracedStack {
   void* frames[kTraceDepth];
   int depth;
+  int page;  // PageCount::order of the page it happened on
 };
 TracedStack gTraced[kTraceSlots];
 int gTracedCount = 0;
 bool gTracing = false;
+int gTracePage = 0;
 thread_local bool gInTrace = false;
 
 void Trace() {
@@ -54,6 +54,7 @@ void Trace() {
   gInTrace = true;
   TracedStack& t = gTraced[gTracedCount++];
   t.depth = backtrace(t.frames, kTraceDepth);
+  t.page = gTracePage;
   gInTrace = false;
 }
 
@@ -93,79 +94,45 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-constexpr int kSettle = 30;  // frames a page needs to settle (opening animations, first labels)
-
 struct PageCount {
   int order = 0;
   long frames = 0, steadyFrames = 0, steadyAllocations = 0, worstSteady = 0, allocations = 0;
 };
-
-// The page as a player sees it: the active page container, and on the main page
-// the run's state and its power-up.
-const char* Situation() {
-  const std::string& page = GameHost::ActivePage();
-  if (page != "ContainMainGame") return page.c_str();
-  if (zv::Time::timeScale == 0) return "pause";
-  switch (Modules::statusGame) {
-    case StatusGame::menu: return "menu";
-    case StatusGame::start: return "run start";
-    case StatusGame::over: return "revive prompt";
-    case StatusGame::flyScene: return "run, balloon";
-    case StatusGame::bonusEffect: return "run, bonus road";
-    default: break;
-  }
-  if (Modules::useRocket) return "run, jetpack";
-  if (Modules::useMagnet) return "run, magnet";
-  if (Modules::usePower) return "run, sneakers";
-  if (Modules::useXPoint) return "run, 2x";
-  if (Modules::useSkis) return "run, hoverboard";
-  return "run";
-}
 
 class CountingHost : public GameHost {
  public:
   using GameHost::GameHost;
   void Frames(int count) override {
     for (int i = 0; i < count; ++i) {
-      // Read before the frame: a scene change during it frees the old name.
-      const std::string situation = Situation();
-      if (situation != last_) {
-        last_ = situation;
-        sinceChange_ = 0;
-      }
-      gTracing = traceSteady && sinceChange_ >= kSettle;
+      steady_.Before();
+      auto [it, fresh] = pages.try_emplace(steady_.situation());
+      if (fresh) it->second.order = static_cast<int>(pages.size());
+      gTracePage = it->second.order;
+      gTracing = traceSteady && counting && steady_.settled();
+      const int tracedBefore = gTracedCount;
       const unsigned long before = gAllocations.load();
       GameHost::Frames(1);
       const long made = static_cast<long>(gAllocations.load() - before);
       gTracing = false;
-      auto [it, fresh] = pages.try_emplace(situation);
-      if (fresh) it->second.order = static_cast<int>(pages.size());
       PageCount& p = it->second;
       ++p.frames;
       p.allocations += made;
-      if (++sinceChange_ > kSettle) {
+      if (steady_.After() && counting) {
         ++p.steadyFrames;
         p.steadyAllocations += made;
         p.worstSteady = std::max(p.worstSteady, made);
+      } else {
+        gTracedCount = tracedBefore;  // only steady frames are traced
       }
     }
   }
   std::map<std::string, PageCount> pages;
   bool traceSteady = false;
+  bool counting = false;  // steady frames are counted from the second run on
 
  private:
-  std::string last_;
-  int sinceChange_ = 0;
+  SteadyFrames steady_;
 };
-
-HeroController* Hero() {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
-}
-
-void StartPowerUp(TypeItems item) {
-  if (HeroController* hero = Hero(); hero && Modules::statusGame == StatusGame::play)
-    hero->RunFunctionItem(item, Modules::mainCharacter->transform.position().x, true);
-}
 
 }  // namespace
 
@@ -190,34 +157,11 @@ int main() {
     }
     const char* trace = std::getenv("ZORVANE_ALLOC_TRACE");
     host.traceSteady = trace && *trace == '1';
-    host.Frames(300);  // the menu
-    RunAutopilot(host, 5);  // play, the intro, the first seconds of the run
-    RunAutopilot(host, 5);
-    for (TypeItems item : {TypeItems::magnet, TypeItems::sneaker, TypeItems::jetpack, TypeItems::xpoint}) {
-      StartPowerUp(item);
-      RunAutopilot(host, 4);
-    }
-    if (Modules::statusGame == StatusGame::play && RunScene::Page()) {
-      RunScene::Page()->ButtonPauseGameClick();
-      host.Frames(240);
-      host.Click("ButtonResume");
-      RunAutopilot(host, 5);
-    }
-    // No more steering: the runner crashes, the revive prompt runs out.
-    for (int i = 0; i < 6000 && GameHost::ActivePage() == "ContainMainGame"; ++i) {
-      host.Frames(1);
-      if (Modules::bonusFirstBox && Modules::bonusFirstBox->activeSelf()) host.Click("ButtonCloseBonus");
-    }
-    // Each end-of-run page for a while, then on.
-    for (int i = 0; i < 10 && GameHost::ActivePage() != "ContainMainGame"; ++i) {
-      host.Frames(300);
-      const std::string page = GameHost::ActivePage();
-      if (page == "ContainAchievement") host.Click("ButtonGoHome");
-      else if (page == "ContainOpenBox") host.Click("ButtonTapBox");
-      else if (page == "ContainHighScore") host.Click("ButtonTapContinue");
-    }
-    host.Frames(300);  // the menu again, after the reset
-    std::printf("bench_alloc: heap allocations per frame, steady = after %d frames on the page\n", kSettle);
+    // The first run makes what the game keeps for later (spare panels, worn
+    // models); steady frames are counted from the second on, as the test does.
+    PlayThroughTheGame(host, 4, [&](int run) { host.counting = run >= 1; });
+    std::printf("bench_alloc: heap allocations per frame; steady (second run on): %d frames on the page, no page change, no save\n",
+                SteadyFrames::kSettle);
     std::printf("  %-22s %7s %7s %12s %12s %10s\n", "page", "frames", "steady", "per steady", "worst steady",
                 "all frames");
     std::map<int, const std::pair<const std::string, PageCount>*> byOrder;
@@ -233,6 +177,8 @@ int main() {
       std::map<std::string, int> stacks;
       for (int i = 0; i < gTracedCount; ++i) {
         std::string key;
+        for (const auto& [name, page] : host.pages)
+          if (page.order == gTraced[i].page) key = "[" + name + "] ";
         char address[32];
         for (int f = 1; f < gTraced[i].depth; ++f) {
           Dl_info info{};

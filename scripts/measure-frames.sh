@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Frame timing of the game's menu, a run and the end-of-run pages next to the
 # reference scene (bench/reference_scene.cpp), each in its turn on the same two
-# cores under Xvfb with software GL, then start-up times. Prints medians over
-# the repetitions: mean and p99 frame interval, mean and p99 busy time, and the
-# busy ratio to the reference.
+# cores under Xvfb with software GL, then start-up times. The mystery-box page,
+# which no recorded script reaches, comes from bench/page_frames.cpp. Prints
+# medians over the repetitions: mean and p99 frame interval, mean and p99 busy
+# time, and the busy ratio to the reference.
 # Usage: scripts/measure-frames.sh [BUILD_DIR]   (REPS=3 DURATION=20 STARTUPS=5)
 set -euo pipefail
 build=${1:-build}
@@ -44,23 +45,29 @@ for ((r = 1; r <= reps; ++r)); do
   out=$("${pin[@]}" "${xrun[@]}" "${game[@]}" --seed 7 --data-dir "$work/d" --screenshot "$work/x.png" --script "$work/pages.zvs" --realtime --stats)
   record high-score ContainHighScore "$out"
   record rankings ContainAchievement "$out"
+  record mystery-box ContainOpenBox "$("${pin[@]}" "${xrun[@]}" "$build/bench_page_frames")"
 done
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 column_median() { awk -v n="$1" -v c="$2" '$1 == n {print $c}' "$work/samples" | median; }
 refBusy=$(column_median reference 4)
 printf '%-11s %10s %10s %10s %10s %8s\n' page "mean int" "p99 int" "mean busy" "p99 busy" "busy/ref"
-for name in reference menu run high-score rankings; do
+for name in reference menu run high-score mystery-box rankings; do
   busy=$(column_median "$name" 4)
   printf '%-11s %10s %10s %10s %10s %8.2f\n' "$name" "$(column_median "$name" 2)" "$(column_median "$name" 3)" "$busy" \
     "$(column_median "$name" 5)" "$(awk -v b="$busy" -v r="$refBusy" 'BEGIN {print b / r}')"
 done
 
-# Start-up: process start to the loading scene's first frame and to "Tap to play".
+# Start-up: process start to the loading scene's first frame and to "Tap to play",
+# on a profile that has answered the first launch's consent question (a window
+# would otherwise wait for the answer).
+"$build/zorvane" --headless --fresh --data-dir "$work/consented" --script "$work/one.zvs" >/dev/null
 for path in windowed offscreen; do
   for ((s = 1; s <= startups; ++s)); do
     if [[ $path == windowed ]]; then
-      out=$("${pin[@]}" "${xrun[@]}" "${game[@]}" --data-dir "$work/s$s" --seconds 6 --stats)
+      rm -rf "$work/s$s"
+      cp -r "$work/consented" "$work/s$s"
+      out=$("${pin[@]}" "${xrun[@]}" "$build/zorvane" --size 540x960 --data-dir "$work/s$s" --seconds 6 --stats)
     else
       out=$(SDL_VIDEODRIVER=offscreen "${pin[@]}" "${game[@]}" --data-dir "$work/o$s" --screenshot "$work/x.png" \
         --script "$work/one.zvs" --realtime --stats)

@@ -168,8 +168,9 @@ void GameHost::Frames(int count) {
       nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
     }
     if (clockSet_) clockRun_ += dt_;
-    if (!frameCosts && !stats) {
+    if (!frameCosts && !stats && !(overlay && overlay->shown())) {
       zv::Engine::Get().Tick(dt_);
+      if (overlay && zv::Input::GetKeyDown(zv::Key::F3)) overlay->Frame(true, ActivePage(), dt_, 0);
       continue;
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -184,6 +185,7 @@ void GameHost::Frames(int count) {
     const double interval = paced ? std::chrono::duration<double>(t0 - lastStart_).count() : cost;
     lastStart_ = t0;
     if (stats) stats->Record(ActivePage(), interval, cost);
+    if (overlay) overlay->Frame(zv::Input::GetKeyDown(zv::Key::F3), ActivePage(), interval, cost);
   }
 }
 
@@ -230,7 +232,8 @@ std::string GameHost::Key(const std::string& name) {
   static const std::pair<const char*, zv::Key> keys[] = {{"escape", zv::Key::Escape}, {"left", zv::Key::Left},
                                                          {"right", zv::Key::Right},   {"up", zv::Key::Up},
                                                          {"down", zv::Key::Down},     {"space", zv::Key::Space},
-                                                         {"backspace", zv::Key::Backspace}, {"enter", zv::Key::Return}};
+                                                         {"backspace", zv::Key::Backspace}, {"enter", zv::Key::Return},
+                                                         {"f3", zv::Key::F3}};
   for (const auto& [keyName, key] : keys)
     if (name == keyName) {
       zv::Input::PressKey(key);
@@ -424,6 +427,8 @@ int ScreenshotGame(const AppOptions& options) {
     host.realTime = options.realTime;
     zv::FrameStats stats;
     if (options.stats) host.stats = &stats;
+    zv::FrameOverlay overlay;  // a script's "key f3" shows it in the picture
+    host.overlay = &overlay;
     host.answerConsent = !options.askConsent;
     std::string error;
     if (!host.Boot(error)) {
@@ -446,6 +451,7 @@ int ScreenshotGame(const AppOptions& options) {
       }
     }
     host.stats = nullptr;
+    host.overlay = nullptr;
     if (options.stats) PrintStats(stats);
   }
   std::fflush(stdout);
@@ -479,10 +485,9 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::Engine::Get().LoadScene(scenes::kLoadingScene);
   zv::LoopOptions loop;
   if (options.secondsGiven) loop.maxSeconds = options.seconds;
-  if (options.stats) {
-    loop.stats = &stats;
-    loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };
-  }
+  // Pages by name for --stats and the F3 overlay.
+  loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };
+  if (options.stats) loop.stats = &stats;
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
   zv::RunMainLoop(window, loop);

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "platform/core/math.h"
+#include "platform/window/frame_overlay.h"
 #include "platform/window/frame_stats.h"
 
 class GameHost : public ScriptHost {
@@ -45,6 +46,8 @@ class GameHost : public ScriptHost {
   std::vector<double>* frameCosts = nullptr;
   // When set, each frame's cost is recorded under the active page (--stats).
   zv::FrameStats* stats = nullptr;
+  // When set, the frames also feed the F3 overlay (a windowed screenshot).
+  zv::FrameOverlay* overlay = nullptr;
   // When set, each frame waits for its moment on the wall clock, so the sound
   // device (which mixes in real time) hears the game at its own pace.
   bool realTime = false;

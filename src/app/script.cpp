@@ -135,10 +135,10 @@ int RunScript(std::istream& in, const std::string& scriptName, ScriptHost& host)
         return bad("usage: tap X Y (reference pixels, 0-480 and 0-800)");
       error = host.Tap(static_cast<float>(x), static_cast<float>(y));
     } else if (cmd == "key") {
-      static const char* keys[] = {"escape", "left", "right", "up", "down", "space", "backspace", "enter"};
+      static const char* keys[] = {"escape", "left", "right", "up", "down", "space", "backspace", "enter", "f3"};
       bool known = false;
       for (const char* k : keys) known |= argc(1) && w[1] == k;
-      if (!known) return bad("usage: key escape|left|right|up|down|space|backspace|enter");
+      if (!known) return bad("usage: key escape|left|right|up|down|space|backspace|enter|f3");
       error = host.Key(w[1]);
     } else if (cmd == "type") {
       if (!argc(1)) return bad("usage: type TEXT (one word, as typed on the keyboard)");

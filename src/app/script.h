@@ -1,7 +1,7 @@
 // The headless script driver: one command per line, run against the real game.
 //
 //   wait SECONDS | frames N | swipe left|right|up|down | doubletap | tap X Y
-//   key escape|left|right|up|down|space | click NAME | dump | expect KEY OP VALUE
+//   key escape|left|right|up|down|space|backspace|enter|f3 | click NAME | dump | expect KEY OP VALUE
 //   clock YYYY-MM-DD HH:MM:SS | clock +SECONDS | clock -SECONDS | restart | autopilot SECONDS
 //
 // `clock` sets the device's local clock (from then on it moves with the frames the

@@ -43,6 +43,7 @@ void HeroController::RemoveSkisItem(bool setAni) {
   Modules::useSkis = false;
   Modules::RemoveModelUseItem(transform(), "Skis");
   skisNow.reset();
+  skisHide.reset();  // the board is put away for its next use: nothing may show it now
   if (setAni) SetAniRemoveSkis();
 }
 

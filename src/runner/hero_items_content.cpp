@@ -13,6 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "runner/hero_items_json.h"
+#include "runner/magnet_controller.h"
 #include "state/item_add_hero.h"
 #include "state/modules.h"
 #include "track/effects.h"
@@ -201,6 +202,7 @@ bool HeroItemsContent::LoadFrom(const std::string& folder, std::string& error, z
   for (const ItemSpec& s : pickupSpecs) {
     zv::GameObject* root = engine.CreateGameObject(s.name.c_str(), &holder->transform);
     root->AddComponent<ItemInformation>()->typeItem = static_cast<TypeItems>(s.kind);
+    if (static_cast<TypeItems>(s.kind) == TypeItems::coin) MoveToMagnet::AddTo(root);
     zv::SphereCollider* trigger = root->AddComponent<zv::SphereCollider>();
     trigger->isTrigger = true;
     trigger->radius = s.radius;

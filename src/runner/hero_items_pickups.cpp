@@ -104,7 +104,7 @@ void HeroController::OnTriggerEnter(zv::Collider& other) {
   if (kind == TypeItems::coin) {
     // Pulled by a magnet (the pull counts it) or not yet revealed: not taken here.
     const zv::Transform* first = pickup->transform.GetChild(0);
-    if (pickup->GetComponent<MoveToMagnet>() || (first && !first->gameObject()->activeSelf())) return;
+    if (MoveToMagnet::Pulling(pickup) || (first && !first->gameObject()->activeSelf())) return;
     if (HighItemsController* air = AirLine()) air->PlayEffectEatCoins(at);
   } else if (HighItemsController* air = AirLine()) {
     air->PlayEffectEatItems(at);

@@ -32,6 +32,7 @@ HeroController::HeroController() {
   Method("DestroyBalloon", &HeroController::DestroyBalloon);
   Method("ShowPanelCrack", &HeroController::ShowPanelCrack);
   Method("UseSkis", &HeroController::UseSkis);
+  EnsureItemMethods();  // all now: registering them at the first pickup would allocate mid-run
 }
 
 zv::Rigidbody* HeroController::body() const { return GetComponent<zv::Rigidbody>(); }
@@ -65,6 +66,9 @@ zv::GameObject* FindTagged(zv::Transform& t, const char* tag) {
 }  // namespace
 
 void HeroController::Awake() {
+  // The barriers near a sideways bump; never grown mid-run.
+  listCollCheck.reserve(128);
+  overlapScratch_.reserve(256);
   std::vector<zv::GameObject*> roots;
   zv::Engine::Get().activeScene().GetRootObjects(roots);
   for (zv::GameObject* r : roots)

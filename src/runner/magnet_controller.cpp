@@ -18,7 +18,7 @@ namespace {
 bool IsFreeRevealedCoin(const zv::GameObject* object) {
   const ItemInformation* item = object->GetComponent<ItemInformation>();
   if (!item || item->typeItem != TypeItems::coin) return false;
-  if (object->GetComponent<MoveToMagnet>()) return false;
+  if (MoveToMagnet::Pulling(object)) return false;
   const zv::Transform* first = object->transform.GetChild(0);
   return first && first->gameObject()->activeSelf();
 }
@@ -64,14 +64,28 @@ void MagnetController::FixedUpdate() {
 }
 
 void MagnetController::SetupCoins(zv::GameObject* coinSet, zv::GameObject* objectFollow) {
-  if (!coinSet || coinSet->GetComponent<MoveToMagnet>()) return;  // one pull per coin
-  MoveToMagnet* pull = coinSet->AddComponent<MoveToMagnet>();
-  pull->myMagnet = objectFollow;
-  pull->speedMove = speedMove;
-  pull->radiusEnd = radiusEnd;
+  if (!coinSet || MoveToMagnet::Pulling(coinSet)) return;  // one pull per coin
+  MoveToMagnet* pull = coinSet->GetComponent<MoveToMagnet>();
+  if (!pull) pull = coinSet->AddComponent<MoveToMagnet>();  // a coin not built by the track
+  pull->Begin(objectFollow, speedMove, radiusEnd);
 }
 
-void MoveToMagnet::Start() {
+void MoveToMagnet::AddTo(zv::GameObject* coin) {
+  if (!coin || coin->GetComponent<MoveToMagnet>()) return;
+  coin->AddComponent<MoveToMagnet>()->SetEnabled(false);  // idle: no fixed steps of its own
+}
+
+bool MoveToMagnet::Pulling(const zv::GameObject* object) {
+  const MoveToMagnet* pull = object ? object->GetComponent<MoveToMagnet>() : nullptr;
+  return pull && pull->pulling_;
+}
+
+void MoveToMagnet::Begin(zv::GameObject* target, float speed, float radius) {
+  myMagnet = target;
+  speedMove = speed;
+  radiusEnd = radius;
+  pulling_ = true;
+  SetEnabled(true);
   zv::Transform* self = transform();
   oldParent = self->parent();
   // Detached, the coin no longer rides with its segment.
@@ -80,7 +94,7 @@ void MoveToMagnet::Start() {
 }
 
 void MoveToMagnet::FixedUpdate() {
-  if (finished_) return;
+  if (!pulling_) return;
   zv::GameObject* target = myMagnet.get();
   if (!target || Modules::statusGame == StatusGame::over) {
     DestroyMe();
@@ -105,12 +119,13 @@ void MoveToMagnet::FixedUpdate() {
 }
 
 void MoveToMagnet::DestroyMe() {
-  if (finished_) return;
-  finished_ = true;
+  if (!pulling_) return;
+  pulling_ = false;
+  SetEnabled(false);
+  myMagnet = nullptr;
   zv::GameObject* coin = gameObject();
   coin->transform.SetParent(oldParent.get(), true);
   if (zv::Collider* collider = coin->GetComponent<zv::Collider>()) collider->SetEnabled(true);
   if (ItemInformation* item = coin->GetComponent<ItemInformation>()) item->ResetItem();
-  zv::Engine::Get().Destroy(this);
   coin->SetActive(false);
 }

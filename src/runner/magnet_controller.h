@@ -1,6 +1,7 @@
 // The coin magnet: MagnetController looks for revealed coins around its object ten
-// times a second and hands each one a MoveToMagnet, which flies the coin to its
-// target in fixed steps and counts it when it arrives.
+// times a second and starts each one's MoveToMagnet (every track coin carries an
+// idle one), which flies the coin to its target in fixed steps and counts it when
+// it arrives.
 #pragma once
 #include <vector>
 
@@ -19,13 +20,19 @@ class MoveToMagnet : public zv::ComponentT<MoveToMagnet> {
   float radiusEnd = 0.1f;            // distance at which the coin counts as taken
   zv::Ref<zv::Transform> oldParent;  // the coin's segment before the pull
 
-  void Start() override;
+  // Every track coin carries one from its building on, idle (disabled) until a
+  // magnet pulls it, so a pull allocates nothing.
+  static void AddTo(zv::GameObject* coin);
+  // Whether a magnet is pulling this object now.
+  static bool Pulling(const zv::GameObject* object);
+  // Starts the pull: the coin leaves its segment and its collider.
+  void Begin(zv::GameObject* target, float speed, float radius);
   void FixedUpdate() override;
-  // Gives the coin back to its segment, reset and hidden, and removes the pull.
+  // Gives the coin back to its segment, reset and hidden; the pull stays, idle.
   void DestroyMe();
 
  private:
-  bool finished_ = false;  // DestroyMe ran; the component goes at the frame's end
+  bool pulling_ = false;
 };
 
 class MagnetController : public zv::ComponentT<MagnetController> {

@@ -16,13 +16,23 @@ bool CountsEveryStep(TypeItems item) { return item == TypeItems::jetpack || item
 
 }  // namespace
 
-PanelShowUseItemTimer::PanelShowUseItemTimer() { Method("DestroyPanel", &PanelShowUseItemTimer::DestroyPanel); }
+PanelShowUseItemTimer::PanelShowUseItemTimer() {
+  Method("DestroyPanel", &PanelShowUseItemTimer::DestroyPanel);
+  Method("ShowAgain", &PanelShowUseItemTimer::ShowAgain);
+}
 
 PanelShowUseItem* PanelShowUseItemTimer::Panel() const { return gameObject()->GetComponent<PanelShowUseItem>(); }
 
 void PanelShowUseItemTimer::Start() {
-  PanelShowUseItem* panel = Panel();
-  if (!panel) return;
+  if (PanelShowUseItem* panel = Panel()) Begin(*panel);
+}
+
+void PanelShowUseItemTimer::ShowAgain() {
+  if (PanelShowUseItem* panel = Panel()) Begin(*panel);
+}
+
+void PanelShowUseItemTimer::Begin(PanelShowUseItem& panel) {
+  closing_ = false;
   // The copy was parented under the HUD after it was made: its body joins the
   // 2D world of its new place before the push.
   if (zv::Body2D* body = gameObject()->GetComponent<zv::Body2D>()) {
@@ -30,11 +40,12 @@ void PanelShowUseItemTimer::Start() {
     body->SetEnabled(true);
   }
   PushDown(gameObject());
-  panel->ResetTime(panel->timeUseItem);
+  panel.ResetTime(panel.timeUseItem);
   // A close asked for before the first step is kept through the first draw.
-  if (closeAtStart_) panel->runTimeCool = panel->totalTime;
+  if (closeAtStart_) panel.runTimeCool = panel.totalTime;
+  closeAtStart_ = false;
   zv::GameObject* bar = Modules::GetChildGameObject(gameObject(), "RunTime");
-  panel->imgProgressBar = bar ? bar->GetComponent<zv::Image>() : nullptr;
+  panel.imgProgressBar = bar ? bar->GetComponent<zv::Image>() : nullptr;
 }
 
 void PanelShowUseItemTimer::FixedUpdate() {
@@ -43,7 +54,7 @@ void PanelShowUseItemTimer::FixedUpdate() {
   const int totalTime = panel->totalTime;
   int& runTimeCool = panel->runTimeCool;
   if (Modules::statusGame == StatusGame::over) {
-    zv::Destroy(gameObject());
+    PutAway();
     return;
   }
   if (runTimeCool >= totalTime) {
@@ -117,7 +128,12 @@ void PanelShowUseItemTimer::DestroyPanel() {
       PushDown(child->gameObject());
     }
   }
-  zv::Destroy(gameObject());
+  PutAway();
+}
+
+void PanelShowUseItemTimer::PutAway() {
+  CancelInvoke();  // a close on its way must not reach the panel once it is shown again
+  if (!PanelShowUseItem::Spares().Park(gameObject())) zv::Destroy(gameObject());
 }
 
 void PanelShowUseItemTimer::PushDown(zv::GameObject* panelObject) {

@@ -3,6 +3,7 @@
 // adds to each copy, and drives it: the panel drops onto the one below it, counts
 // its duration down in fixed steps (timed power-ups pause during flights and
 // outside play), closes, ends its power-up and lets the panels above move down.
+// A closed panel is kept hidden in PanelShowUseItem::Spares for the next one.
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"
@@ -16,6 +17,8 @@ class PanelShowUseItemTimer : public zv::ComponentT<PanelShowUseItemTimer> {
 
   void SetClosePanel();
   void DestroyPanel();
+  // A closed panel taken from the spares for a new power-up: starts as at Start.
+  void ShowAgain();
 
   // PanelShowUseItem.RemovePanel: the panel closes at the next fixed step.
   static void RemovePanel(PanelShowUseItem& panel, bool handleContentInput);
@@ -29,6 +32,10 @@ class PanelShowUseItemTimer : public zv::ComponentT<PanelShowUseItemTimer> {
 
  private:
   PanelShowUseItem* Panel() const;
+  // What Start does, and again when a closed panel is shown anew.
+  void Begin(PanelShowUseItem& panel);
+  // Closes for good: the panel goes to its spares (or is destroyed, when not a copy).
+  void PutAway();
   bool closing_ = false;       // SetClosePanel ran once
   bool closeAtStart_ = false;  // RemovePanel came before Start drew the duration
 };

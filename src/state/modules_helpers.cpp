@@ -1,11 +1,13 @@
 // Modules' small shared helpers: parsing saved numbers, counting fixed steps,
-// power-up durations, finding and attaching models on the runner, layers, and the
+// power-up durations, finding and attaching models on the runner (a model taken
+// off is kept hidden for its next wear), layers, and the
 // coin-pitch rule of the effect sounds.
 #include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
 #include "platform/object/layers.h"
+#include "platform/object/spare_copies.h"
 #include "platform/time/time.h"
 #include "state/item_add_hero.h"
 #include "state/modules.h"
@@ -48,6 +50,14 @@ zv::GameObject* Modules::GetChildGameObject(const zv::GameObject* root, const st
   return nullptr;
 }
 
+namespace {
+// Worn copies taken off, kept for the next time the runner puts the item on.
+zv::SpareCopies& WornSpares() {
+  static zv::SpareCopies spares;
+  return spares;
+}
+}  // namespace
+
 zv::GameObject* Modules::SetModelUseItem(zv::Transform* hero, const std::string& codeHero,
                                          const zv::GameObject* itemTemplate, const std::string& nameItem,
                                          bool autoScale) {
@@ -63,8 +73,18 @@ zv::GameObject* Modules::SetModelUseItem(zv::Transform* hero, const std::string&
   if (!recipe) return nullptr;
   zv::GameObject* bone = GetChildGameObject(hero->gameObject(), recipe->nameBoneAdd);
   if (!bone) return nullptr;
-  zv::GameObject* item = zv::Instantiate(itemTemplate, bone->transform.position(), zv::Quat::Identity());
-  if (!item) return nullptr;
+  // A copy taken off before comes back; only the first wear of each item copies it.
+  zv::GameObject* item = WornSpares().Take(itemTemplate);
+  if (item) {
+    // Back at the pose a fresh copy starts at.
+    item->transform.localPosition = bone->transform.position();
+    item->transform.localRotation = zv::Quat::Identity();
+    item->transform.localScale = itemTemplate->transform.lossyScale();
+  } else {
+    item = zv::Instantiate(itemTemplate, bone->transform.position(), zv::Quat::Identity());
+    if (!item) return nullptr;
+    WornSpares().Note(item, itemTemplate);
+  }
   item->name = nameItem;
   // Templates wait hidden (the boards of the catalogue); the worn copy is shown.
   item->SetActive(true);
@@ -77,7 +97,8 @@ zv::GameObject* Modules::SetModelUseItem(zv::Transform* hero, const std::string&
 
 void Modules::RemoveModelUseItem(zv::Transform* hero, const std::string& nameItem) {
   if (!hero) return;
-  if (zv::GameObject* item = GetChildGameObject(hero->gameObject(), nameItem)) zv::Destroy(item);
+  zv::GameObject* item = GetChildGameObject(hero->gameObject(), nameItem);
+  if (item && !WornSpares().Park(item)) zv::Destroy(item);
 }
 
 zv::GameObject* Modules::HideModelUseItem(zv::Transform* hero, const std::string& nameItem) {

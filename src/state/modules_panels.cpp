@@ -52,11 +52,25 @@ void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
   zv::GameObject* original = left ? panelShowEatItemsLeft.get() : panelShowEatItemsRight.get();
   if (!original) return;
   const zv::Vec3 place{left ? -490.0f : 250.0f, 60.0f * static_cast<float>(slot / 2), 0.0f};
-  zv::GameObject* copy = zv::Instantiate(original, place, zv::Quat::Identity());
-  if (!copy) return;
+  // A panel closed before comes back; only the first of each side is copied.
+  zv::GameObject* copy = PanelShowUseItem::Spares().Take(original);
+  PanelShowUseItem* panel = copy ? copy->GetComponent<PanelShowUseItem>() : nullptr;
+  const bool reused = panel != nullptr;
+  if (reused) {
+    panel->runTimeCool = 0;
+    panel->imgProgressBar = nullptr;
+    panel->handleContent = true;
+    copy->transform.localRotation = zv::Quat::Identity();
+    copy->transform.localScale = original->transform.lossyScale();
+  } else {
+    copy = zv::Instantiate(original, place, zv::Quat::Identity());
+    if (!copy) return;
+    PanelShowUseItem::Spares().Note(copy, original);
+    panel = copy->AddComponent<PanelShowUseItem>();
+  }
   copy->transform.SetParent(&holder->transform, false);
+  copy->transform.localPosition = place;
 
-  PanelShowUseItem* panel = copy->AddComponent<PanelShowUseItem>();
   panel->numberSlot = slot;
   panel->codeItemNow = item;
   panel->timeUseItem = GetTimeItemUse(item);
@@ -67,4 +81,7 @@ void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
   hud_widgets::SetText(GetChildGameObject(copy, "Number"),
                        item == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : std::string());
   hud_widgets::FireTrigger(copy, "TriOpen");
+  // A panel shown again starts its countdown now, as a new one does at its start.
+  if (reused)
+    for (auto& c : copy->components()) c->SendMessage("ShowAgain");
 }

@@ -3,6 +3,11 @@
 
 #include "platform/core/random.h"
 
+zv::SpareCopies& PanelShowUseItem::Spares() {
+  static zv::SpareCopies spares;
+  return spares;
+}
+
 void PanelShowUseItem::ResetTime(zv::Vec2 newTime) {
   timeUseItem = newTime;
   const int seconds = zv::mathf::RoundToInt(zv::Random::Range(newTime.x, newTime.y));

@@ -1,9 +1,10 @@
 // PanelShowUseItem: the component of one power-up timer panel on the HUD, added by
-// Modules::SetPanelShowItem. This file holds its fields and ResetTime; the
+// Modules::SetPanelShowItem (or taken back from its spares). This file holds its fields and ResetTime; the
 // countdown (fixed steps, closing, closing the gap) belongs with the power-up timers.
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"
+#include "platform/object/spare_copies.h"
 #include "state/modules.h"
 
 class PanelShowUseItem : public zv::ComponentT<PanelShowUseItem> {
@@ -15,6 +16,9 @@ class PanelShowUseItem : public zv::ComponentT<PanelShowUseItem> {
   int runTimeCool = 0;                     // steps counted so far
   zv::Ref<zv::Image> imgProgressBar;       // the fill image of the child "RunTime"
   bool handleContent = true;               // closing the panel also ends its power-up
+
+  // Closed panels, kept hidden for the next power-up so a pickup allocates nothing.
+  static zv::SpareCopies& Spares();
 
   // Draws a duration within newTime (both ends included), rounds it to whole
   // seconds (halves to even) and restarts the count.

@@ -41,6 +41,9 @@ void CreatePoolTerrains::FixedUpdate() {
   }
   if (found) {
     zv::GameObject* copy = zv::Instantiate(found, transform());
+    // The sky line's coins and power-ups ride the frontmost segment: room for all
+    // of them (40 coins and 6 power-ups, scenes/world.cpp) without allocating mid-run.
+    copy->transform.ReserveChildren(copy->transform.childCount() + 48);
     if (TerrainInformation* info = copy->GetComponent<TerrainInformation>()) info->GetStart();
     copy->SetActive(false);
     listTerrainNow.push_back(copy);

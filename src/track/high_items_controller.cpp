@@ -194,7 +194,7 @@ void HighItemsController::PlayEffectEatItems(zv::Vec3 pointShow) { PlayFromPool(
 
 void HighItemsController::InstallLinks() {
   HeroItemsLinks::InstallRunnerHooks();
-  TrackLink::isMagnetPulled = [](zv::GameObject* pickup) { return pickup && pickup->GetComponent<MoveToMagnet>(); };
+  TrackLink::isMagnetPulled = [](zv::GameObject* pickup) { return MoveToMagnet::Pulling(pickup); };
   TrackLink::playEffectCoin = [](zv::GameObject* pickup) {
     zv::GameObject* pool = Modules::poolOthers.get();
     if (HighItemsController* air = pool ? pool->GetComponent<HighItemsController>() : nullptr)

@@ -15,6 +15,7 @@
 #include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "runner/hero_items_content.h"
+#include "runner/magnet_controller.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
@@ -272,6 +273,7 @@ zv::GameObject* SegmentBuilder::BuildPickup(const TrackObjectSpec& o, int itemKi
   go->layer = zv::Layers::kDefault;
   AddTriggerSphere(go, itemKind == 0 ? 0.8f : 1.0f);
   TypeItems kind = item->typeItem;
+  if (kind == TypeItems::coin) MoveToMagnet::AddTo(go);
   if (kind == TypeItems::missions || kind == TypeItems::challenge) return go;  // its model comes at set-up
   if (kind == TypeItems::startTunner || kind == TypeItems::endTunner) return go;  // an invisible marker
   if (kind == TypeItems::nextGate) {

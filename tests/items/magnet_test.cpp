@@ -42,7 +42,7 @@ TEST_F(MagnetTest, MagnetPullsRevealedCoinsOnlyAndCountsThemOnArrival) {
   Run(1.0, 0.02);
   EXPECT_EQ(Modules::coinPlayer, 1);
   EXPECT_FALSE(shown->activeSelf());
-  EXPECT_EQ(shown->GetComponent<MoveToMagnet>(), nullptr);
+  EXPECT_FALSE(MoveToMagnet::Pulling(shown)) << "the pull is over";
   EXPECT_EQ(shown->transform.parent(), &segment->transform) << "given back to its segment";
   EXPECT_TRUE(shown->GetComponent<zv::Collider>()->enabled());
 }
@@ -97,7 +97,7 @@ TEST_F(MagnetTest, PullCutShortReturnsTheCoinUncounted) {
     Frames(2, 0.02);
     EXPECT_EQ(Modules::coinPlayer, 0) << runEnds;
     EXPECT_FALSE(coin->activeSelf());
-    EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
+    EXPECT_FALSE(MoveToMagnet::Pulling(coin)) << "the pull is over";
   }
 }
 

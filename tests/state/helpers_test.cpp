@@ -96,10 +96,23 @@ TEST_F(HelpersTest, ModelsAttachToTheNamedBoneWithTheRecipePose) {
   EXPECT_EQ(Modules::HideModelUseItem(&hero->transform, "Nothing"), nullptr);
   zv::Ref<zv::GameObject> removed(item);
   Modules::RemoveModelUseItem(&hero->transform, "ShoeLeft");
-  EXPECT_TRUE(removed);  // destroyed at the end of the frame
+  EXPECT_EQ(Modules::GetChildGameObject(hero, "ShoeLeft"), nullptr) << "taken off the runner";
+  ASSERT_TRUE(removed);
+  EXPECT_FALSE(removed->activeInHierarchy()) << "kept hidden for the next wear";
   Frames(1);
-  EXPECT_FALSE(removed);
   Modules::RemoveModelUseItem(&hero->transform, "ShoeLeft");  // absent: nothing happens
+
+  // Worn again, the same copy comes back with the pose and scale of a new one.
+  zv::GameObject* again = Modules::SetModelUseItem(&hero->transform, "001", shoe, "ShoeLeft", true);
+  EXPECT_EQ(again, item);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->activeInHierarchy());
+  EXPECT_EQ(again->transform.parent(), &bone->transform);
+  EXPECT_EQ(again->transform.localPosition, (zv::Vec3{0.5f, 0, 0}));
+  EXPECT_NEAR(again->transform.localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_NEAR(again->transform.localScale.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(again->transform.localScale.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(again->transform.localScale.z, 1.5f, 1e-5f);
 }
 
 TEST_F(HelpersTest, SetLayerWithAndWithoutChildren) {

@@ -25,6 +25,14 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> c, const std::strin
   states_.push_back(std::move(s));
 }
 
+std::unique_ptr<Component> Animation::Clone() const {
+  auto copy = std::make_unique<Animation>(*this);
+  if (copy->clip && !copy->GetState(copy->clip->name)) copy->AddClip(copy->clip);
+  for (AnimationState& s : copy->states_)
+    if (s.clip) s.binding_.Reserve(s.clip->tracks.size());
+  return copy;
+}
+
 AnimationState* Animation::GetState(std::string_view name) {
   for (AnimationState& s : states_)
     if (s.name == name) return &s;

@@ -57,6 +57,9 @@ class Animation : public ComponentT<Animation> {
   // Applies the playing clips at their current times now, without advancing.
   void Sample();
 
+  // A copy (a pooled object) comes with its default clip's state and room to bind
+  // every clip, so its first play in a run allocates nothing.
+  std::unique_ptr<Component> Clone() const override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

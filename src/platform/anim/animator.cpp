@@ -69,6 +69,16 @@ void Animator::Play(std::string_view stateName) {
   if (s >= 0) Enter(s);
 }
 
+std::unique_ptr<Component> Animator::Clone() const {
+  auto copy = std::make_unique<Animator>(*this);
+  size_t tracks = 0;
+  if (controller)
+    for (const AnimatorStateDef& s : controller->states)
+      if (s.clip) tracks = std::max(tracks, s.clip->tracks.size());
+  copy->binding_.Reserve(tracks);
+  return copy;
+}
+
 void Animator::OnEnable() {
   AnimationSystem::Add(this);
   // Like a fresh start: default state, no triggers left over from before.

@@ -50,6 +50,7 @@ void ClipBinding::Bind(Transform& root, const AnimationClip& clip) {
   clip_ = &clip;
   targets_.clear();
   tints_.clear();
+  Reserve(clip.tracks.size());
   for (const AnimTrack& tr : clip.tracks) {
     Transform* t = tr.path.empty() ? &root : root.Find(tr.path);
     targets_.push_back(Ref<Transform>(t));

@@ -82,6 +82,11 @@ class ClipBinding {
     return *this;
   }
   void Apply(Transform& root, const AnimationClip& clip, float t);
+  // Room for a clip of this many tracks, so binding it later allocates nothing.
+  void Reserve(size_t tracks) {
+    targets_.reserve(tracks);
+    tints_.reserve(tracks);
+  }
 
  private:
   void Bind(Transform& root, const AnimationClip& clip);

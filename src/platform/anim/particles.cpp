@@ -47,6 +47,12 @@ void ParticleSystem::EnsureSystem() {
   });
 }
 
+std::unique_ptr<Component> ParticleSystem::Clone() const {
+  auto copy = std::make_unique<ParticleSystem>(*this);
+  copy->pool_.resize(static_cast<size_t>(std::max(1, maxParticles)));
+  return copy;
+}
+
 void ParticleSystem::Awake() {
   EnsureSystem();
   pool_.resize(static_cast<size_t>(std::max(1, maxParticles)));

@@ -86,6 +86,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   static const std::vector<ParticleSystem*>& all();
   static void EnsureSystem();
 
+  // A copy (a pooled effect) comes with its particle pool, so its first play
+  // mid-run allocates nothing.
+  std::unique_ptr<Component> Clone() const override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -15,7 +15,7 @@
 
 namespace zv {
 
-enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F11, F12, Backspace, Return, Count };
+enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F3, F11, F12, Backspace, Return, Count };
 enum class PadButton { DPadLeft, DPadRight, DPadUp, DPadDown, A, B, Count };
 enum class PointerPhase { Down, Move, Up };
 

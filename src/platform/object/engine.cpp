@@ -129,7 +129,11 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
   while (object->transform.parent()) object = object->transform.parent()->gameObject();
   if (object->scene_ == persistent_.get()) return;
-  std::vector<GameObject*> subtree{object};
+  // A local copy: the hooks below may destroy other objects and reuse the scratch.
+  std::vector<GameObject*> subtree;
+  subtree.swap(destroySubtree_);
+  subtree.clear();
+  subtree.push_back(object);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform.children()) subtree.push_back(c->gameObject());
   for (GameObject* g : subtree) {
@@ -182,7 +186,12 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
 
   // Rebuild the hierarchy inside the copy.
   std::unordered_map<const GameObject*, GameObject*> copyOf;
-  for (size_t i = 0; i < nodes.size(); ++i) copyOf[nodes[i]] = copies[i].get();
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    copyOf[nodes[i]] = copies[i].get();
+    // Spare places for effects parented there for a while (the coin glint, still
+    // fading when the next one comes), so they cost no allocation mid-run.
+    if (size_t n = nodes[i]->transform.children_.size()) copies[i]->transform.children_.reserve(n + 2);
+  }
   for (size_t i = 1; i < nodes.size(); ++i) {
     GameObject* p = copyOf[nodes[i]->transform.parent()->gameObject()];
     copies[i]->transform.parent_ = &p->transform;
@@ -265,7 +274,11 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyNow(GameObject* object) {
   if (!object || object->destroyed_) return;
-  std::vector<GameObject*> subtree{object};
+  // A local copy: the hooks below may destroy other objects and reuse the scratch.
+  std::vector<GameObject*> subtree;
+  subtree.swap(destroySubtree_);
+  subtree.clear();
+  subtree.push_back(object);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform.children()) subtree.push_back(c->gameObject());
   // Disable hooks first (the whole subtree leaves the hierarchy), then destroy hooks.
@@ -294,6 +307,8 @@ void Engine::DestroyNow(GameObject* object) {
     std::unique_ptr<GameObject> owned = (*it)->scene_->Release(*it);
     owned.reset();
   }
+  subtree.clear();
+  if (subtree.capacity() > destroySubtree_.capacity()) destroySubtree_.swap(subtree);
 }
 
 void Engine::Compact() {
@@ -555,10 +570,10 @@ void Engine::EndFrame() {
   }
   // Destroying may queue more (hooks calling Destroy); drain until empty.
   while (!destroyQueue_.empty()) {
-    std::vector<Ref<GameObject>> batch;
-    batch.swap(destroyQueue_);
+    destroyBatch_.swap(destroyQueue_);
     // A queued child may already have gone with its parent: its handle is empty then.
-    for (auto& g : batch) DestroyNow(g.get());
+    for (auto& g : destroyBatch_) DestroyNow(g.get());
+    destroyBatch_.clear();
   }
   Compact();
   if (!pendingSceneSwitch_.empty()) {

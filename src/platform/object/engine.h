@@ -179,6 +179,9 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<GameObject>> destroyQueue_;
+  // Scratch kept between frames so destroying allocates nothing once warm.
+  std::vector<Ref<GameObject>> destroyBatch_;
+  std::vector<GameObject*> destroySubtree_;
   double fixedAccumulator_ = 0;
 };
 

@@ -143,6 +143,7 @@ void PanelWorld2D::OnEnable() {
   native_->owner = this;
   native_->world = std::make_unique<b2World>(b2Vec2(0, 0));
   native_->world->SetAutoClearForces(false);
+  native_->bodies.reserve(32);  // panels come and go mid-run without growing the list
   sys.worlds.push_back(native_.ptr);
   // Bodies enabled before their world was.
   std::vector<Body2D*> found;
@@ -165,6 +166,10 @@ int PanelWorld2D::bodyCount() const { return native_ ? static_cast<int>(native_-
 
 // ---------------------------------------------------------------- body
 
+Body2D::SpareRecord::SpareRecord() : ptr(new Body2DNative()) {}
+Body2D::SpareRecord::SpareRecord(const SpareRecord&) : ptr(new Body2DNative()) {}
+Body2D::SpareRecord::~SpareRecord() { delete ptr; }
+
 Body2D::~Body2D() { Unbind(); }
 
 void Body2D::OnEnable() {
@@ -176,7 +181,9 @@ void Body2D::OnDisable() { Unbind(); }
 
 void Body2D::Bind(PanelWorld2D* world) {
   if (native_) return;
-  native_.ptr = new Body2DNative();
+  // A panel shown again (a power-up timer) takes back its record: no allocation.
+  native_.ptr = spare_.ptr ? spare_.ptr : new Body2DNative();
+  spare_.ptr = nullptr;
   native_->owner = this;
   native_->world = world;
   world->native_->bodies.push_back(native_.ptr);
@@ -189,7 +196,9 @@ void Body2D::Unbind() {
   PanelWorldNative* w = b->world->native_.ptr;
   if (b->body) w->world->DestroyBody(b->body);
   w->bodies.erase(std::remove(w->bodies.begin(), w->bodies.end(), b), w->bodies.end());
-  delete b;
+  *b = Body2DNative{};
+  delete spare_.ptr;
+  spare_.ptr = b;
   native_.ptr = nullptr;
 }
 

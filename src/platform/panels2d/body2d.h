@@ -68,6 +68,16 @@ class Body2D : public ComponentT<Body2D> {
   void Bind(PanelWorld2D* world);
   void Unbind();
   NativeHandle<Body2DNative> native_;
+  // The record for the next enable, made with the body (a copy makes its own),
+  // so a panel first shown mid-run allocates nothing for it.
+  struct SpareRecord {
+    SpareRecord();
+    SpareRecord(const SpareRecord&);
+    SpareRecord& operator=(const SpareRecord&) = delete;
+    ~SpareRecord();
+    Body2DNative* ptr = nullptr;
+  };
+  SpareRecord spare_;
 };
 
 }  // namespace zv

@@ -7,9 +7,15 @@
 
 namespace zv {
 
+Collider::Collider() { parked_.ptr = new PhysicsShape(); }
+
+Collider::Collider(const Collider& other) : Component(other), center(other.center), isTrigger(other.isTrigger) {
+  parked_.ptr = new PhysicsShape();
+}
+
 Collider::~Collider() {
   // Normally gone at OnDisable; this covers objects freed without their hooks.
-  PhysicsWorld::Get().RemoveShape(this);
+  PhysicsWorld::Get().ForgetShape(this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddShape(this); }

@@ -50,8 +50,11 @@ class Collider : public Component {
   Vec3 center{};  // in the object's local space
   bool isTrigger = false;
 
-  Collider() = default;
-  Collider(const Collider&) = default;
+  // Each collider, a copy too, comes with its entry in the physics world, so a
+  // pooled object switched on for the first time mid-run allocates nothing.
+  Collider();
+  Collider(const Collider& other);
+  Collider& operator=(const Collider&) = delete;
   ~Collider() override;
 
   // World-space box around the shape at the transform's current pose.
@@ -73,6 +76,9 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   NativeHandle<PhysicsShape> native_;
+  // The entry kept while the collider is switched off, Bullet shape and object
+  // included, so a pooled object switched on again allocates nothing.
+  NativeHandle<PhysicsShape> parked_;
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {

@@ -150,6 +150,15 @@ PhysicsWorld::PhysicsWorld() {
   // off would otherwise drift up and leave the ground.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // Room enough up front that a busy stretch of track never grows these mid-run.
+  shapes_.reserve(8192);
+  bodies_.reserve(64);
+  for (auto* v : {&pairs_, &prevPairs_}) v->reserve(512);
+  for (auto* v : {&points_, &prevPoints_}) v->reserve(2048);
+  raw_.reserve(2048);
+  events_.reserve(512);
+  receivers_.reserve(64);
+  rebuiltChildren_.reserve(16);
 }
 
 void PhysicsWorld::EnsureRegistered() {
@@ -168,7 +177,9 @@ void PhysicsWorld::EnsureRegistered() {
 void PhysicsWorld::AddShape(Collider* c) {
   if (c->native_) return;
   EnsureRegistered();
-  auto s = std::make_unique<PhysicsShape>();
+  std::unique_ptr<PhysicsShape> s(c->parked_.ptr);
+  c->parked_.ptr = nullptr;
+  if (!s) s = std::make_unique<PhysicsShape>();
   s->collider = c;
   s->owner = NearestBody(c);
   s->index = shapes_.size();
@@ -180,19 +191,28 @@ void PhysicsWorld::AddShape(Collider* c) {
 void PhysicsWorld::RemoveShape(Collider* c) {
   PhysicsShape* s = c->native_.ptr;
   if (!s) return;
-  if (s->state == ShapeState::Standalone) DropStandalone(s);
+  if (s->state == ShapeState::Standalone) ParkStandalone(s);
   if (s->state == ShapeState::InBody) {
     PhysicsBody* b = s->body;
     DetachFromBody(s);
     RebuildBody(b);  // now: the compound must not keep pointing at this shape
+    s->shape.reset();  // no longer a child of anything
   }
+  s->owner = nullptr;
   size_t i = s->index;
   c->native_.ptr = nullptr;
+  c->parked_.ptr = shapes_[i].release();
   if (i + 1 != shapes_.size()) {
     shapes_[i] = std::move(shapes_.back());
     shapes_[i]->index = i;
   }
   shapes_.pop_back();
+}
+
+void PhysicsWorld::ForgetShape(Collider* c) {
+  RemoveShape(c);
+  delete c->parked_.ptr;
+  c->parked_.ptr = nullptr;
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
@@ -224,7 +244,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   for (auto& s : shapes_) {
     if (s->owner != rb) continue;
     s->owner = nullptr;
-    if (s->object) {
+    if (s->state == ShapeState::Standalone) {
       // A trigger it carried is static now.
       s->object->forceActivationState(ISLAND_SLEEPING);
       world_->refreshBroadphaseProxy(s->object.get());
@@ -293,10 +313,13 @@ btCollisionShape* PhysicsWorld::NewShape(ShapeKind kind, Vec3 d) const {
 void PhysicsWorld::MakeStandalone(PhysicsShape* s, const ShapePose& pose) {
   if (!UsesRoom()) return;
   Collider* c = s->collider;
-  s->shape.reset(NewShape(c->shapeKind(), pose.dims));
-  s->object = std::make_unique<btCollisionObject>();
+  // A parked object of the same size goes back as it is.
+  if (!s->object || !s->shape || !(s->pose.dims == pose.dims)) {
+    s->shape.reset(NewShape(c->shapeKind(), pose.dims));
+    if (!s->object) s->object = std::make_unique<btCollisionObject>();
+    s->object->setCollisionShape(s->shape.get());
+  }
   btCollisionObject* o = s->object.get();
-  o->setCollisionShape(s->shape.get());
   o->setWorldTransform(Bt(pose.position, pose.rotation));
   o->setUserPointer(s);
   o->setUserIndex(static_cast<int>(UserKind::Shape));
@@ -316,6 +339,12 @@ void PhysicsWorld::MakeStandalone(PhysicsShape* s, const ShapePose& pose) {
   s->state = ShapeState::Standalone;
 }
 
+void PhysicsWorld::ParkStandalone(PhysicsShape* s) {
+  world_->removeCollisionObject(s->object.get());
+  --objectCount_;
+  s->state = ShapeState::Pending;
+}
+
 void PhysicsWorld::DropStandalone(PhysicsShape* s) {
   if (s->object) {
     world_->removeCollisionObject(s->object.get());
@@ -333,7 +362,9 @@ void PhysicsWorld::RebuildBody(PhysicsBody* b) {
   WorldPoseOf(*rb->transform(), Vec3::Zero(), pos, rot, scale);
   auto compound = std::make_unique<btCompoundShape>(false);
   // New child shapes replace the old ones only once Bullet has let go of the old compound.
-  std::vector<std::unique_ptr<btCollisionShape>> children(b->shapes.size());
+  std::vector<std::unique_ptr<btCollisionShape>>& children = rebuiltChildren_;
+  children.clear();
+  children.resize(b->shapes.size());
   for (size_t i = 0; i < b->shapes.size(); ++i) {
     PhysicsShape* s = b->shapes[i];
     ShapePose local = Relative(pos, rot, s->collider->WorldShape());
@@ -413,6 +444,7 @@ void PhysicsWorld::AttachShapes() {
     if (s->state != ShapeState::Pending) continue;
     s->owner = NearestBody(s->collider);
     if (s->owner && !s->collider->isTrigger) {
+      s->object.reset();  // parked from a time alone; a body's compound holds it now
       PhysicsBody* b = s->owner->native_.ptr;
       b->shapes.push_back(s);
       b->dirty = true;
@@ -583,7 +615,7 @@ void PhysicsWorld::OnLayerMatrixChanged(bool allowed) {
   for (auto& b : bodies_)
     if (b->body) world_->refreshBroadphaseProxy(b->body.get());
   for (auto& s : shapes_)
-    if (s->object && s->owner) world_->refreshBroadphaseProxy(s->object.get());
+    if (s->state == ShapeState::Standalone && s->owner) world_->refreshBroadphaseProxy(s->object.get());
 }
 
 // ---------------------------------------------------------------- lookups
@@ -666,6 +698,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, RaycastHit& hit, float maxDist
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out) {
   out.clear();
+  // A caller's list gets room once, not a little more each time a crowd comes by.
+  if (out.capacity() < 256) out.reserve(256);
   Sync(false);
   radius = std::max(radius, 1e-4f);
   btSphereShape sphere(radius);

@@ -3,8 +3,9 @@
 // Only the physics .cpp files include this header; the game never sees Bullet.
 //
 // Life of the library objects: a collider or body gets an entry when it is enabled
-// and loses it (at once) when it is disabled, so the world never points at a gone
-// component. Bullet objects are built lazily at the next sync (before a step or a
+// and leaves the world (at once) when it is disabled, so the world never points at
+// a gone component. A disabled collider keeps its entry, with its standalone Bullet
+// shape and object, for the next enable; a disabled body drops its own. Bullet objects are built lazily at the next sync (before a step or a
 // query), which makes the order of OnEnable calls on one object irrelevant.
 #pragma once
 #include <btBulletDynamicsCommon.h>
@@ -59,8 +60,11 @@ class PhysicsWorld {
  public:
   static PhysicsWorld& Get();
 
+  // AddShape takes back the entry RemoveShape parked on the collider, when there
+  // is one; ForgetShape (the collider's end) frees it.
   void AddShape(Collider* c);
   void RemoveShape(Collider* c);
+  void ForgetShape(Collider* c);
   void AddBody(Rigidbody* rb);
   void RemoveBody(Rigidbody* rb);
   // Drops pairs the matrix no longer allows; with `allowed`, looks for new ones.
@@ -93,6 +97,8 @@ class PhysicsWorld {
   void DetachFromBody(PhysicsShape* s);
   void MakeStandalone(PhysicsShape* s, const ShapePose& pose);
   void DropStandalone(PhysicsShape* s);
+  // Out of the world, shape and object kept for the next MakeStandalone.
+  void ParkStandalone(PhysicsShape* s);
   void RebuildBody(PhysicsBody* b);
   void SyncShape(PhysicsShape* s);
   void SyncBody(PhysicsBody* b, bool transforms);
@@ -154,6 +160,7 @@ class PhysicsWorld {
   };
   std::vector<Event> events_;
   std::vector<Ref<Component>> receivers_;
+  std::vector<std::unique_ptr<btCollisionShape>> rebuiltChildren_;  // RebuildBody's scratch
   Collision scratch_;
 };
 

@@ -519,13 +519,23 @@ void Renderer::DrawFrame(int width, int height) {
 
   m.cameras.assign(Camera::all().begin(), Camera::all().end());
   std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Under a page that covers the screen, the screen's 3D scene would only be
+  // drawn over: it is skipped (cameras drawing into textures still draw).
+  const bool uiCovers = m.ui.Gather(width, height);
+  skippedUnderUI_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (m.cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* c : m.cameras) RenderCamera(*c, width, height);
+  for (Camera* c : m.cameras) {
+    if (uiCovers && !c->targetTexture) {
+      ++skippedUnderUI_;
+      continue;
+    }
+    RenderCamera(*c, width, height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   m.ui.Draw(width, height, stats_);

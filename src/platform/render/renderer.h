@@ -2,7 +2,8 @@
 // One program draws every mesh (lit, unlit and sky modes chosen by uniform);
 // meshes live in vertex buffers uploaded once; opaque draws are sorted by
 // material, transparent ones far to near; particles are batched into one
-// streaming buffer. The UI is drawn last, over the 3D scene, in Phase::Draw.
+// streaming buffer. The UI is drawn last, over the 3D scene, in Phase::Draw;
+// when an opaque page covers the whole screen the screen's cameras are skipped.
 //
 // World space is left-handed (x right, y up, z forward); GL's is right-handed.
 // The one conversion is a z mirror in the view matrix, so the world's x = -5
@@ -53,6 +54,8 @@ class Renderer {
   static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
   const RenderStats& stats() const { return stats_; }
+  // Screen cameras the last frame left out because a page covered the screen.
+  int camerasSkippedUnderUI() const { return skippedUnderUI_; }
 
   // Uploads a sprite's pixels if needed; returns its GL texture.
   unsigned TextureFor(const Sprite* sprite);
@@ -73,6 +76,7 @@ class Renderer {
   int width_ = 0;
   int height_ = 0;
   RenderStats stats_;
+  int skippedUnderUI_ = 0;
   friend struct RendererAccess;
 };
 

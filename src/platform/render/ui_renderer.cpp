@@ -156,6 +156,32 @@ void UIRenderer::DrawLabel(Label& label, const UIFrame& frame, float scale) {
   Append(scratch_, label.texture, label, scale);
 }
 
+bool UIRenderer::Gather(int width, int height) {
+  UISystem::SortedCanvases(canvases_);
+  if (graphics_.size() < canvases_.size()) graphics_.resize(canvases_.size());
+  bool covered = false;
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i];
+    UISystem::CollectGraphics(*canvas, graphics_[i]);
+    if (covered) continue;
+    const float scale = canvas->scaleFactor();
+    for (Graphic* g : graphics_[i]) {
+      const auto* image = dynamic_cast<const Image*>(g);
+      if (!image || image->sprite || image->type != ImageType::Simple || g->clipped || g->drawColor().a < 1.0f)
+        continue;
+      UIFrame frame;
+      if (!ComputeUIFrame(g->gameObject(), frame) || frame.turned()) continue;
+      const Rect r = frame.world();
+      if (r.min.x * scale <= 0.5f && r.min.y * scale <= 0.5f && r.max.x * scale >= width - 0.5f &&
+          r.max.y * scale >= height - 0.5f) {
+        covered = true;
+        break;
+      }
+    }
+  }
+  return covered;
+}
+
 void UIRenderer::Draw(int width, int height, RenderStats& stats) {
   if (!program_) return;
   width_ = width;
@@ -165,7 +191,6 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
   for (auto& t : dead)
     if (t.second == Renderer::Get().context()) glDeleteTextures(1, &t.first);
   dead.clear();
-  UISystem::SortedCanvases(canvases_);
   if (canvases_.empty()) return;
   glUseProgram(program_);
   glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
@@ -181,10 +206,9 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
   batch_.clear();
   runs_.clear();
   Renderer& renderer = Renderer::Get();
-  for (Canvas* canvas : canvases_) {
-    float scale = canvas->scaleFactor();
-    UISystem::CollectGraphics(*canvas, graphics_);
-    for (Graphic* g : graphics_) {
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    float scale = canvases_[i]->scaleFactor();
+    for (Graphic* g : graphics_[i]) {
       Color c = g->drawColor();
       if (c.a <= 0.0f) continue;
       UIFrame frame;

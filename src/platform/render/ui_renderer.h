@@ -1,6 +1,8 @@
 // Draws the UI canvases over the 3D scene: images as textured triangles and
 // labels as text images, batched while the texture and clip stay the same.
-// Internal to the renderer.
+// Gather comes first each frame and says whether a page covers the whole screen
+// with an opaque plain image (the end-of-run pages do), so the renderer skips
+// the 3D scene nobody would see. Internal to the renderer.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +19,11 @@ class UIRenderer {
  public:
   bool Init();
   void Shutdown();
+  // Sorts the canvases and collects their graphics for this frame's Draw; true
+  // when an opaque, untinted-through, unturned, unclipped plain image covers the
+  // whole width x height screen.
+  bool Gather(int width, int height);
+  // Draws what Gather collected.
   void Draw(int width, int height, RenderStats& stats);
 
  private:
@@ -43,7 +50,7 @@ class UIRenderer {
   std::vector<Run> runs_;
   std::vector<UIVertex> scratch_;
   std::vector<Canvas*> canvases_;
-  std::vector<Graphic*> graphics_;
+  std::vector<std::vector<Graphic*>> graphics_;  // by canvas, kept between frames
   int width_ = 0, height_ = 0;
   RenderStats* stats_ = nullptr;
 };

@@ -200,6 +200,7 @@ bool KeyValueStore::MoveAside(const std::string& why) {
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  ++changes_;
   Value v;
   v.s = value;
   values_[key] = v;
@@ -207,6 +208,7 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
+  ++changes_;
   Value v;
   v.isInt = true;
   v.i = value;
@@ -229,11 +231,13 @@ int KeyValueStore::GetInt(const std::string& key, int fallback) const {
 bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
+  ++changes_;
   values_.erase(key);
   dirty_[key] = std::nullopt;
 }
 
 void KeyValueStore::DeleteAll() {
+  ++changes_;
   values_.clear();
   dirty_.clear();
   clearAll_ = true;

@@ -7,6 +7,7 @@
 // progress will not be saved and why, and flushes change nothing on disk. The
 // folder is made 0700 and the file 0600.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class KeyValueStore {
   // file to lasting storage then); null by default.
   void (*onCommitted)() = nullptr;
   size_t size() const { return values_.size(); }
+  // Values set or deleted since the store was made: a save is the one moment of
+  // a frame allowed to allocate, and the allocation counts tell it apart by this.
+  uint64_t changes() const { return changes_; }
 
   // The process-wide store the game uses (opened by the app at start-up).
   static KeyValueStore& Main();
@@ -71,6 +75,7 @@ class KeyValueStore {
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> dirty_;  // nullopt = deleted
   bool clearAll_ = false;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 #include "platform/render/renderer.h"
 #include "platform/time/startup_times.h"
 #include "platform/window/frame_pacing.h"
+#include "platform/window/frame_overlay.h"
 #include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
 #ifdef __EMSCRIPTEN__
@@ -39,6 +40,7 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_RSHIFT: key = Key::Shift; return true;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK: key = Key::Escape; return true;  // Android's back key arrives as AC_BACK
+    case SDLK_F3: key = Key::F3; return true;
     case SDLK_F11: key = Key::F11; return true;
     case SDLK_F12: key = Key::F12; return true;
     case SDLK_BACKSPACE: key = Key::Backspace; return true;
@@ -325,6 +327,7 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
   const auto now = [&] { return seconds(SDL_GetPerformanceCounter()); };
   FrameDeadline deadline(1.0 / 60.0);
   VsyncProbe probe(window.refreshPeriod());
+  FrameOverlay overlay;
   const double begin = now();
   for (;;) {
     const double start = now();
@@ -344,9 +347,11 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
       if (!vsyncPaces) WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
     }
     const double end = now();
-    if (options.stats) {
+    const bool toggleOverlay = Input::GetKeyDown(Key::F3);
+    if (options.stats || overlay.shown() || toggleOverlay) {
       const std::string_view page = options.pageName ? options.pageName() : std::string_view(Engine::Get().activeScene().name);
-      options.stats->Record(page, end - start, busy);
+      if (options.stats) options.stats->Record(page, end - start, busy);
+      overlay.Frame(toggleOverlay, page, end - start, busy);
     }
     if (options.maxSeconds > 0 && end - begin >= options.maxSeconds) break;
   }
