@@ -3,7 +3,8 @@
 // the pause dialog, the crash, the revive prompt and the end-of-run pages, then
 // the bonus road. Global operator new is replaced to count; each frame is put
 // under its situation (app/play_situation.h) and, from the second run on,
-// counted as steady or not by SteadyFrames (tests/perf keeps those at zero). Prints the table per page; with ZORVANE_ALLOC_TRACE=1 also the
+// counted as steady or not by SteadyFrames (tests/perf keeps those at zero);
+// app/counting_new.h counts. Prints the table per page; with ZORVANE_ALLOC_TRACE=1 also the
 // call stacks of steady-frame allocations by page (as offsets in the program,
 // for addr2line -f -C -i -e build/bench_alloc).
 #include <dlfcn.h>
@@ -17,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "app/counting_new.h"
 #include "app/game_host.h"
 #include "app/play_situation.h"
 #include "app/play_through.h"
@@ -30,12 +32,7 @@
 #include "state/modules.h"
 #include "state/save_load_data.h"
 
-// The replaced operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-std::atomic<unsigned long> gAllocations{0};
-
 // Call stacks of traced allocations, kept in fixed storage (tracing must not allocate).
 constexpr int kTraceDepth = 10, kTraceSlots = 4096;
 struct TracedStack {
@@ -58,39 +55,7 @@ void Trace() {
   gInTrace = false;
 }
 
-void* Allocate(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  Trace();
-  return std::malloc(n ? n : 1);
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
-  const std::size_t align = std::max(sizeof(void*), static_cast<std::size_t>(a));
-  return posix_memalign(&p, align, n ? n : 1) == 0 ? p : nullptr;
-}
 }  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  if (void* p = AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,9 +75,9 @@ class CountingHost : public GameHost {
       gTracePage = it->second.order;
       gTracing = traceSteady && counting && steady_.settled();
       const int tracedBefore = gTracedCount;
-      const unsigned long before = gAllocations.load();
+      const unsigned long before = zvalloc::count.load();
       GameHost::Frames(1);
-      const long made = static_cast<long>(gAllocations.load() - before);
+      const long made = static_cast<long>(zvalloc::count.load() - before);
       gTracing = false;
       PageCount& p = it->second;
       ++p.frames;
@@ -157,6 +122,7 @@ int main() {
     }
     const char* trace = std::getenv("ZORVANE_ALLOC_TRACE");
     host.traceSteady = trace && *trace == '1';
+    if (host.traceSteady) zvalloc::onAllocate = Trace;
     // The first run makes what the game keeps for later (spare panels, worn
     // models); steady frames are counted from the second on, as the test does.
     PlayThroughTheGame(host, 4, [&](int run) { host.counting = run >= 1; });

@@ -15,49 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/counting_new.h"
 #include "app/play_situation.h"
 #include "app/play_through.h"
 #include "common/boot_fixture.h"
 #include "platform/audio/audio.h"
-
-// The replaced operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<unsigned long> gAllocations{0};
-
-void* Allocate(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
-  const std::size_t align = std::max(sizeof(void*), static_cast<std::size_t>(a));
-  return posix_memalign(&p, align, n ? n : 1) == 0 ? p : nullptr;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  if (void* p = AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) { return operator new(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,9 +39,9 @@ class CountingHost : public GameHost {
     const int samples = static_cast<int>(audio.loopbackSampleRate() * frameSeconds() + 0.5);
     for (int i = 0; i < count; ++i) {
       steady_.Before();
-      const unsigned long before = gAllocations.load();
+      const unsigned long before = zvalloc::count.load();
       game_.GameHost::Frames(1);
-      const long made = static_cast<long>(gAllocations.load() - before);
+      const long made = static_cast<long>(zvalloc::count.load() - before);
       if (steady_.After() && counting) {
         Tally& t = tally[steady_.situation()];
         ++t.steadyFrames;
