@@ -104,8 +104,20 @@ class Page:
     def button(self, name):
         return json.loads(self.js("return Module.ccall('zv_button', 'string', ['string'], [arguments[0]])", name))
 
-    def tap_button(self, name, seconds=20):
+    def settled_button(self, name, seconds):
+        """Where the button is once it has stopped moving (a dialog grows as it opens)."""
         where = self.wait(f"button {name}", lambda: self.button(name), seconds)
+        end = time.time() + seconds
+        while where and time.time() < end:
+            time.sleep(0.2)
+            again = self.button(name)
+            if again == where:
+                break
+            where = again
+        return where
+
+    def tap_button(self, name, seconds=20):
+        where = self.settled_button(name, seconds)
         if not where:
             return False
         self.tap(where["x"], where["y"])
@@ -113,7 +125,7 @@ class Page:
 
     def click_button(self, name, seconds=20):
         """The mouse's way to the same tap."""
-        where = self.wait(f"button {name}", lambda: self.button(name), seconds)
+        where = self.settled_button(name, seconds)
         if not where:
             return False
         x, y = self.at(where["x"], where["y"])
