@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -240,6 +242,49 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     if (listed == 0 || listed > kMaxFriendCodes) throw Refusal{400, "codes must list 1 to 50 friend codes"};
     Answer(res, 200, List("friends", store.Friends(codes)));
   }));
+}
+
+bool IsOriginSetting(const std::string& origin) {
+  if (origin == "*") return true;
+  std::string_view rest(origin);
+  if (rest.substr(0, 7) == "http://") rest.remove_prefix(7);
+  else if (rest.substr(0, 8) == "https://") rest.remove_prefix(8);
+  else return false;
+  if (rest.empty() || rest.size() > 253) return false;
+  for (char c : rest)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
+      return false;
+  return true;
+}
+
+void AllowOrigins(httplib::Server& server, std::vector<std::string> origins) {
+  const bool any = std::find(origins.begin(), origins.end(), "*") != origins.end();
+  // The origin to name in the answer, or "" when the request's origin is not allowed.
+  auto allowed = [any, origins = std::move(origins)](const httplib::Request& req) -> std::string {
+    if (!req.has_header("Origin")) return "";
+    if (any) return "*";
+    std::string origin = req.get_header_value("Origin");
+    return std::find(origins.begin(), origins.end(), origin) != origins.end() ? origin : "";
+  };
+  server.Options(R"(/.*)", [allowed](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_header("Origin")) {
+      res.status = 204;
+      res.set_header("Allow", "GET, POST, PUT, OPTIONS");
+      return;
+    }
+    if (allowed(req).empty()) return Refuse(res, 403, "pages from this origin may not call the service");
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT");
+    res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+  });
+  // Runs for every answer, the error handler's too.
+  server.set_post_routing_handler([allowed](const httplib::Request& req, httplib::Response& res) {
+    std::string origin = allowed(req);
+    if (origin.empty()) return;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    if (origin != "*") res.set_header("Vary", "Origin");
+  });
 }
 
 }  // namespace scores

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "store.h"
 
@@ -26,5 +28,14 @@ struct Limits {
 // Installs the routes, the body limit and the JSON error answers on `server`.
 // `store` must outlive the server's use of it.
 void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits);
+
+// Lets pages from these origins ("https://play.example", or "*" for any) call the
+// routes from a browser: preflight (OPTIONS) answers and the CORS headers on every
+// answer to them, errors included, so a page can read a 401 too. Tokens travel
+// only in the Authorization header, never in cookies, so no credentials are
+// allowed. With no origins, browsers get no CORS answers (apps are unaffected).
+void AllowOrigins(httplib::Server& server, std::vector<std::string> origins);
+// Whether `origin` may be configured: "*" or http(s)://HOST[:PORT] with no path.
+bool IsOriginSetting(const std::string& origin);
 
 }  // namespace scores

@@ -14,6 +14,7 @@
 #include <string>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "api.h"
 #include "redis_store.h"
@@ -23,12 +24,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--max-rate R] [--threads N]\n"
+    "                      [--allow-origin ORIGIN]...\n"
     "  --db FILE          keep players and boards in this SQLite file (created when missing)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
     "  --port N           port to listen on (default 8787; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --max-rate R       fastest score rate of the game in points per second (default 145)\n"
     "  --threads N        connections served at once (default 64; each keep-alive client holds one)\n"
+    "  --allow-origin O   let the game's browser page from origin O (https://HOST[:PORT], or * for any)\n"
+    "                     call the service; may be given more than once (default: none)\n"
     "On start it prints \"zorvane-scores: listening on http://ADDRESS:PORT\"; SIGINT or SIGTERM stops it.\n";
 
 int Usage(const std::string& problem) {
@@ -53,13 +57,15 @@ int main(int argc, char** argv) {
   int port = 8787;
   int threads = 64;
   scores::Limits limits;
+  std::vector<std::string> origins;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    static const std::set<std::string> kFlags = {"--db", "--redis", "--host", "--port", "--max-rate", "--threads"};
+    static const std::set<std::string> kFlags = {"--db",      "--redis",   "--host",        "--port",
+                                                  "--max-rate", "--threads", "--allow-origin"};
     if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
     if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
@@ -77,6 +83,10 @@ int main(int argc, char** argv) {
       if (value.empty() || *end != '\0' || !std::isfinite(rate) || rate <= 0 || rate > 1e9)
         return Usage("--max-rate must be a number above 0");
       limits.maxRate = rate;
+    } else if (flag == "--allow-origin") {
+      if (!scores::IsOriginSetting(value))
+        return Usage("--allow-origin must be * or http(s)://HOST[:PORT] with no path, not '" + value + "'");
+      origins.push_back(value);
     } else if (flag == "--threads") {
       if (!ParseWhole(value, 1, 4096, threads)) return Usage("--threads must be a whole number from 1 to 4096");
     }
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
     listening = sock;
   });
   scores::MountApi(server, *store, limits);
+  scores::AllowOrigins(server, std::move(origins));
   int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
     std::fprintf(stderr, "zorvane-scores: cannot listen on %s:%d: %s\n", host.c_str(), port, std::strerror(errno));

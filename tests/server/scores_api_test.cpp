@@ -398,3 +398,113 @@ INSTANTIATE_TEST_SUITE_P(Stores, ScoresApiTest, testing::Values(Store::sqlite, S
                          });
 
 }  // namespace
+
+// A browser page from another origin: what the game's browser build meets. The
+// store does not matter here, so one SQLite copy serves each case.
+class ScoresCrossOrigin : public testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& origins) {
+    std::string pattern = testing::TempDir() + "zv-cors-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::vector<std::string> args{"--db", dir_ + "/scores.sqlite"};
+    for (const std::string& o : origins) args.insert(args.end(), {"--allow-origin", o});
+    std::string problem;
+    ASSERT_TRUE(service_.Start(args, problem)) << problem;
+  }
+  void TearDown() override {
+    service_.Stop();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  // The answer's status and headers for a request sent from a page at `origin` ("" sends no Origin).
+  httplib::Result Ask(const std::string& method, const std::string& path, const std::string& origin,
+                      const std::string& body = "", httplib::Headers headers = {}) {
+    httplib::Client client = service_.Client();
+    if (!origin.empty()) headers.emplace("Origin", origin);
+    if (method == "OPTIONS") {
+      headers.emplace("Access-Control-Request-Method", "POST");
+      headers.emplace("Access-Control-Request-Headers", "authorization,content-type");
+      return client.Options(path.c_str(), headers);
+    }
+    if (method == "GET") return client.Get(path.c_str(), headers);
+    return client.Post(path.c_str(), headers, body, "application/json");
+  }
+  scorestest::ScoresService service_;
+  std::string dir_;
+};
+
+TEST_F(ScoresCrossOrigin, AnAllowedPageMayCallAndReadEveryAnswer) {
+  const std::string page = "http://127.0.0.1:8080";
+  Start({"https://play.example", page});
+  httplib::Result pre = Ask("OPTIONS", "/v1/scores", page);
+  ASSERT_TRUE(pre);
+  EXPECT_EQ(pre->status, 204);
+  EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), page);
+  EXPECT_NE(pre->get_header_value("Access-Control-Allow-Methods").find("PUT"), std::string::npos);
+  EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Headers"), "Authorization, Content-Type");
+  EXPECT_FALSE(pre->has_header("Access-Control-Allow-Credentials"));
+
+  // Answers of every kind carry the header, so the page can read a refusal (a 401
+  // makes the game register again) as well as a success.
+  const std::string big(5000, 'x');
+  struct Case {
+    const char* method;
+    const char* path;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"POST", "/v1/players", R"({"name":"Ana","country":"DE","character":1})", 201},
+      {"GET", "/v1/top", "", 200},
+      {"POST", "/v1/scores", R"({"score":10,"seconds":5})", 401},
+      {"GET", "/v1/nowhere", "", 404},
+      {"POST", "/v1/players", "{", 400},
+      {"POST", "/v1/players", big, 413},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.path);
+    httplib::Result r = Ask(c.method, c.path, page, c.body);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), page);
+    EXPECT_EQ(r->get_header_value("Vary"), "Origin");
+  }
+}
+
+TEST_F(ScoresCrossOrigin, OtherPagesGetNoPermission) {
+  Start({"https://play.example"});
+  for (const char* origin : {"https://evil.example", "https://play.example.evil.example", "null"}) {
+    SCOPED_TRACE(origin);
+    httplib::Result pre = Ask("OPTIONS", "/v1/scores", origin);
+    ASSERT_TRUE(pre);
+    EXPECT_EQ(pre->status, 403);
+    EXPECT_FALSE(pre->has_header("Access-Control-Allow-Origin"));
+    httplib::Result r = Ask("GET", "/v1/top", origin);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << "the service itself still answers; the browser keeps the answer from the page";
+    EXPECT_FALSE(r->has_header("Access-Control-Allow-Origin"));
+  }
+  // The game itself (no Origin) is unaffected.
+  httplib::Result app = Ask("GET", "/v1/top", "");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->status, 200);
+  EXPECT_FALSE(app->has_header("Access-Control-Allow-Origin"));
+}
+
+TEST_F(ScoresCrossOrigin, NoOriginsByDefaultAndAnyWithAStar) {
+  Start({});
+  httplib::Result pre = Ask("OPTIONS", "/v1/top", "https://play.example");
+  ASSERT_TRUE(pre);
+  EXPECT_EQ(pre->status, 403);
+  service_.Stop();
+  std::filesystem::remove_all(dir_);
+  Start({"*"});
+  pre = Ask("OPTIONS", "/v1/top", "https://anywhere.example");
+  ASSERT_TRUE(pre);
+  EXPECT_EQ(pre->status, 204);
+  EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "*");
+  httplib::Result r = Ask("GET", "/v1/top", "https://anywhere.example");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->get_header_value("Access-Control-Allow-Origin"), "*");
+  EXPECT_FALSE(r->has_header("Vary"));
+}

@@ -156,6 +156,10 @@ TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
       {{"--db", damaged, "--max-rate", "nan"}, 2, "--max-rate must be"},
       {{"--db", damaged, "--verbose", "1"}, 2, "unknown flag --verbose"},
       {{"--db"}, 2, "--db needs a value"},
+      {{"--db", damaged, "--allow-origin", "https://play.example/"}, 2, "--allow-origin must be"},
+      {{"--db", damaged, "--allow-origin", "ftp://play.example"}, 2, "--allow-origin must be"},
+      {{"--db", damaged, "--allow-origin", "http://a b"}, 2, "--allow-origin must be"},
+      {{"--db", damaged, "--allow-origin", ""}, 2, "--allow-origin must be"},
   };
   for (const Case& c : cases) {
     std::string command = std::string(ZV_SCORES_PROGRAM) + " --port 0";
