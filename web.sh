@@ -4,16 +4,21 @@
 # (web/build-deps.sh, cached in ~/.cache/zorvane-web), builds the game, lays out
 # the page (web/package.sh) and serves it on the loopback address, printing it.
 #   ./web.sh               build and serve (PORT=8080 picks the port; default: any free one)
+#   ./web.sh --scores URL  the same, the page pointed at that score service
+#                          (start it with --allow-origin http://127.0.0.1:PORT)
 #   ./web.sh --build-only  just build; the page is in $WEB_BUILD_DIR/site
 set -euo pipefail
 cd "$(dirname "$0")"
 build_only=0
-for arg in "$@"; do
-  case "$arg" in
+serve_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     --build-only) build_only=1 ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
-    *) echo "web.sh: unknown argument '$arg' (try --help)" >&2; exit 2 ;;
+    --scores) [ $# -ge 2 ] || { echo "web.sh: --scores needs a URL" >&2; exit 2; }; serve_args=(--scores "$2"); shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) echo "web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
+  shift
 done
 
 ./scripts/install-deps.sh  # the header-only libraries, fonts and OpenAL headers come from the native set
@@ -42,4 +47,4 @@ emcmake cmake -S . -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_
 cmake --build "$WEB_BUILD_DIR" -j"${ZV_WEB_JOBS:-4}" --target zorvane
 ./web/package.sh "$WEB_BUILD_DIR"
 [ "$build_only" = 1 ] && exit 0
-exec /usr/bin/python3 web/serve.py "$WEB_BUILD_DIR/site" "${PORT:-0}"
+exec /usr/bin/python3 web/serve.py "$WEB_BUILD_DIR/site" "${PORT:-0}" "${serve_args[@]}"

@@ -3,13 +3,17 @@
 
 Each file goes out gzip-compressed when the browser accepts that (web/package.sh
 leaves NAME.gz beside NAME); only the four files of the page are served, never
-anything else on the disk.
+anything else on the disk. With --scores URL the page also gets site.json naming
+that score service (which must allow this page's origin: zorvane-scores
+--allow-origin http://127.0.0.1:PORT).
 
-usage: serve.py SITE_DIR [PORT]   (PORT 0 or absent: any free port; the address is printed)
+usage: serve.py SITE_DIR [PORT] [--scores URL]   (PORT 0 or absent: any free port; the address is printed)
 """
 import http.server
+import json
 import os
 import sys
+import urllib.parse
 
 FILES = {
     "/": ("index.html", "text/html; charset=utf-8"),
@@ -22,9 +26,19 @@ FILES = {
 
 class Handler(http.server.BaseHTTPRequestHandler):
     site = "."
+    settings = None  # site.json's text, when there is one
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
+        if path == "/site.json" and self.settings:
+            body = self.settings.encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            self.wfile.write(body)
+            return
         if path not in FILES:
             self.send_error(404)
             return
@@ -50,11 +64,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    if "--scores" in args:
+        at = args.index("--scores")
+        url = args[at + 1] if at + 1 < len(args) else ""
+        parts = urllib.parse.urlsplit(url)
+        if parts.scheme not in ("http", "https") or not parts.netloc or any(c.isspace() for c in url):
+            print(f"serve.py: --scores needs an http:// or https:// address, not '{url}'", file=sys.stderr)
+            return 2
+        Handler.settings = json.dumps({"scores": url})
+        del args[at:at + 2]
+    if not args:
         print(__doc__)
         return 2
-    Handler.site = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+    Handler.site = args[0]
+    port = int(args[1]) if len(args) > 1 else 0
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     print(f"Zorvane in the browser: http://127.0.0.1:{server.server_address[1]}/", flush=True)
     try:

@@ -4,21 +4,27 @@
 Serves BUILD/site on the loopback address, opens it as a phone would (a touch
 screen held upright) and checks, reading the game through its exported dump:
 the download's progress, the consent dialog and the loading scene, a tap on
-Play, touch swipes changing lanes, a crash, the profile (coins, the consent
-answer) kept across a reload, and then a damaged and a missing IndexedDB each
-giving a fresh profile with a notice instead of a blank page. Screenshots go to
-OUT_DIR; the figures measured (download size, time to the first frame, frame
-rate) are printed at the end.
+Play, touch swipes changing lanes, a crash, the run's score posted through the
+browser's fetch to the score service (SCORES_PROGRAM, started on loopback and
+allowing only this page's origin) and its boards read back, the profile (coins,
+the consent answer, the service account) kept across a reload, and then a
+damaged and a missing IndexedDB each giving a fresh profile with a notice
+instead of a blank page; that last page is opened under another name for the
+same server (localhost), an origin the service does not allow, so its boards
+must read offline. Screenshots go to OUT_DIR; the figures measured (download
+size, time to the first frame, frame rate) are printed at the end.
 
-usage: test_web.py BUILD_DIR OUT_DIR
+usage: test_web.py BUILD_DIR OUT_DIR SCORES_PROGRAM
 """
 import json
 import os
 import pathlib
+import socket
 import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -174,35 +180,58 @@ def boot_to_menu(page):
     return bool(ready and menu)
 
 
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def service_get(path):
+    with urllib.request.urlopen(SCORES + path, timeout=10) as answer:
+        return json.load(answer)
+
+
+SCORES = ""  # the score service's address
+
+
 def main():
-    if len(sys.argv) != 3:
+    global SCORES
+    if len(sys.argv) != 4:
         print(__doc__)
         return 2
-    build, out = pathlib.Path(sys.argv[1]), sys.argv[2]
+    build, out, scores_program = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     os.makedirs(out, exist_ok=True)
     site = build / "site"
-    server = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "serve.py"), str(site), "0"],
-                              stdout=subprocess.PIPE, text=True)
     figures = {}
-    try:
-        url = server.stdout.readline().split()[-1]
-        print(f"test-web: page at {url}")
-        with tempfile.TemporaryDirectory() as profile:
-            page = Page(url, out, profile)
-            try:
-                run_play_and_reload(page, figures)
-                run_damaged_profile(page)
-            finally:
-                page.close()
-        with tempfile.TemporaryDirectory() as profile:
-            page = Page(url, out, profile)
-            try:
-                run_without_indexeddb(page)
-            finally:
-                page.close()
-    finally:
-        server.terminate()
-        server.wait()
+    with tempfile.TemporaryDirectory() as data:
+        port = free_port()
+        service = subprocess.Popen([scores_program, "--db", os.path.join(data, "scores.sqlite"), "--port", "0",
+                                    "--allow-origin", f"http://127.0.0.1:{port}"], stdout=subprocess.PIPE, text=True)
+        server = None
+        try:
+            SCORES = service.stdout.readline().split()[3]
+            server = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "serve.py"), str(site),
+                                       str(port), "--scores", SCORES], stdout=subprocess.PIPE, text=True)
+            url = server.stdout.readline().split()[-1]
+            print(f"test-web: page at {url}, score service at {SCORES}")
+            with tempfile.TemporaryDirectory() as profile:
+                page = Page(url, out, profile)
+                try:
+                    run_play_and_reload(page, figures)
+                    run_damaged_profile(page)
+                finally:
+                    page.close()
+            with tempfile.TemporaryDirectory() as profile:
+                page = Page(url.replace("127.0.0.1", "localhost"), out, profile)
+                try:
+                    run_without_indexeddb(page)
+                finally:
+                    page.close()
+        finally:
+            for p in (server, service):
+                if p:
+                    p.terminate()
+                    p.wait()
     sizes = (site / "sizes.txt").read_text().strip().splitlines()[-1].split()
     figures["download (gzip)"] = f"{int(sizes[2]) / 1e6:.2f} MB ({int(sizes[1]) / 1e6:.2f} MB uncompressed)"
     print("test-web: figures")
@@ -277,11 +306,27 @@ def run_play_and_reload(page, figures):
     check(bonus, "the first-loss bonus follows the crash")
     stats = page.js("return UTF8ToString(Module._zv_frame_stats())")
     figures["frame timing (game's own)"] = stats.replace("\n", " | ")
+    run_score = round(page.dump()["scorePlayer"])
     page.tap_button("ButtonCloseBonus")
     # A new high score shows its page first; then the rankings, then home.
-    for name in ("ButtonTapContinue", "ButtonGoHome"):
-        if page.tap_button(name, 10):
-            time.sleep(1.5)
+    if page.tap_button("ButtonTapContinue", 10):
+        time.sleep(1.5)
+    # The run went to the score service through the browser's fetch, and the
+    # rankings page reads the boards back from it.
+    posted = page.wait("the score's post", lambda: page.dump()["scores"]["lastPost"]["ok"], 20)
+    scores = page.dump()["scores"]
+    check(posted and scores["registered"] and scores["lastPost"]["worldRank"] == 1,
+          f"the run's score reached the service: registered, world rank 1 ({scores['lastPost']})")
+    top = service_get("/v1/top")["entries"]
+    check(len(top) == 1 and top[0]["score"] == scores["lastPost"]["best"] == run_score,
+          f"the service keeps the run's score ({[e['score'] for e in top]}, the run {run_score})")
+    world = page.wait("the world board", lambda: page.dump()["scores"]["boards"]["world"]["state"] == "ready", 20)
+    check(world and page.dump()["scores"]["boards"]["world"]["entries"] == 1,
+          f"the rankings page reads the world board back ({page.dump()['scores']['boards']['world']})")
+    time.sleep(1.0)
+    page.shot("web-06-rankings-online.png")
+    if page.tap_button("ButtonGoHome", 10):
+        time.sleep(1.5)
     home = page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu", 20)
     check(home, "back on the menu after the run")
     coins = page.dump()["totalCoin"]
@@ -291,11 +336,11 @@ def run_play_and_reload(page, figures):
     time.sleep(0.8)
     asked = page.dump()["dialogs"]
     check(len(asked) > 0, f"Escape (the back key) opens a dialog on the menu ({asked})")
-    page.shot("web-06-back-key.png")
+    page.shot("web-07-back-key.png")
     # The language picker names every language in its own script: each must draw from the font subsets.
     if check(page.tap_button("ButtonLanguage", 5), "the settings' language button"):
         time.sleep(1.0)
-        page.shot("web-07-languages.png")
+        page.shot("web-08-languages.png")
         page.key("Escape")
         time.sleep(0.8)
     page.key("Escape")
@@ -318,8 +363,11 @@ def run_play_and_reload(page, figures):
     check(page.js("return document.getElementById('notice').style.display") != "block", "no notice on a good profile")
     ok = boot_to_menu(page)
     check(ok, "the kept profile plays on to the menu")
+    d = page.dump()
+    check(d["scores"]["registered"] and d["scores"]["friendCode"] == scores["friendCode"] != "",
+          f"the service account was kept (friend code {d['scores']['friendCode']})")
     time.sleep(1.0)
-    page.shot("web-08-reloaded-menu.png")
+    page.shot("web-09-reloaded-menu.png")
 
 
 # Overwrites the profile's files in IndexedDB (the store and its journal) with
@@ -367,7 +415,7 @@ def run_damaged_profile(page):
     notice = page.js("const n = document.getElementById('notice');"
                      "return [n.style.display, n.dataset.kinds, document.getElementById('notice-text').textContent]")
     check(notice[0] == "block" and "fresh" in (notice[1] or ""), f"a notice says so ({notice[2][:70]}...)")
-    page.shot("web-09-damaged-profile.png")
+    page.shot("web-10-damaged-profile.png")
 
 
 def run_without_indexeddb(page):
@@ -380,7 +428,13 @@ def run_without_indexeddb(page):
     check(notice[0] == "block" and "unsaved" in (notice[1] or ""), f"a notice says progress is not kept ({notice[1]})")
     ok = boot_to_menu(page)
     check(ok, "the game plays on to the menu")
-    page.shot("web-10-no-indexeddb.png")
+    page.shot("web-11-no-indexeddb.png")
+    # This page's origin (localhost) is not one the service allows: the browser
+    # keeps its answers from the game, which reads the boards as offline.
+    world = page.wait("the world board", lambda: page.dump()["scores"]["boards"]["world"]["state"] == "offline", 20)
+    d = page.dump()["scores"]
+    check(world and not d["registered"] and len(service_get("/v1/top")["entries"]) == 1,
+          f"a page from an origin the service does not allow gets nothing from it (boards {d['boards']['world']})")
     # A desktop window (wider than tall): the game is a centred 9:16 strip, drawn at the strip's size.
     page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                 {"width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
@@ -389,13 +443,13 @@ def run_without_indexeddb(page):
                 "return [r.left, r.width, r.height, c.width, c.height]")
     check(abs(r[1] - 450) <= 1 and abs(r[0] - 415) <= 1 and r[2] == 800 and r[3:] == [450, 800],
           f"a desktop window letterboxes the game (strip at {r[0]:.0f}, {r[1]:.0f} x {r[2]:.0f}, drawn {r[3]} x {r[4]})")
-    page.shot("web-11-desktop.png")
+    page.shot("web-12-desktop.png")
     # Quitting from the settings (with the mouse this time): a tab cannot close
     # itself, so the page offers to start again.
     page.key("Escape")
     check(page.click_button("ButtonQuitGame", 5), "a mouse click on the settings' quit button")
     check(page.wait("the end", lambda: page.js("return window.zvEnded === true"), 5), "the page shows its start-again button")
-    page.shot("web-12-quit.png")
+    page.shot("web-13-quit.png")
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@
 #include "platform/window/frame_stats.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
+#include "pursuer/score_service.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "scenes/game_scenes.h"
@@ -346,6 +347,21 @@ nlohmann::json GameHost::Dump() {
   std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
   j["clock"] = clock;
+  // The score service: whether it is configured, the account and the boards (never the token).
+  const ScoreService& scores = ScoreService::Get();
+  static const char* const kBoardStates[] = {"idle", "loading", "ready", "offline"};
+  nlohmann::json boards;
+  static const char* const kBoards[] = {"friends", "country", "world", "rivals"};
+  for (int k = 0; k < static_cast<int>(BoardKind::Count); ++k) {
+    const ScoreBoard& b = scores.board(static_cast<BoardKind>(k));
+    boards[kBoards[k]] = {{"state", kBoardStates[static_cast<int>(b.state)]}, {"entries", b.entries.size()}};
+  }
+  j["scores"] = {{"online", scores.online()},
+                 {"registered", scores.registered()},
+                 {"friendCode", scores.friendCode()},
+                 {"lastPost", {{"ok", scores.lastPost().ok}, {"best", scores.lastPost().best},
+                               {"worldRank", scores.lastPost().worldRank}}},
+                 {"boards", boards}};
   return j;
 }
 

@@ -1,13 +1,11 @@
-// The HTTP client over libcurl's multi interface (see http_client.h). A build
-// without libcurl (the browser's) keeps the same interface: every request fails
-// on the next poll.
+// The HTTP client over libcurl's multi interface (see http_client.h). The
+// browser build has its own over fetch() (platform/web/http_client_web.cpp).
 #include "platform/net/http_client.h"
 
 #include <algorithm>
 
 #include "platform/object/engine.h"
 
-#ifdef ZV_HAVE_CURL
 #include <curl/curl.h>
 
 namespace zv::net {
@@ -155,64 +153,3 @@ void HttpClient::Poll() {
 }
 
 }  // namespace zv::net
-
-#else  // no libcurl
-
-namespace zv::net {
-
-struct HttpClient::Transfer {
-  int id = 0;
-  HttpCallback done;
-};
-
-HttpClient& HttpClient::Get() {
-  static HttpClient client;
-  return client;
-}
-
-HttpClient::HttpClient() = default;
-HttpClient::~HttpClient() { CancelAll(); }
-
-void HttpClient::EnsureSystem() {
-  if (systemResetCount_ == Engine::resetCount()) return;
-  CancelAll();
-  systemResetCount_ = Engine::resetCount();
-  Engine::Get().AddSystem(Phase::Input, [this] { Poll(); });
-}
-
-int HttpClient::Send(HttpRequest, HttpCallback done) {
-  EnsureSystem();
-  auto* t = new Transfer{nextId_++, std::move(done)};
-  transfers_.push_back(t);
-  return t->id;
-}
-
-void HttpClient::Cancel(int id) {
-  auto it = std::find_if(transfers_.begin(), transfers_.end(), [id](const Transfer* t) { return t->id == id; });
-  if (it == transfers_.end()) return;
-  delete *it;
-  transfers_.erase(it);
-}
-
-void HttpClient::CancelAll() {
-  for (Transfer* t : transfers_) delete t;
-  transfers_.clear();
-}
-
-std::size_t HttpClient::pending() const { return transfers_.size(); }
-
-void HttpClient::Poll() {
-  if (transfers_.empty()) return;
-  finished_.swap(transfers_);
-  for (Transfer* t : finished_) {
-    HttpResponse response;
-    response.error = "this build has no network";
-    HttpCallback done = std::move(t->done);
-    delete t;
-    if (done) done(response);
-  }
-  finished_.clear();
-}
-
-}  // namespace zv::net
-#endif

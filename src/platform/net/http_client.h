@@ -1,9 +1,9 @@
 // A small HTTP client over libcurl's multi interface. Nothing here blocks: Send
 // queues a transfer and returns, and Poll (run once per frame in the input phase
 // once anything was sent) moves every transfer on with a zero timeout and calls
-// the finished ones' callbacks on the main loop. No threads, so the same code can
-// run where threads are not available. Idle, a poll does nothing and allocates
-// nothing.
+// the finished ones' callbacks on the main loop. No threads. The browser build
+// has the same interface over the page's fetch() (platform/web/http_client_web.cpp).
+// Idle, a poll does nothing and allocates nothing.
 //
 // Certificates are always verified, only http and https are spoken, redirects are
 // not followed, and an answer larger than the request allows fails the request.
