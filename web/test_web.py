@@ -6,7 +6,9 @@ screen held upright) and checks, reading the game through its exported dump:
 the download's progress, the consent dialog and the loading scene, a tap on
 Play, touch swipes changing lanes, a crash, the run's score posted through the
 browser's fetch to the score service (SCORES_PROGRAM, started on loopback and
-allowing only this page's origin) and its boards read back, the profile (coins,
+allowing only this page's origin) and its boards read back, the game's HTTP
+client holding to the desktop's rules (a small peer here: statuses, bodies,
+limits, timeouts, no redirects, cancels), the profile (coins,
 the consent answer, the service account) kept across a reload, and then a
 damaged and a missing IndexedDB each giving a fresh profile with a notice
 instead of a blank page; that last page is opened under another name for the
@@ -16,8 +18,10 @@ size, time to the first frame, frame rate) are printed at the end.
 
 usage: test_web.py BUILD_DIR OUT_DIR SCORES_PROGRAM
 """
+import http.server
 import json
 import os
+import threading
 import pathlib
 import socket
 import subprocess
@@ -180,6 +184,55 @@ def boot_to_menu(page):
     return bool(ready and menu)
 
 
+class Peer(http.server.BaseHTTPRequestHandler):
+    """What the game's HTTP client meets on the web, for the page's origin only."""
+    origin = ""
+
+    def answer(self, status, body, extra=()):
+        data = body.encode()
+        self.send_response(status)
+        self.send_header("Access-Control-Allow-Origin", self.origin)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(data)))
+        for k, v in extra:
+            self.send_header(k, v)
+        self.end_headers()
+        try:
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the page gave up on it: a timeout or a cancel
+
+    def do_OPTIONS(self):
+        self.answer(204, "", [("Access-Control-Allow-Methods", "GET, POST, PUT"),
+                              ("Access-Control-Allow-Headers", "X-Test, Content-Type")])
+
+    def do_GET(self):
+        if self.path == "/hello":
+            self.answer(200, "hi")
+        elif self.path == "/fail":
+            self.answer(500, '{"error":"broken"}')
+        elif self.path == "/slow":
+            time.sleep(1.5)
+            self.answer(200, "late")
+        elif self.path == "/large":
+            self.answer(200, "x" * 20000)
+        elif self.path == "/redirect":
+            self.answer(302, "", [("Location", "/hello")])
+        else:
+            self.answer(404, "")
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+        self.answer(200, self.headers.get("X-Test", "") + ":" + body)
+
+    def do_PUT(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode()
+        self.answer(200, "put:" + body)
+
+    def log_message(self, *args):
+        pass
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -214,10 +267,14 @@ def main():
                                        str(port), "--scores", SCORES], stdout=subprocess.PIPE, text=True)
             url = server.stdout.readline().split()[-1]
             print(f"test-web: page at {url}, score service at {SCORES}")
+            Peer.origin = f"http://127.0.0.1:{port}"
+            peer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Peer)
+            threading.Thread(target=peer.serve_forever, daemon=True).start()
             with tempfile.TemporaryDirectory() as profile:
                 page = Page(url, out, profile)
                 try:
                     run_play_and_reload(page, figures)
+                    run_http_rules(page, f"http://127.0.0.1:{peer.server_address[1]}")
                     run_damaged_profile(page)
                 finally:
                     page.close()
@@ -368,6 +425,41 @@ def run_play_and_reload(page, figures):
           f"the service account was kept (friend code {d['scores']['friendCode']})")
     time.sleep(1.0)
     page.shot("web-09-reloaded-menu.png")
+
+
+def run_http_rules(page, peer):
+    """The game's HTTP client in the browser keeps the desktop's rules."""
+    print("test-web: the HTTP client's rules in the browser")
+    cases = [
+        ("a plain GET", "GET", "/hello", "", "", 65536, 10000, 200, True, "hi", ""),
+        ("a POST with a header and a body", "POST", "/echo", "X-Test: 7\nContent-Type: application/json", '{"a":1}',
+         65536, 10000, 200, True, '7:{"a":1}', ""),
+        ("a PUT", "PUT", "/echo", "Content-Type: text/plain", "b", 65536, 10000, 200, True, "put:b", ""),
+        ("a server error is an answer, not a success", "GET", "/fail", "", "", 65536, 10000, 500, False,
+         '{"error":"broken"}', ""),
+        ("an answer over the limit fails", "GET", "/large", "", "", 4096, 10000, 0, False, "", "too large"),
+        ("a timeout fails", "GET", "/slow", "", "", 65536, 300, 0, False, "", "timed out"),
+        ("a redirect is not followed", "GET", "/redirect", "", "", 65536, 10000, 0, False, "", "no answer"),
+        ("a refused connection fails", "GET", "http://127.0.0.1:1/hello", "", "", 65536, 10000, 0, False, "", "no answer"),
+        ("another scheme is refused", "GET", "file:///etc/passwd", "", "", 65536, 10000, 0, False, "", "only http"),
+    ]
+    try_request = "return Module.ccall('zv_http_try', 'number', ['string','string','string','string','number','number'], arguments)"
+    result = lambda call: json.loads(page.js("return Module.ccall('zv_http_result', 'string', ['number'], [arguments[0]])", call))
+    for what, method, path, headers, body, limit, timeout, status, ok, text, error in cases:
+        url = path if "://" in path else peer + path
+        call = page.js(try_request, method, url, headers, body, limit, timeout)
+        r = page.wait(what, lambda: result(call) if "calls" in result(call) else None, 15) or {}
+        good = (r.get("status") == status and r.get("ok") == ok and r.get("body") == text and r.get("calls") == 1
+                and (error in r.get("error", "") if error else r.get("error") == ""))
+        check(good, f"{what} ({r})")
+    # A cancelled request never calls back; the next one does.
+    slow = page.js(try_request, "GET", peer + "/slow", "", "", 65536, 10000)
+    page.js("Module.ccall('zv_http_cancel', null, ['number'], [arguments[0]])", slow)
+    after = page.js(try_request, "GET", peer + "/hello", "", "", 65536, 10000)
+    page.wait("the request after the cancelled one", lambda: "calls" in result(after), 10)
+    time.sleep(2.0)
+    check("calls" not in result(slow) and result(after).get("calls") == 1,
+          f"a cancelled request never calls back ({result(slow)}, the next: {result(after).get('body')})")
 
 
 # Overwrites the profile's files in IndexedDB (the store and its journal) with

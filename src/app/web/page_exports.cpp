@@ -1,12 +1,15 @@
 // What the browser page (and its tests, web/test_web.py) may ask the running
-// game: the same state dump as the script driver's `dump`, and where a named
-// button lies, so a test taps it the way a player's finger would.
+// game: the same state dump as the script driver's `dump`, where a named button
+// lies, so a test taps it the way a player's finger would, and a request sent
+// through the game's own HTTP client, so a test can hold it to its rules.
 #include <emscripten.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/game_host.h"
+#include "platform/net/http_client.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
@@ -28,6 +31,11 @@ zv::RectTransform* FindActiveButton(zv::GameObject* object, const std::string& n
 std::string& Reply() {
   static std::string reply;
   return reply;
+}
+
+std::map<int, nlohmann::json>& HttpResults() {
+  static std::map<int, nlohmann::json> results;
+  return results;
 }
 
 }  // namespace
@@ -63,4 +71,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_button(const char* name) {
   }
   Reply() = j.dump();
   return Reply().c_str();
+}
+
+// Sends a request through the game's HTTP client (`headers`: "Name: value" lines);
+// its outcome is read with zv_http_result. Returns the request's id.
+extern "C" EMSCRIPTEN_KEEPALIVE int zv_http_try(const char* method, const char* url, const char* headers,
+                                                const char* body, int maxBytes, int timeoutMs) {
+  zv::net::HttpRequest request;
+  request.method = method;
+  request.url = url;
+  for (std::string rest = headers; !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    if (end > 0) request.headers.push_back(rest.substr(0, end));
+    rest = end == std::string::npos ? "" : rest.substr(end + 1);
+  }
+  request.body = body;
+  request.maxAnswerBytes = static_cast<std::size_t>(maxBytes);
+  request.timeoutMs = timeoutMs;
+  static int calls = 0;
+  const int call = ++calls;
+  const int id = zv::net::HttpClient::Get().Send(std::move(request), [call](const zv::net::HttpResponse& r) {
+    HttpResults()[call] = {{"status", r.status}, {"ok", r.ok()}, {"body", r.body}, {"error", r.error},
+                           {"calls", HttpResults()[call].value("calls", 0) + 1}};
+  });
+  HttpResults()[call] = {{"id", id}};
+  return call;
+}
+
+// What became of request `call`: {"status", "ok", "body", "error", "calls"} once
+// answered, {"id"} while waiting.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_http_result(int call) {
+  auto it = HttpResults().find(call);
+  Reply() = it == HttpResults().end() ? "{}" : it->second.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return Reply().c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zv_http_cancel(int call) {
+  auto it = HttpResults().find(call);
+  if (it != HttpResults().end() && it->second.contains("id")) zv::net::HttpClient::Get().Cancel(it->second["id"]);
 }
