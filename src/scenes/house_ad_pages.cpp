@@ -90,7 +90,7 @@ void BuildHouseAdStand(zv::Scene& scene) {
 void BuildHouseAdBanner(PageMainGame& page) {
   HouseAdPages& pages = HouseAdPages::Get();
   // Small, between the settings button and the counters, above the title.
-  zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-20, -8}, {190, 44},
+  zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-28, -8}, {176, 44},
                                     {0.5f, 1});
   AddPanel(banner, colors::kPanel);
   pages.bannerIcon = AddIcon(UIObject("Icon", &banner->transform, {0, 0.5f}, {24, 0}, {34, 34}), "avatar");

@@ -27,8 +27,9 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   page.containUIMenu = menu;
   zv::Transform* m = &menu->transform;
 
-  zv::GameObject* title = UIObject("Title", m, {0.5f, 1}, {0, -200}, {440, 90});
-  AddLabel(title, "ZORVANE", 64)->color = colors::kCoin;
+  // Narrow enough to stay clear of the round buttons in the columns either side.
+  zv::GameObject* title = UIObject("Title", m, {0.5f, 1}, {0, -200}, {280, 90});
+  AddLabel(title, "ZORVANE", 56)->color = colors::kCoin;
 
   // Counters top right: keys and hoverboards, each a pill with an icon.
   auto counter = [&](const char* name, const char* icon, float y, ui::LabelRef& text, ui::LabelRef& total,

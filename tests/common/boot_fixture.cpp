@@ -90,6 +90,7 @@ void GameBootTest::Boot() {
   zv::Random::Seed(7);
   zv::Screen::width = 480;
   zv::Screen::height = 800;
+  BeforeBoot();
   zv::Device::SetDataFolder(dataDir);
   zv::KeyValueStore::Main().Close();
   ASSERT_TRUE(zv::KeyValueStore::Main().Open(dataDir + "/profile.sqlite"));
@@ -148,12 +149,17 @@ bool GameBootTest::WaitForCrash(double seconds) {
 }
 
 bool GameBootTest::FinishRun(bool playAgain, const std::function<void(const std::string& page)>& onPage) {
-  // Each step presses what a player would press on the page that is up.
+  // Each step presses what a player would press on the page that is up. Pages
+  // are told as they come up, in the frames after a press too.
   std::string lastPage;
-  for (int i = 0; i < 4000; ++i) {
+  auto notePage = [&] {
     const std::string page = host.ActivePage();
     if (onPage && page != lastPage) onPage(page);
     lastPage = page;
+    return page;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const std::string page = notePage();
     if (page == "ContainMainGame" && (Modules::statusGame == StatusGame::menu || (playAgain && Modules::statusGame != StatusGame::over)))
       return true;
     const char* press = nullptr;
@@ -163,7 +169,10 @@ bool GameBootTest::FinishRun(bool playAgain, const std::function<void(const std:
     else if (page == "ContainMainGame" && Dump()["dialog"] == "BonusFirstBox") press = "ButtonCloseBonus";
     if (Dump()["ad"] == "interstitial") press = "ButtonCloseInterstitial";  // closable after a moment
     if (press && host.Click(press).empty()) {
-      Wait(0.5);
+      for (int f = 0; f < 30; ++f) {
+        host.Frames(1);
+        notePage();
+      }
       continue;
     }
     host.Frames(6);

@@ -74,6 +74,10 @@ class GameBootTest : public ::testing::Test {
   // where the runner is, so the runner takes it in the next physics step.
   void PlacePickupOnRunner(const std::string& name);
 
+  // Runs at every boot, after the engine was reset and before the game starts:
+  // a test with a window sets the screen's size and adds the renderer here.
+  virtual void BeforeBoot() {}
+
   LoopbackHost host;
   std::string dataDir;
   bool hasLoopback = false;

@@ -1,5 +1,5 @@
-// The main scene drawn with the offscreen video driver in windows of other shapes
-// than the default: landscape desktops and monitors, a tablet, a tall phone. The
+// The game booted as the program boots it, drawn with the offscreen video driver
+// in windows of other shapes than the default: landscape desktops and monitors, a tablet, a tall phone. The
 // menu's parts and the settings dialog must lie inside the window without
 // overlapping, taps where they are drawn must reach them, and the run screen's
 // corners hold the pause button, the score and the boost buttons. Each shape
@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "common/fixture.h"
-#include "localisation/all_languages.h"
+#include "common/boot_fixture.h"
 #include "meta/page_main_game.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
-#include "platform/store/kv_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/run_scene.h"
-#include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "state/modules.h"
 
@@ -32,30 +30,27 @@ struct Shape {
 
 std::string Name(const Shape& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-class WindowShapesTest : public zvtest::EngineTest, public ::testing::WithParamInterface<Shape> {
+class WindowShapesTest : public zvtest::GameBootTest, public ::testing::WithParamInterface<Shape> {
  protected:
   zv::Window window;
   PageMainGame* page = nullptr;
   void SetUp() override {
-    EngineTest::SetUp();
-    Modules::ResetForTests();
-    RunScene::ResetForTests();
-    zv::KeyValueStore::Main().DeleteAll();
-    std::string error;
-    ASSERT_TRUE(AllLanguages::loaded() || AllLanguages::Load(error)) << error;
     if (!window.Open(GetParam().w, GetParam().h, "shapes", true)) GTEST_SKIP() << "no offscreen GL";
     ASSERT_EQ(window.width(), GetParam().w);
     ASSERT_EQ(window.height(), GetParam().h);
-    zv::Renderer::Get().EnsureSystem();
-    Modules::gameGuide = "NO";
-    scenes::BuildMainScene(engine().activeScene());
+    GameBootTest::SetUp();
+    SkipGuide();
     page = RunScene::Page();
     ASSERT_NE(page, nullptr);
-    Frames(30);
+    Wait(0.5);
+  }
+  void BeforeBoot() override {
+    zv::Screen::width = window.width();
+    zv::Screen::height = window.height();
+    zv::Renderer::Get().EnsureSystem();
   }
   void TearDown() override {
-    Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameBootTest::TearDown();
     window.Close();
   }
   // Where an object is drawn, in window pixels, and its size in canvas units.
@@ -78,9 +73,9 @@ class WindowShapesTest : public zvtest::EngineTest, public ::testing::WithParamI
   }
   void TapAt(zv::Vec2 screen) {
     zv::Input::PushPointerDown(screen);
-    Frames(1);
+    host.Frames(1);
     zv::Input::PushPointerUp(screen);
-    Frames(30);
+    Wait(0.5);
   }
   void Save(const std::string& what) {
     std::filesystem::create_directories("build/screens");
@@ -107,8 +102,10 @@ TEST_P(WindowShapesTest, MenuPartsLieInsideTheWindowApartAndAnswerTaps) {
   ASSERT_NE(menu, nullptr);
   std::vector<std::pair<std::string, zv::Rect>> shown;
   for (const char* name : {"ButtonSetting", "PanelKeys", "PanelSkis", "Title", "ButtonPlay", "ButtonRanking",
-                           "ButtonHero", "ButtonShop", "ButtonMissions", "ButtonChallenge"}) {
-    zv::GameObject* g = Child(menu, name);
+                           "ButtonHero", "ButtonShop", "ButtonMissions", "ButtonChallenge", "ButtonGetKeys",
+                           "ButtonGetSkis", "ButtonRate", "ButtonShare", "ButtonInvite", "HouseAdBanner"}) {
+    zv::Transform* found = menu->transform.Find(name);
+    zv::GameObject* g = found ? found->gameObject() : nullptr;
     if (!g || !g->activeInHierarchy()) continue;
     zv::Vec2 units;
     zv::Rect r = OnScreen(g, &units);
@@ -120,7 +117,7 @@ TEST_P(WindowShapesTest, MenuPartsLieInsideTheWindowApartAndAnswerTaps) {
     for (const auto& [other, rect] : shown) EXPECT_FALSE(Overlap(r, rect)) << shape << " " << name << " over " << other;
     shown.emplace_back(name, r);
   }
-  ASSERT_GE(shown.size(), 6u) << "the menu shows its parts";
+  ASSERT_GE(shown.size(), 14u) << "the menu shows its parts";
   Save("fit_menu");
   // The play control is drawn where its rectangle says: its green beside its caption.
   zv::Rect play = OnScreen(Child(menu, "ButtonPlay"));
@@ -158,8 +155,8 @@ TEST_P(WindowShapesTest, MenuPartsLieInsideTheWindowApartAndAnswerTaps) {
 
 TEST_P(WindowShapesTest, RunScreenKeepsItsCorners) {
   const std::string shape = Name(GetParam());
-  page->ClickPlayGame(false);
-  Run(2.5);  // the play transition, the runner's intro and the run screen sliding in
+  Play();
+  Wait(2.0);  // the runner's intro and the run screen sliding in
   ASSERT_EQ(Modules::statusGame, StatusGame::play);
   Save("fit_hud");
   zv::GameObject* hud = page->containUIPlay.get();
@@ -183,7 +180,7 @@ TEST_P(WindowShapesTest, RunScreenKeepsItsCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapesTest,
                          ::testing::Values(Shape{1280, 720}, Shape{1920, 1080}, Shape{1000, 800}, Shape{768, 1024},
-                                           Shape{1080, 2340}),
+                                           Shape{540, 960}, Shape{1080, 2340}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return Name(info.param); });
 
 }  // namespace
