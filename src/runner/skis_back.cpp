@@ -20,6 +20,7 @@ void CheckUseSkis::FixedUpdate() {
   zv::GameObject* worn = meshShowSkis.get();
   if (!worn) return;
   const bool riding = boneControllSkis && !boneControllSkis->transform.children().empty();
-  const bool show = !riding && Modules::totalSkis > 0;
+  // The jetpack is worn on the same back, so the board makes way while it flies.
+  const bool show = !riding && !Modules::useRocket && Modules::totalSkis > 0;
   if (worn->activeSelf() != show) worn->SetActive(show);
 }

@@ -1,7 +1,7 @@
 // The board worn on the runner's back. CheckUseSkis shows the worn board
 // (`meshShowSkis`, on the "Back" bone) exactly while no board is being ridden
-// (the bone that carries a ridden board, `boneControllSkis`, has no child) and
-// at least one hoverboard is owned. ChangeMeshHoverboard, on a child of that worn
+// (the bone that carries a ridden board, `boneControllSkis`, has no child), no
+// jetpack is worn on the same back, and at least one hoverboard is owned. ChangeMeshHoverboard, on a child of that worn
 // board, gives it the look of the board in use each time it is shown.
 #pragma once
 #include <memory>

@@ -167,4 +167,25 @@ TEST_F(BackBoardTest, TheBoardIsWornOnTheBackExactlyWhileNotRidingWithHoverboard
   }
 }
 
+// The jetpack is worn on the same back: the board makes way while it flies.
+TEST_F(BackBoardTest, TheBackBoardMakesWayForTheJetpack) {
+  SkipGuide();
+  Play();
+  Wait(0.1);
+  zv::GameObject* worn = WornBoard();
+  ASSERT_NE(worn, nullptr);
+  ASSERT_TRUE(worn->activeSelf());
+  PlacePickupOnRunner("jetpack");
+  for (int i = 0; i < 120 && !Modules::useRocket; ++i) Wait(1.0 / 60);
+  ASSERT_TRUE(Modules::useRocket) << "the jetpack was taken";
+  Wait(0.1);
+  EXPECT_FALSE(worn->activeSelf()) << "the board shows through the jetpack";
+  for (int i = 0; i < 60 * 30 && Modules::useRocket && Modules::statusGame == StatusGame::play; ++i) Wait(1.0 / 60);
+  ASSERT_FALSE(Modules::useRocket);
+  Wait(0.1);
+  if (Modules::statusGame == StatusGame::play) {
+    EXPECT_TRUE(worn->activeSelf()) << "back on the back after the flight";
+  }
+}
+
 }  // namespace
