@@ -97,9 +97,14 @@ bool Overlap(const zv::Rect& a, const zv::Rect& b) {
 }
 
 TEST_P(WindowShapesTest, MenuPartsLieInsideTheWindowApartAndAnswerTaps) {
-  const std::string shape = Name(GetParam());
   zv::GameObject* menu = page->containUIMenu.get();
   ASSERT_NE(menu, nullptr);
+  // In Arabic the page mirrors: its parts must still keep apart.
+  for (const auto& [language, index] : {std::pair{"ar", 6}, std::pair{"en", 0}}) {
+  const std::string shape = Name(GetParam()) + " " + language;
+  Modules::indexLanguage = index;
+  page->ChangeAllLanguage();
+  Wait(0.5);
   std::vector<std::pair<std::string, zv::Rect>> shown;
   for (const char* name : {"ButtonSetting", "PanelKeys", "PanelSkis", "Title", "ButtonPlay", "ButtonRanking",
                            "ButtonHero", "ButtonShop", "ButtonMissions", "ButtonChallenge", "ButtonGetKeys",
@@ -118,7 +123,9 @@ TEST_P(WindowShapesTest, MenuPartsLieInsideTheWindowApartAndAnswerTaps) {
     shown.emplace_back(name, r);
   }
   ASSERT_GE(shown.size(), 14u) << "the menu shows its parts";
-  Save("fit_menu");
+  Save(std::string("fit_menu_") + language);
+  }
+  const std::string shape = Name(GetParam());
   // The play control is drawn where its rectangle says: its green beside its caption.
   zv::Rect play = OnScreen(Child(menu, "ButtonPlay"));
   auto green = PixelAt({play.min.x + 0.1f * play.size().x, play.center().y});
