@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/object/engine.h"
 
 #include <curl/curl.h>
 
@@ -42,11 +41,6 @@ void FreeTransfer(CURLM* multi, HttpClient::Transfer* t) {
 }
 }  // namespace
 
-HttpClient& HttpClient::Get() {
-  static HttpClient client;
-  return client;
-}
-
 HttpClient::HttpClient() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   multi_ = curl_multi_init();
@@ -56,15 +50,6 @@ HttpClient::~HttpClient() {
   CancelAll();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
   curl_global_cleanup();
-}
-
-// The poll runs in the input phase of every frame. After an engine reset (tests)
-// the old transfers belong to a world that is gone, so they are dropped.
-void HttpClient::EnsureSystem() {
-  if (systemResetCount_ == Engine::resetCount()) return;
-  CancelAll();
-  systemResetCount_ = Engine::resetCount();
-  Engine::Get().AddSystem(Phase::Input, [this] { Poll(); });
 }
 
 int HttpClient::Send(HttpRequest request, HttpCallback done) {

@@ -14,7 +14,6 @@
 #include <climits>
 
 #include "platform/net/http_client.h"
-#include "platform/object/engine.h"
 
 namespace {
 
@@ -112,21 +111,8 @@ struct HttpClient::Transfer {
   HttpCallback done;
 };
 
-HttpClient& HttpClient::Get() {
-  static HttpClient client;
-  return client;
-}
-
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() { CancelAll(); }
-
-// After an engine reset the old transfers belong to a world that is gone.
-void HttpClient::EnsureSystem() {
-  if (systemResetCount_ == Engine::resetCount()) return;
-  CancelAll();
-  systemResetCount_ = Engine::resetCount();
-  Engine::Get().AddSystem(Phase::Input, [this] { Poll(); });
-}
 
 int HttpClient::Send(HttpRequest request, HttpCallback done) {
   EnsureSystem();
