@@ -350,20 +350,26 @@ void PageMainGame::CheckAvatarEnemy() {
   UpdateAvatarEnemy();
 }
 
+bool PageMainGame::RivalToBeat() {
+  return !Modules::fbHighScore.empty() && Modules::fbHighScore.back() > Modules::totalScore;
+}
+
+bool PageMainGame::RivalNamed() { return RivalToBeat() && Modules::fbNameEnemy.size() == Modules::fbHighScore.size(); }
+
 void PageMainGame::UpdateAvatarEnemy() {
   if (!panelHighScoreNow) return;
   panelHighScoreNow->SetActive(true);
   // With rivals from the score service the nearest one above the best (the last
   // of the list) is the score to beat, shown with their avatar and name;
   // otherwise it is the player's own best.
-  const bool rival = !Modules::fbHighScore.empty() && Modules::fbHighScore.back() > Modules::totalScore;
+  const bool rival = RivalToBeat();
   Modules::totalScoreNow = rival ? Modules::fbHighScore.back() : Modules::totalScore;
   const zv::Sprite* face = Modules::iconAvatarNull;
   if (rival && Modules::fbAvatarEnemy.size() == Modules::fbHighScore.size())
     if (const zv::Sprite* icon = zv::GetIcon(Modules::fbAvatarEnemy.back())) face = icon;
   if (zv::GameObject* avatar = Modules::GetChildGameObject(panelHighScoreNow.get(), "Avatar"))
     ui::SetSprite(ui::ImageOf(avatar), face);
-  if (rival && Modules::fbNameEnemy.size() == Modules::fbHighScore.size())
+  if (RivalNamed())
     ui::SetText(textScoreToBeat, Modules::fbNameEnemy.back(), ui::FontA());
   else
     ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), ui::FontA());
@@ -396,7 +402,9 @@ void PageMainGame::ChangeAllLanguage() {
   ui::SetText(textButtonBonusFirst, ui::Lang(AllLanguages::playBonusButton), a);
   ui::SetText(textNoteGetFree, ui::Lang(AllLanguages::menuGetFree), b);
   ui::SetText(textNeedKeys, ui::GetText(textNeedKeys), a);
-  ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), a);
+  // A rival's name stays; only the caption of the player's own best is a text.
+  if (!(panelHighScoreNow && panelHighScoreNow->activeSelf() && RivalNamed()))
+    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), a);
   if (panelGameGuide)
     if (zv::GameObject* text = Modules::GetChildGameObject(panelGameGuide.get(), "TextGuide"))
       ui::SetText(ui::LabelOf(text), ui::GetText(ui::LabelOf(text)), a);

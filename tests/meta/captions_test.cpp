@@ -78,3 +78,23 @@ TEST_F(MainPageTest, ScoreToBeatShowsItsCaptionInTheRun) {
 }
 
 }  // namespace
+
+// A rival's name in that caption is a name, not a text: a language change in the
+// run keeps it (the player's own best gets the new language's caption).
+TEST_F(MainPageTest, ARivalsNameSurvivesALanguageChangeInTheRun) {
+  Modules::fbNameEnemy = {"Ana"};
+  Modules::fbHighScore = {500};
+  Modules::fbAvatarEnemy = {"avatar"};
+  page->ClickPlayGame(false);
+  Run(1.8);
+  page->UpdateAvatarEnemy();
+  ASSERT_EQ(page->textScoreToBeat->text, "Ana");
+  Modules::indexLanguage = 3;  // German
+  page->ChangeAllLanguage();
+  EXPECT_EQ(page->textScoreToBeat->text, "Ana");
+  // Past the rival (a best above theirs) the caption is the language's again.
+  Modules::totalScore = 600;
+  page->UpdateAvatarEnemy();
+  page->ChangeAllLanguage();
+  EXPECT_EQ(page->textScoreToBeat->text, AllLanguages::playScoreToBeat[3]);
+}
