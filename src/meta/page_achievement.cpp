@@ -122,6 +122,9 @@ void PageAchievement::CallStart() {
 void PageAchievement::OnDisable() { CancelInvoke(); }
 
 void PageAchievement::Update() {
+  for (BoardView* v : {&boardFriend, &boardCountry, &boardWorld, &boardMultiplayer})
+    if (v->revealIn > 0 && --v->revealIn == 0 && v->scroll && v->ownLine >= 0)
+      v->scroll->Reveal(v->rows[static_cast<std::size_t>(v->ownLine)].root.get());
   if (typingFriendCode) {
     TakeTyping();
     return;
@@ -162,12 +165,14 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
   const bool offline = !service.online() || board.state == BoardState::Offline;
   const bool ready = board.state == BoardState::Ready;
   std::size_t shown = 0;
+  view.ownLine = -1;
   if (ready) {
     for (const ScoreEntry& e : board.entries) {
       if (shown >= view.rows.size()) break;
       BoardRow& row = view.rows[shown++];
       if (row.root) row.root->SetActive(true);
       const bool own = !service.friendCode().empty() && e.friendCode == service.friendCode();
+      if (own) view.ownLine = static_cast<int>(shown - 1);
       ui::SetImageColor(row.back, own ? colorOwnRow : colorRow);
       ui::SetText(row.rank, std::to_string(e.rank), font);
       ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + " · " + e.name : e.name, font);
@@ -181,6 +186,7 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
   }
   for (std::size_t i = shown; i < view.rows.size(); ++i)
     if (view.rows[i].root) view.rows[i].root->SetActive(false);
+  view.revealIn = view.ownLine >= 0 ? 2 : 0;
   zv::GameObject* loading = view.loading.get();
   if (!loading) return;
   auto* dots = loading->GetComponent<TextLoading>();
@@ -303,6 +309,8 @@ void PageAchievement::ShowOnly(const zv::Ref<zv::GameObject>& list) {
     if (*l) (*l)->SetActive(l == &list);
     if (ButtonStatus* status = look->get()) status->ShowLook(l == &list);
   }
+  for (BoardView* v : {&boardFriend, &boardCountry, &boardWorld, &boardMultiplayer})
+    if (v->ownLine >= 0) v->revealIn = 2;
 }
 
 void PageAchievement::ButtonTopFacebookClick() { ShowOnly(parentListFriend); }

@@ -11,6 +11,7 @@
 
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
+#include "platform/ui/scroll.h"
 
 class ButtonStatus;
 class EffectUpScore;
@@ -58,6 +59,11 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
     zv::Ref<zv::GameObject> loading;
     ui::LabelRef status;
     int shownVersion = -1;
+    // The list scrolls to the player's own line when it is filled or its tab
+    // opens, once the layout has placed the lines (a frame later).
+    zv::Ref<zv::ScrollRect> scroll;
+    int ownLine = -1;
+    int revealIn = 0;  // frames to go
   };
   BoardView boardFriend, boardCountry, boardWorld, boardMultiplayer;
   zv::Color colorRow{0.353f, 0.431f, 0.549f, 1}, colorOwnRow{1, 0.604f, 0.18f, 1};

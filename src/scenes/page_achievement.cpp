@@ -27,6 +27,7 @@ void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::Board
   scrollView->GetComponent<zv::RectTransform>()->Stretch(6, 6, 6, topInset + 6);
   scrollView->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0};
   zv::GameObject* content = AddVerticalScroll(scrollView, "Content", 3)->gameObject();
+  view.scroll = scrollView->GetComponent<zv::ScrollRect>();
   for (int i = 0; i < kBoardLines; ++i) {
     zv::GameObject* line = UIObject("Line" + std::to_string(i), &content->transform, {0.5f, 1}, {0, 0}, {420, kLineHeight});
     line->AddComponent<zv::LayoutElement>()->preferredHeight = kLineHeight;

@@ -26,6 +26,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/store/kv_store.h"
+#include "platform/ui/canvas.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
 #include "runflow/run_scene.h"
@@ -82,6 +83,17 @@ class ScoresProcess {
   }
   ~ScoresProcess() { Stop(); }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Registers a player and posts one score for them (a run of `seconds`).
+  bool AddPlayerWithScore(const std::string& name, int score, double seconds) const {
+    httplib::Client client("127.0.0.1", port_);
+    auto r = client.Post("/v1/players", nlohmann::json{{"name", name}, {"country", "DE"}, {"character", 1}}.dump(),
+                         "application/json");
+    if (!r || r->status != 201) return false;
+    const std::string token = nlohmann::json::parse(r->body).value("token", "");
+    auto p = client.Post("/v1/scores", {{"Authorization", "Bearer " + token}},
+                         nlohmann::json{{"score", score}, {"seconds", seconds}}.dump(), "application/json");
+    return p && p->status == 200;
+  }
   nlohmann::json Get(const std::string& path) const {
     httplib::Client client("127.0.0.1", port_);
     auto r = client.Get(path.c_str());
@@ -293,6 +305,44 @@ TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
   const std::vector<std::string> country = Lines(ranks->boardCountry);
   ASSERT_EQ(country.size(), 1u);
   EXPECT_EQ(country[0].find(ui::Lang(AllLanguages::topYou)), 0u);
+}
+
+// The list shows a few lines at a time: the player's own line is scrolled into
+// view when the board fills and when its tab opens.
+TEST_F(RivalsOnline, TheRankingsScrollToThePlayersOwnLine) {
+  for (int i = 0; i < 12; ++i)
+    ASSERT_TRUE(service.AddPlayerWithScore("Ahead" + std::to_string(i), 5000 + 100 * i, 100));
+  BecomePlayer("dee", "DE");
+  const int score = PlayOneRun(0);
+  ASSERT_GT(score, 0);
+  ASSERT_LT(score, 5000);
+  Click("ButtonRanking");
+  Click("ButtonTopWorld");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  const PageAchievement::BoardView& world = ranks->boardWorld;
+  ASSERT_EQ(Lines(world).size(), 13u);
+  ASSERT_EQ(world.ownLine, 12) << "the player is last, below the twelve ahead";
+  auto visible = [&](int line) {
+    zv::UIFrame view, row;
+    if (!world.scroll || !zv::ComputeUIFrame(world.scroll->gameObject(), view) ||
+        !zv::ComputeUIFrame(world.rows[static_cast<std::size_t>(line)].root.get(), row))
+      return false;
+    const zv::Rect v = view.world(), r = row.world();
+    return r.min.y >= v.min.y - 0.5f && r.max.y <= v.max.y + 0.5f;
+  };
+  EXPECT_TRUE(visible(12)) << "the own line is in view";
+  EXPECT_FALSE(visible(0)) << "the list really scrolled (the top is out of view)";
+  // Scrolled back to the top by hand, another tab and back bring it into view again.
+  world.scroll->SetNormalizedPosition(0);
+  Wait(0.2);
+  ASSERT_FALSE(visible(12));
+  Click("ButtonTopCountry");
+  Click("ButtonTopWorld");
+  Wait(0.5);
+  EXPECT_TRUE(visible(12));
 }
 
 TEST_F(RivalsOnline, WithTheServiceDownEveryTabSaysOfflineAndTheGamePlaysOn) {

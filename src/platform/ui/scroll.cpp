@@ -126,6 +126,24 @@ float ScrollRect::normalizedPosition() const {
   return range > 0 ? mathf::Clamp01((view.min.x - cr.min.x) / range) : 0.0f;
 }
 
+bool ScrollRect::Reveal(GameObject* child) {
+  RectTransform* c = content.get();
+  Rect view, cr;
+  UIFrame part;
+  if (!c || !child || !Frames(view, cr) || !ComputeUIFrame(child, part)) return false;
+  const Rect r = part.world();
+  // Past the far edge: bring it back to that edge; past the near one: to the near one.
+  auto move = [](float vmin, float vmax, float rmin, float rmax) {
+    if (rmax > vmax) return vmax - rmax;
+    if (rmin < vmin) return vmin - rmin;
+    return 0.0f;
+  };
+  if (vertical) c->anchoredPosition.y += move(view.min.y, view.max.y, r.min.y, r.max.y);
+  if (horizontal) c->anchoredPosition.x += move(view.min.x, view.max.x, r.min.x, r.max.x);
+  velocity_ = {};
+  return true;
+}
+
 void ScrollRect::SetNormalizedPosition(float t) {
   RectTransform* c = content.get();
   Rect view, cr;

@@ -35,6 +35,9 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   // 0 at the start (top / left) to 1 at the end; the list's scroll position.
   float normalizedPosition() const;
   void SetNormalizedPosition(float t);
+  // Scrolls the least distance that shows the whole of `child` (a part of the
+  // content); false when either has no place on a canvas yet.
+  bool Reveal(GameObject* child);
 
   bool WantsDrag() const override { return true; }
   void OnBeginDrag(const PointerData& p) override;
