@@ -254,6 +254,8 @@ def main():
         return 2
     build, out, scores_program = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     os.makedirs(out, exist_ok=True)
+    for old in pathlib.Path(out).glob("web-*.png"):
+        old.unlink()  # a shot that is not taken again must not pass for this run's
     site = build / "site"
     figures = {}
     with tempfile.TemporaryDirectory() as data:
