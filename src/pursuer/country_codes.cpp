@@ -15,18 +15,29 @@ const std::vector<std::pair<std::string_view, std::string_view>> CountryCodes::C
     {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"},           {"Unknown", "Null"},
 };
 
-std::string CountryCodes::BoardCountry(std::string_view tableCode) {
+namespace {
+// A language name as the table spells it: no spaces or hyphens.
+std::string TableName(std::string_view systemLanguage) {
+  std::string name;
+  for (char c : systemLanguage)
+    if (c != ' ' && c != '-') name.push_back(c);
+  return name;
+}
+}  // namespace
+
+std::string CountryCodes::BoardCountry(std::string_view systemLanguage) {
+  const std::string tableCode = ToCountryCode(systemLanguage);
+  // Basque shares English's "US"; its speakers' board is Spain's.
+  if (TableName(systemLanguage) == "Basque") return "ES";
   static constexpr std::pair<std::string_view, std::string_view> kHomes[] = {
       {"BJ", "BG"}, {"HK", "CZ"}, {"JR", "GR"}, {"FU", "FO"}, {"SP", "RS"}};
   for (const auto& [code, home] : kHomes)
     if (code == tableCode) return std::string(home);
-  return std::string(tableCode);
+  return tableCode;
 }
 
 std::string CountryCodes::ToCountryCode(std::string_view systemLanguage) {
-  std::string name;
-  for (char c : systemLanguage)
-    if (c != ' ' && c != '-') name.push_back(c);
+  const std::string name = TableName(systemLanguage);
   for (const auto& [language, code] : COUTRY_CODES)
     if (language == name) return std::string(code);
   return "Null";

@@ -15,8 +15,9 @@ struct CountryCodes {
   // The table entry for a system language; "Null" for one that is not in the table.
   // Spaces and hyphens in the name are ignored ("Chinese Simplified", "Serbo-Croatian").
   static std::string ToCountryCode(std::string_view systemLanguage);
-  // The country a table code stands for on the score boards: a few entries are
-  // short codes of their language that name another country or none at all
-  // (Bulgarian "BJ" is Benin), so those players would land on a stranger's board.
-  static std::string BoardCountry(std::string_view tableCode);
+  // The score board of a system language's players: the table's code, except
+  // where that is a short code of the language naming another country or none at
+  // all (Bulgarian "BJ" is Benin) or another language's country (Basque "US"), so
+  // those players would land on a stranger's board.
+  static std::string BoardCountry(std::string_view systemLanguage);
 };

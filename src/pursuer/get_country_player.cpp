@@ -32,7 +32,7 @@ GetCountryPlayer::GetCountryPlayer() { Method("CheckLocation", &GetCountryPlayer
 void GetCountryPlayer::Start() {
   const std::string saved = SaveLoadData::LoadData(nameVarCodeCountry, true);
   if (saved.empty() || saved == "Null") {
-    SaveLoadData::SaveData(nameVarCodeCountry, BoardCountry(ToCountryCode(zv::Device::systemLanguage())), true);
+    SaveLoadData::SaveData(nameVarCodeCountry, BoardCountry(zv::Device::systemLanguage()), true);
     zv::KeyValueStore::Main().Flush();
   }
   // Without a geocoding host a location would answer nothing: it is not asked for.

@@ -19,9 +19,8 @@ TEST(CountryCodesTest, DeviceLanguagesMapToTheirCodes) {
 TEST(CountryCodesTest, TableCodesThatNameNoCountryOfTheLanguageGoToItsHomeBoard) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"Bulgarian", "BG"}, {"Czech", "CZ"}, {"Greek", "GR"}, {"Faroese", "FO"}, {"SerboCroatian", "RS"},
-      {"German", "DE"},    {"Arabic", "SA"}, {"Unknown", "Null"}};
-  for (const auto& [language, board] : cases)
-    EXPECT_EQ(CountryCodes::BoardCountry(CountryCodes::ToCountryCode(language)), board) << language;
+      {"German", "DE"},    {"Arabic", "SA"}, {"Unknown", "Null"}, {"Basque", "ES"}, {"English", "US"}};
+  for (const auto& [language, board] : cases) EXPECT_EQ(CountryCodes::BoardCountry(language), board) << language;
 }
 
 TEST(CountryCodesTest, EveryLocaleNameTheDeviceGivesIsInTheTable) {
