@@ -49,12 +49,14 @@ def check(ok, what):
 
 
 class Page:
-    def __init__(self, url, out, profile):
+    def __init__(self, url, out, profile, language="en-US"):
         o = webdriver.ChromeOptions()
         o.binary_location = "/usr/bin/chromium"
         for a in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                  "--autoplay-policy=no-user-gesture-required", "--disable-gpu-sandbox", f"--user-data-dir={profile}"):
+                  "--autoplay-policy=no-user-gesture-required", "--disable-gpu-sandbox", f"--user-data-dir={profile}",
+                  f"--lang={language}"):
             o.add_argument(a)
+        o.add_experimental_option("prefs", {"intl.accept_languages": language})
         o.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
         o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
@@ -281,7 +283,7 @@ def main():
                 finally:
                     page.close()
             with tempfile.TemporaryDirectory() as profile:
-                page = Page(url.replace("127.0.0.1", "localhost"), out, profile)
+                page = Page(url.replace("127.0.0.1", "localhost"), out, profile, language="ar")
                 try:
                     run_without_indexeddb(page)
                 finally:
@@ -513,15 +515,18 @@ def run_damaged_profile(page):
 
 
 def run_without_indexeddb(page):
-    print("test-web: a browser without IndexedDB")
+    print("test-web: a browser without IndexedDB, in Arabic")
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
         "source": "Object.defineProperty(window, 'indexedDB', { get: () => undefined });"})
     page.open("")
     check(wait_for_first_frame(page), "the page still starts")
-    notice = page.js("const n = document.getElementById('notice'); return [n.style.display, n.dataset.kinds]")
+    notice = page.js("const n = document.getElementById('notice'), t = document.getElementById('notice-text');"
+                     "return [n.style.display, n.dataset.kinds, t.dir, t.textContent]")
     check(notice[0] == "block" and "unsaved" in (notice[1] or ""), f"a notice says progress is not kept ({notice[1]})")
+    check(notice[2] == "rtl" and "المتصفح" in notice[3], "the page's notice is in the browser's language, right to left")
     ok = boot_to_menu(page)
     check(ok, "the game plays on to the menu")
+    check(page.dump()["indexLanguage"] == 6, f"the game speaks the browser's language (index {page.dump()['indexLanguage']})")
     page.shot("web-11-no-indexeddb.png")
     # This page's origin (localhost) is not one the service allows: the browser
     # keeps its answers from the game, which reads the boards as offline.

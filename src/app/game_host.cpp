@@ -347,6 +347,7 @@ nlohmann::json GameHost::Dump() {
   std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
   j["clock"] = clock;
+  j["indexLanguage"] = Modules::indexLanguage;
   // The score service: whether it is configured, the account and the boards (never the token).
   const ScoreService& scores = ScoreService::Get();
   static const char* const kBoardStates[] = {"idle", "loading", "ready", "offline"};
