@@ -408,6 +408,11 @@ def run_play_and_reload(page, figures):
     time.sleep(0.8)
     check(page.wait("the copy to IndexedDB", lambda: page.js("return (window.zvSyncs || 0) > 0"), 10),
           "the profile was copied to IndexedDB")
+    files = page.js("return FS.readdir('/profile').filter(n => n[0] != '.').map(n => n + ' ' + FS.stat('/profile/' + n).size)")
+    figures["profile folder after a run (copied whole to IndexedDB at each commit)"] = ", ".join(files) + " bytes"
+    check(not any(f.startswith("profile.sqlite-") for f in files),
+          f"no journal beside the store to copy after every commit ({files})")
+    figures["copies to IndexedDB during the first visit"] = str(page.js("return window.zvSyncs"))
     time.sleep(1.0)
 
     print("test-web: reload (the same browser profile)")

@@ -128,7 +128,17 @@ bool KeyValueStore::OpenFile(const std::string& path) {
   }
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
   sqlite3_busy_timeout(db_, 2000);
-  return Exec(db_, "PRAGMA journal_mode=WAL;") && Exec(db_, "PRAGMA synchronous=FULL;") &&
+#ifdef __EMSCRIPTEN__
+  // The browser copies every changed file whole to IndexedDB after each commit:
+  // a rollback journal (gone at the commit's end) leaves only the small store to
+  // copy, where a WAL would grow towards megabytes between checkpoints. One page,
+  // one connection: nothing needs WAL's readers alongside a writer. An older
+  // profile in WAL mode is checkpointed and switched here.
+  const char* journal = "PRAGMA journal_mode=DELETE;";
+#else
+  const char* journal = "PRAGMA journal_mode=WAL;";
+#endif
+  return Exec(db_, journal) && Exec(db_, "PRAGMA synchronous=FULL;") &&
          Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT);");
 }
 
