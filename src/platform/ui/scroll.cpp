@@ -132,7 +132,7 @@ bool ScrollRect::Reveal(GameObject* child) {
   UIFrame part;
   if (!c || !child || !Frames(view, cr) || !ComputeUIFrame(child, part)) return false;
   const Rect r = part.world();
-  // Past the far edge: bring it back to that edge; past the near one: to the near one.
+  // A part beyond one edge of the view is moved just inside that edge.
   auto move = [](float vmin, float vmax, float rmin, float rmax) {
     if (rmax > vmax) return vmax - rmax;
     if (rmin < vmin) return vmin - rmin;
