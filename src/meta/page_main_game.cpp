@@ -354,7 +354,11 @@ bool PageMainGame::RivalToBeat() {
   return !Modules::fbHighScore.empty() && Modules::fbHighScore.back() > Modules::totalScore;
 }
 
-bool PageMainGame::RivalNamed() { return RivalToBeat() && Modules::fbNameEnemy.size() == Modules::fbHighScore.size(); }
+// A rival's name, or the caption of the player's own best in the page's language.
+void PageMainGame::ShowScoreToBeatCaption(const std::string& font) {
+  const bool named = RivalToBeat() && Modules::fbNameEnemy.size() == Modules::fbHighScore.size();
+  ui::SetText(textScoreToBeat, named ? Modules::fbNameEnemy.back() : ui::Lang(AllLanguages::playScoreToBeat), font);
+}
 
 void PageMainGame::UpdateAvatarEnemy() {
   if (!panelHighScoreNow) return;
@@ -369,10 +373,7 @@ void PageMainGame::UpdateAvatarEnemy() {
     if (const zv::Sprite* icon = zv::GetIcon(Modules::fbAvatarEnemy.back())) face = icon;
   if (zv::GameObject* avatar = Modules::GetChildGameObject(panelHighScoreNow.get(), "Avatar"))
     ui::SetSprite(ui::ImageOf(avatar), face);
-  if (RivalNamed())
-    ui::SetText(textScoreToBeat, Modules::fbNameEnemy.back(), ui::FontA());
-  else
-    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), ui::FontA());
+  ShowScoreToBeatCaption(ui::FontA());
   if (zv::GameObject* text = Modules::GetChildGameObject(panelHighScoreNow.get(), "TextHighScore"))
     ui::SetText(ui::LabelOf(text), ui::Lang(AllLanguages::playHighScore), ui::FontA());
 }
@@ -402,9 +403,7 @@ void PageMainGame::ChangeAllLanguage() {
   ui::SetText(textButtonBonusFirst, ui::Lang(AllLanguages::playBonusButton), a);
   ui::SetText(textNoteGetFree, ui::Lang(AllLanguages::menuGetFree), b);
   ui::SetText(textNeedKeys, ui::GetText(textNeedKeys), a);
-  // A rival's name stays; only the caption of the player's own best is a text.
-  if (!(panelHighScoreNow && panelHighScoreNow->activeSelf() && RivalNamed()))
-    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), a);
+  ShowScoreToBeatCaption(a);
   if (panelGameGuide)
     if (zv::GameObject* text = Modules::GetChildGameObject(panelGameGuide.get(), "TextGuide"))
       ui::SetText(ui::LabelOf(text), ui::GetText(ui::LabelOf(text)), a);

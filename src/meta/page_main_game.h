@@ -109,7 +109,7 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   void BeginPlay();
   void OpenPageContainer(const ObjectRef& container);
   void OpenDialog(const ObjectRef& dialog, const char* startOperation);
-  // Whether the score to beat is a rival's (their name is the caption) rather than the player's own best.
+  // Whether the score to beat is a rival's rather than the player's own best.
   static bool RivalToBeat();
-  static bool RivalNamed();
+  void ShowScoreToBeatCaption(const std::string& font);
 };
