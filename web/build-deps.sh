@@ -2,7 +2,8 @@
 # Builds the libraries the browser build links (SDL2, SDL2_ttf with FreeType and
 # HarfBuzz, FriBiDi, Bullet, Box2D, SQLite) for WebAssembly from their Debian
 # source packages, once, into a cache folder outside the repository. Each library
-# leaves a stamp; a second run rebuilds nothing. Header-only libraries (glm,
+# leaves a stamp; a second run rebuilds nothing (SDL carries our patches,
+# web/patches/sdl2-*.patch: a changed patch builds it again). Header-only libraries (glm,
 # nlohmann-json, stb) and OpenAL's extension headers come from the Debian
 # packages the native build already installs.
 #   ZV_WEB_CACHE  the cache folder (default ~/.cache/zorvane-web)
@@ -26,6 +27,9 @@ unset EM_CACHE
 export NODE_PATH=/usr/share/nodejs
 
 OPT=(-O2)
+PATCHES="$(cd "$(dirname "$0")" && pwd)/patches"
+# A library built before its patches changed is built again.
+SDL_STEP="sdl2-$(cat "$PATCHES"/sdl2-*.patch | sha1sum | cut -c1-8)"
 
 # The source packages, fetched with apt-get source (a deb-src entry is added once).
 ensure_sources() {
@@ -104,8 +108,11 @@ build_bullet() {
   (cd "$d/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
 }
 
+# SDL with our patches (web/patches/sdl2-*.patch) on a copy of its source.
 build_sdl2() {
-  local d; d="$(srcdir libsdl2)"
+  local d="$BUILD/sdl2-src"
+  rm -rf "$d" "$BUILD/sdl2" && cp -a "$(srcdir libsdl2)" "$d"
+  for p in "$PATCHES"/sdl2-*.patch; do patch -d "$d" -p1 --forward <"$p"; done
   cmake_lib sdl2 "$d" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF -DSDL_TESTS=OFF
   cmake --build "$BUILD/sdl2" -j"$JOBS" && cmake --install "$BUILD/sdl2"
 }
@@ -171,7 +178,7 @@ t0=$SECONDS
 pids=()
 (step sqlite build_sqlite) & pids+=($!)
 (step box2d build_box2d && step bullet build_bullet) & pids+=($!)
-(step sdl2 build_sdl2) & pids+=($!)
+(step "$SDL_STEP" build_sdl2) & pids+=($!)
 (step fribidi build_fribidi && step freetype build_freetype && step harfbuzz build_harfbuzz) & pids+=($!)
 fail=0
 for p in "${pids[@]}"; do wait "$p" || fail=1; done

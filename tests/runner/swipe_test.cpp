@@ -1,9 +1,12 @@
 // The gesture recogniser and the desktop keys.
 #include "runner_scene.h"
 
+#include <SDL2/SDL.h>
+
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/time/time.h"
+#include "platform/window/window.h"
 #include "runner/swipe_recogniser.h"
 
 using zv::Vec2;
@@ -196,4 +199,57 @@ TEST_F(SwipeTest, KeysSendSwipesAndDoublePressCallsTheBoard) {
   zv::Input::PushPadButton(zv::PadButton::DPadLeft, false);
   Frames(1);
   EXPECT_EQ(hero->numberLaneNew, 0);
+}
+
+// A mouse drag through the window as SDL delivers it: the press comes with its
+// own place, and the drag goes from there, whatever mouse position SDL last saw
+// (here beyond where the drag ends). A drag pressed where no move went before
+// must not be measured from the last move: it would go the wrong way.
+TEST_F(SwipeTest, MouseDragGoesFromWhereItWasPressed) {
+  zv::Window window;
+  if (!window.Open(960, 1600, "swipe", true)) GTEST_SKIP() << "no offscreen GL";
+  swipe->readPointerEvents = true;
+  zv::Input::EnsureSystem();
+  SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(sdlWindow, nullptr);
+  auto mouse = [&](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(sdlWindow);
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.windowID = SDL_GetWindowID(sdlWindow);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  struct Case {
+    const char* what;
+    int lastSeenX, pressX, dragX;  // window pixels, 100 px being the threshold here
+    int lane;
+  } cases[] = {{"left, the last move far left", 40, 600, -160, -1},
+               {"right, the last move far right", 900, 300, 160, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hero->ReStart();
+    Run(1.0);
+    SDL_WarpMouseInWindow(sdlWindow, c.lastSeenX, 800);  // where SDL last saw the mouse
+    window.PollEvents();
+    Frames(1);
+    mouse(SDL_MOUSEBUTTONDOWN, c.pressX, 800);
+    for (int i = 1; i <= 4; ++i) mouse(SDL_MOUSEMOTION, c.pressX + c.dragX * i / 4, 800);
+    mouse(SDL_MOUSEBUTTONUP, c.pressX + c.dragX, 800);
+    window.PollEvents();
+    Frames(1);
+    EXPECT_EQ(hero->numberLaneNew, c.lane);
+    Run(3.0);
+  }
+  window.Close();
 }
