@@ -2,17 +2,21 @@
 """Serves the browser build's page (BUILD/site) on the loopback address only.
 
 Each file goes out gzip-compressed when the browser accepts that (web/package.sh
-leaves NAME.gz beside NAME); only the four files of the page are served, never
+leaves NAME.gz beside NAME); only the files of the page are served, never
 anything else on the disk. With --scores URL the page also gets site.json naming
 that score service (which must allow this page's origin: zorvane-scores
---allow-origin http://127.0.0.1:PORT).
+--allow-origin http://127.0.0.1:PORT), and its index.html names that file, so
+the page reads it. With --log FILE each request's status and path are appended
+to FILE.
 
-usage: serve.py SITE_DIR [PORT] [--scores URL]   (PORT 0 or absent: any free port; the address is printed)
+usage: serve.py SITE_DIR [PORT] [--scores URL] [--log FILE]   (PORT 0 or absent: any free port; the address is printed)
 """
+import gzip
 import http.server
 import json
 import os
 import sys
+import threading
 import urllib.parse
 
 FILES = {
@@ -21,12 +25,18 @@ FILES = {
     "/zorvane.js": ("zorvane.js", "text/javascript"),
     "/zorvane.wasm": ("zorvane.wasm", "application/wasm"),
     "/zorvane.data": ("zorvane.data", "application/octet-stream"),
+    "/favicon.ico": ("favicon.ico", "image/x-icon"),
+    "/icon.png": ("icon.png", "image/png"),
 }
+SITE_META = '<meta name="zorvane-site" content="">'
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     site = "."
     settings = None  # site.json's text, when there is one
+    page = None  # index.html naming site.json, and its gzip form, when there is one
+    log = None
+    log_lock = threading.Lock()
 
     def do_GET(self):
         path = self.path.split("?", 1)[0]
@@ -45,8 +55,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name, kind = FILES[path]
         gz = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.exists(os.path.join(self.site, name + ".gz"))
         try:
-            with open(os.path.join(self.site, name + (".gz" if gz else "")), "rb") as f:
-                body = f.read()
+            if name == "index.html" and self.page:
+                body = self.page[1 if gz else 0]
+            else:
+                with open(os.path.join(self.site, name + (".gz" if gz else "")), "rb") as f:
+                    body = f.read()
         except OSError:
             self.send_error(404)
             return
@@ -58,6 +71,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", "gzip")
         self.end_headers()
         self.wfile.write(body)
+
+    def log_request(self, code="-", size="-"):
+        if self.log:
+            with self.log_lock, open(self.log, "a") as f:
+                f.write(f"{int(code)} {self.path}\n")
 
     def log_message(self, *args):
         pass
@@ -74,10 +92,25 @@ def main():
             return 2
         Handler.settings = json.dumps({"scores": url})
         del args[at:at + 2]
+    if "--log" in args:
+        at = args.index("--log")
+        if at + 1 >= len(args):
+            print("serve.py: --log needs a file", file=sys.stderr)
+            return 2
+        Handler.log = args[at + 1]
+        del args[at:at + 2]
     if not args:
         print(__doc__)
         return 2
     Handler.site = args[0]
+    if Handler.settings:
+        with open(os.path.join(Handler.site, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        if SITE_META not in page:
+            print(f"serve.py: {Handler.site}/index.html has no {SITE_META} to name site.json in", file=sys.stderr)
+            return 2
+        page = page.replace(SITE_META, SITE_META.replace('content=""', 'content="site.json"')).encode()
+        Handler.page = (page, gzip.compress(page, 9, mtime=0))
     port = int(args[1]) if len(args) > 1 else 0
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
     print(f"Zorvane in the browser: http://127.0.0.1:{server.server_address[1]}/", flush=True)

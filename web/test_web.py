@@ -4,7 +4,8 @@
 Serves BUILD/site on the loopback address, opens it as a phone would (a touch
 screen held upright) and checks, reading the game through its exported dump:
 the download's progress, the consent dialog and the loading scene, a tap on
-Play, touch swipes changing lanes, a crash, the run's score posted through the
+Play, touch swipes changing lanes, mouse drags each pressed where no move went
+before (the second far from where the first ended), a crash, the run's score posted through the
 browser's fetch to the score service (SCORES_PROGRAM, started on loopback and
 allowing only this page's origin) and its boards read back, the game's HTTP
 client holding to the desktop's rules (a small peer here: statuses, bodies,
@@ -13,8 +14,12 @@ the consent answer, the service account) kept across a reload, and then a
 damaged and a missing IndexedDB each giving a fresh profile with a notice
 instead of a blank page; that last page is opened under another name for the
 same server (localhost), an origin the service does not allow, so its boards
-must read offline. Screenshots go to OUT_DIR; the figures measured (download
-size, time to the first frame, frame rate) are printed at the end.
+must read offline. A private (incognito) window, in German, says that progress
+will not be kept, where the normal visit showed nothing and asked the browser
+to keep the site's storage. No request of a page load may be answered 404
+(the icons are there; site.json is fetched only when the page names one).
+Screenshots go to OUT_DIR; the figures measured (download size, time to the
+first frame, frame rate) are printed at the end.
 
 usage: test_web.py BUILD_DIR OUT_DIR SCORES_PROGRAM
 """
@@ -49,12 +54,12 @@ def check(ok, what):
 
 
 class Page:
-    def __init__(self, url, out, profile, language="en-US"):
+    def __init__(self, url, out, profile, language="en-US", extra=()):
         o = webdriver.ChromeOptions()
         o.binary_location = "/usr/bin/chromium"
         for a in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                   "--autoplay-policy=no-user-gesture-required", "--disable-gpu-sandbox", f"--user-data-dir={profile}",
-                  f"--lang={language}"):
+                  f"--lang={language}", *extra):
             o.add_argument(a)
         o.add_experimental_option("prefs", {"intl.accept_languages": language})
         o.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
@@ -156,6 +161,18 @@ class Page:
             self.touch("touchMove", x0 + dx * w * 0.35 * i / 5, y0 + dy * w * 0.35 * i / 5)
         self.touch("touchEnd")
 
+    def drag(self, fx0, fy0, fx1, fy1):
+        """A mouse drag pressed at its start with no move there first, as a pen or a
+        touch screen's mouse may give."""
+        (x0, y0), (x1, y1) = self.at(fx0, fy0), self.at(fx1, fy1)
+        mouse = lambda kind, x, y, buttons: self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left", "buttons": buttons, "clickCount": 1})
+        mouse("mousePressed", x0, y0, 1)
+        for i in range(1, 6):
+            time.sleep(0.02)
+            mouse("mouseMoved", x0 + (x1 - x0) * i / 5, y0 + (y1 - y0) * i / 5, 1)
+        mouse("mouseReleased", x1, y1, 0)
+
     def key(self, name):
         codes = {"Escape": 27}
         for kind in ("keyDown", "keyUp"):
@@ -235,6 +252,35 @@ class Peer(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class ServedLog:
+    """The page server's log of requests ("STATUS PATH" lines), read from a mark on."""
+
+    def __init__(self, path):
+        self.path = path
+        open(path, "w").close()
+
+    def lines(self):
+        with open(self.path) as f:
+            return f.read().splitlines()
+
+    def mark(self):
+        return len(self.lines())
+
+    def since(self, mark):
+        return self.lines()[mark:]
+
+
+def check_no_404(page, served, mark, what, icon=True):
+    """Every request since the mark answered, once the page has asked for its icon
+    (a reload has it already)."""
+    if icon:
+        page.wait("the icon's request", lambda: any(" /favicon.ico" in l or " /icon.png" in l for l in served.since(mark)), 10)
+    got = served.since(mark)
+    missing = [l for l in got if l.startswith("404")]
+    check(got and not missing, f"no request of {what} is answered 404 ({len(got)} requests: {sorted(set(got))})")
+    return got
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -267,8 +313,9 @@ def main():
         server = None
         try:
             SCORES = service.stdout.readline().split()[3]
+            served = ServedLog(os.path.join(data, "served.log"))
             server = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "serve.py"), str(site),
-                                       str(port), "--scores", SCORES], stdout=subprocess.PIPE, text=True)
+                                       str(port), "--scores", SCORES, "--log", served.path], stdout=subprocess.PIPE, text=True)
             url = server.stdout.readline().split()[-1]
             print(f"test-web: page at {url}, score service at {SCORES}")
             Peer.origin = f"http://127.0.0.1:{port}"
@@ -277,7 +324,7 @@ def main():
             with tempfile.TemporaryDirectory() as profile:
                 page = Page(url, out, profile)
                 try:
-                    run_play_and_reload(page, figures)
+                    run_play_and_reload(page, figures, served)
                     run_http_rules(page, f"http://127.0.0.1:{peer.server_address[1]}")
                     run_damaged_profile(page)
                 finally:
@@ -288,6 +335,25 @@ def main():
                     run_without_indexeddb(page)
                 finally:
                     page.close()
+            # A private window, from a page server that names no site settings (./web.sh without --scores).
+            plain_log = ServedLog(os.path.join(data, "plain.log"))
+            plain = subprocess.Popen(["/usr/bin/python3", str(pathlib.Path(__file__).parent / "serve.py"), str(site),
+                                      "0", "--log", plain_log.path], stdout=subprocess.PIPE, text=True)
+            try:
+                plain_url = plain.stdout.readline().split()[-1]
+                with tempfile.TemporaryDirectory() as profile:
+                    # Chromium reports one fixed quota in every window, which tells a
+                    # page nothing; with that switched off it reports the real one, as
+                    # other browsers and its own earlier versions do.
+                    page = Page(plain_url, out, profile, language="de",
+                                extra=("--incognito", "--disable-features=StaticStorageQuota,IncognitoStaticStorageQuota"))
+                    try:
+                        run_private_window(page, plain_log)
+                    finally:
+                        page.close()
+            finally:
+                plain.terminate()
+                plain.wait()
         finally:
             for p in (server, service):
                 if p:
@@ -303,8 +369,9 @@ def main():
     return 0 if failed == 0 else 1
 
 
-def run_play_and_reload(page, figures):
+def run_play_and_reload(page, figures, served):
     print("test-web: first visit (fresh profile)")
+    mark = served.mark()
     page.open("?stats=1")
     # The progress bar moves through the download, then the game's own frames replace it.
     page.wait("the download", lambda: page.js("return window.zvTimes.downloaded"), 60)
@@ -315,6 +382,12 @@ def run_play_and_reload(page, figures):
     d = page.dump()
     check(d["page"] == "Loading" and d["dialog"] == "AdsConsent", "the consent dialog is up on the loading scene")
     page.shot("web-01-consent.png")
+    storage = page.wait("the storage check", lambda: page.js("return window.zvStorage && window.zvStorage.done && window.zvStorage"), 10) or {}
+    notice = page.js("return document.getElementById('notice').style.display")
+    check(storage.get("asked") and not storage.get("memoryOnly") and notice != "block",
+          f"a normal window shows no notice and asks the browser to keep the site's storage ({storage})")
+    got = check_no_404(page, served, mark, "the first visit")
+    check(any(l == "200 /site.json" for l in got), "the page reads the site settings it names (site.json)")
     check(page.tap_button("ButtonConsentYes"), "a tap answers the consent dialog")
     ready = page.wait("the loading scene's tap", lambda: page.dump()["loadReady"], 60)
     check(ready, "the loading scene waits for its tap")
@@ -352,6 +425,15 @@ def run_play_and_reload(page, figures):
         if rolled:
             break
     check(rolled, "a swipe down rolls")
+    page.wait("the run again", lambda: page.dump()["statusHero"] == "run", 5)
+    # Mouse drags, each pressed with no move before it: right from the left, then
+    # left from far right of where the first ended. Each must go from its press.
+    lanes = []
+    for fx0, fx1 in ((0.3, 0.65), (0.9, 0.55)):
+        page.drag(fx0, 0.6, fx1, 0.6)
+        time.sleep(0.8)
+        lanes.append(page.dump()["hero"].get("lane"))
+    check(lanes == [1, 0], f"mouse drags move the runner from where they are pressed: right, then left (lanes {lanes})")
     page.shot("web-04-run.png")
     # Frames per second of the run so far, counted by the page itself.
     frames = page.js("""return new Promise(done => { let n = 0; const t0 = performance.now();
@@ -416,6 +498,7 @@ def run_play_and_reload(page, figures):
     time.sleep(1.0)
 
     print("test-web: reload (the same browser profile)")
+    mark = served.mark()
     page.open("")
     check(wait_for_first_frame(page), "the reloaded page draws")
     page.wait("the loading scene", lambda: page.dump()["page"] == "Loading", 20)
@@ -427,6 +510,7 @@ def run_play_and_reload(page, figures):
     check(d["dialog"] != "AdsConsent", "the consent answer was kept: no dialog this time")
     check(d["totalCoin"] == coins, f"the coins were kept ({d['totalCoin']} of {coins})")
     check(page.js("return document.getElementById('notice').style.display") != "block", "no notice on a good profile")
+    check_no_404(page, served, mark, "the reload", icon=False)
     ok = boot_to_menu(page)
     check(ok, "the kept profile plays on to the menu")
     d = page.dump()
@@ -554,6 +638,26 @@ def run_without_indexeddb(page):
     check(page.click_button("ButtonQuitGame", 5), "a mouse click on the settings' quit button")
     check(page.wait("the end", lambda: page.js("return window.zvEnded === true"), 5), "the page shows its start-again button")
     page.shot("web-13-quit.png")
+
+
+def run_private_window(page, served):
+    print("test-web: a private window, in German")
+    mark = served.mark()
+    page.open("")
+    check(wait_for_first_frame(page), "the page starts")
+    storage = page.wait("the storage check", lambda: page.js("return window.zvStorage && window.zvStorage.done && window.zvStorage"), 10) or {}
+    notice = page.js("const n = document.getElementById('notice'), t = document.getElementById('notice-text');"
+                     "return [n.style.display, n.dataset.kinds, t.textContent]")
+    check(storage.get("memoryOnly") and not storage.get("asked"),
+          f"the page finds the storage kept in memory only ({storage})")
+    check(notice[0] == "block" and "unsaved" in (notice[1] or "") and "Browser speichert" in notice[2],
+          f"a notice says progress will not be kept, in the browser's language ({notice[2][:60]}...)")
+    page.shot("web-14-private-window.png")
+    got = check_no_404(page, served, mark, "the page without site settings")
+    check(not any("/site.json" in l for l in got), "a page that names no site settings does not ask for site.json")
+    check(boot_to_menu(page), "the game plays on to the menu")
+    time.sleep(1.0)
+    page.shot("web-15-private-window-menu.png")
 
 
 if __name__ == "__main__":
