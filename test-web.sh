@@ -2,9 +2,10 @@
 # The browser build's test: builds it if needed (./web.sh --build-only), serves
 # the page on the loopback address and plays it in headless Chromium through
 # chromedriver (web/test_web.py): consent and loading, a tap on Play, touch
-# swipes, a crash, the run's score posted to the score service (the native
-# zorvane-scores on loopback) and its boards read back through the browser, the
-# profile kept across a reload, a damaged and a missing IndexedDB. Screenshots go to $WEB_SHOTS (default build-web/shots); the figures
+# swipes and mouse drags, a crash, the run's score posted to the score service
+# (the native zorvane-scores on loopback) and its boards read back through the
+# browser, the profile kept across a reload, a damaged and a missing IndexedDB,
+# a private window's notice, no request answered 404. Screenshots go to $WEB_SHOTS (default build-web/shots); the figures
 # measured are printed at the end. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
