@@ -155,6 +155,12 @@ void Measure(const char* store, const Copies& copies, int players, int clients, 
               Percentile(every, 0.5), Percentile(every, 0.99), "", allFailed);
 }
 
+// Every client of the load comes from one address, far past what one real address sends.
+std::vector<std::string> WithLoadLimits(std::vector<std::string> store) {
+  store.insert(store.end(), {"--max-registrations", "1000000", "--max-connections-per-address", "4096"});
+  return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +180,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir)) return 1;
   {
     scorestest::ScoresService sqlite;
-    if (!sqlite.Start({"--db", std::string(dir) + "/scores.sqlite"}, problem)) {
+    if (!sqlite.Start(WithLoadLimits({"--db", std::string(dir) + "/scores.sqlite"}), problem)) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
@@ -184,7 +190,8 @@ int main(int argc, char** argv) {
     scorestest::RedisServer redis;
     scorestest::ScoresService services[2];
     bool started = redis.Start(problem);
-    for (int i = 0; started && i < copies; ++i) started = services[i].Start({"--redis", redis.address()}, problem);
+    for (int i = 0; started && i < copies; ++i)
+      started = services[i].Start(WithLoadLimits({"--redis", redis.address()}), problem);
     if (!started) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;

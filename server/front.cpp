@@ -27,8 +27,10 @@ struct Front::Connection {
   std::string in;  // bytes received and not yet served
   Clock::time_point deadline;
   bool started = false;     // a request has begun to arrive; the deadline is its own
-  bool busy = false;        // a worker has it
-  bool watching = false;    // in the epoll set for reading
+  // A worker has it. The accept thread reads this, and the worker gives the
+  // connection back (fields set, watched again), under `mutex`.
+  bool busy = false;
+  std::mutex mutex;
   bool lingering = false;   // answered and half-closed; what still comes is discarded
   bool peerClosed = false;  // the client will send nothing more
   bool close = false;       // the worker's verdict
@@ -40,6 +42,7 @@ struct Front::Connection {
 namespace {
 
 constexpr auto kLinger = std::chrono::seconds(1);
+constexpr auto kQuickRead = std::chrono::milliseconds(2);
 constexpr std::size_t kMaxDiscard = 1 << 20;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr int kTickMs = 50;
@@ -234,12 +237,6 @@ void Front::Run() {
           queue_.pop_front();
         }
         Work(*c);
-        {
-          std::lock_guard lock(mutex_);
-          returned_.push_back(c);
-        }
-        std::uint64_t one = 1;
-        (void)!::write(wake_, &one, sizeof one);
       }
     });
 
@@ -315,25 +312,27 @@ void Front::Accept() {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small answers go at once
     c->deadline = Clock::now() + Seconds(options_.idleSeconds);
     epoll_event e{};
-    e.events = EPOLLIN;
+    e.events = EPOLLIN | EPOLLONESHOT;
     e.data.fd = fd;
     epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
-    c->watching = true;
     connections_[fd] = std::move(c);
   }
 }
 
-void Front::Watch(Connection& c, bool reading) {
-  if (c.watching == reading) return;
+// Each readiness is reported once (EPOLLONESHOT): a connection is watched again
+// only by whoever holds it next, the accept thread or a worker.
+void Front::Watch(Connection& c) {
   epoll_event e{};
-  e.events = reading ? std::uint32_t{EPOLLIN} : 0u;
+  e.events = EPOLLIN | EPOLLONESHOT;
   e.data.fd = c.fd;
   epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &e);
-  c.watching = reading;
 }
 
 void Front::Receive(Connection& c) {
-  if (c.busy) return;
+  {
+    std::lock_guard lock(c.mutex);
+    if (c.busy) return;
+  }
   // Enough for the largest request the framing lets through, so one read round frames it.
   const std::size_t cap = 2 * options_.limits.maxHead + 2 * options_.limits.maxBody + 1024;
   char buffer[16384];
@@ -354,7 +353,7 @@ void Front::Receive(Connection& c) {
     c.peerClosed = true;
     break;
   }
-  if (c.lingering) return;
+  if (c.lingering) return Watch(c);
   if (!c.started && !c.in.empty()) {
     c.started = true;
     c.deadline = Clock::now() + Seconds(options_.requestSeconds);
@@ -365,8 +364,10 @@ void Front::Receive(Connection& c) {
 void Front::Dispatch(Connection& c) {
   Framing f = FrameRequest(c.in, options_.limits);
   if (f.kind == Framing::complete) {
-    Watch(c, false);
-    c.busy = true;
+    {
+      std::lock_guard lock(c.mutex);
+      c.busy = true;
+    }
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(&c);
@@ -383,12 +384,36 @@ void Front::Dispatch(Connection& c) {
     c.in.erase(f.expectAt, f.expectLength);
     c.continued = true;
   }
-  Watch(c, true);
+  Watch(c);
 }
 
 void Front::Work(Connection& c) {
+  // A client that sends its next request as soon as it has an answer (most do on
+  // a fast network) is read here for a moment, while no other work waits, instead
+  // of going round the accept thread. The moment is short and counts from the last
+  // answer, so a client sending a byte at a time holds a worker no longer than that.
+  Clock::time_point quickUntil = Clock::now() + kQuickRead;
   for (;;) {
     Framing f = FrameRequest(c.in, options_.limits);
+    while (f.kind == Framing::incomplete && !c.peerClosed) {
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(quickUntil - Clock::now());
+      bool othersWait = false;
+      {
+        std::lock_guard lock(mutex_);
+        othersWait = !queue_.empty();
+      }
+      pollfd p{c.fd, POLLIN, 0};
+      timespec wait{0, left.count() > 0 && !othersWait ? static_cast<long>(left.count()) * 1000 : 0};
+      if (ppoll(&p, 1, &wait, nullptr) <= 0) break;
+      char buffer[16384];
+      ssize_t n = recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) {
+        c.in.append(buffer, static_cast<std::size_t>(n));
+        f = FrameRequest(c.in, options_.limits);
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        c.peerClosed = true;
+      }
+    }
     if (f.kind != Framing::complete) break;
     RequestStream stream(c.fd, c.in, f.length, c.address, c.peerPort, c.localAddress, c.localPort,
                          Clock::now() + Seconds(options_.writeSeconds));
@@ -397,11 +422,28 @@ void Front::Work(Connection& c) {
     bool ok = serve_(stream, last, closed);
     c.in.erase(0, f.length);  // exactly this request, however much of it the handler read
     c.continued = false;
+    quickUntil = Clock::now() + kQuickRead;
     if (!ok || closed || last || stream.failed()) {
       c.close = true;
-      return;
+      break;
     }
   }
+  std::lock_guard lock(c.mutex);
+  if (!c.close && !c.peerClosed && c.in.empty()) {
+    // The usual case, kept off the accept thread: wait for the next request.
+    c.started = false;
+    c.deadline = Clock::now() + Seconds(options_.idleSeconds);
+    c.busy = false;
+    Watch(c);
+    return;
+  }
+  // Closing, a refusal to give or part of a request: the accept thread decides.
+  {
+    std::lock_guard queue(mutex_);
+    returned_.push_back(&c);
+  }
+  std::uint64_t one = 1;
+  (void)!::write(wake_, &one, sizeof one);
 }
 
 void Front::Returned() {
@@ -411,7 +453,10 @@ void Front::Returned() {
     back.swap(returned_);
   }
   for (Connection* c : back) {
-    c->busy = false;
+    {
+      std::lock_guard lock(c->mutex);
+      c->busy = false;
+    }
     if (c->close) {
       Close(*c);
       continue;
@@ -433,8 +478,10 @@ void Front::Expire() {
     acceptPausedUntil_ = {};
   }
   std::vector<Connection*> due;
-  for (auto& [fd, c] : connections_)
+  for (auto& [fd, c] : connections_) {
+    std::lock_guard lock(c->mutex);
     if (!c->busy && now >= c->deadline) due.push_back(c.get());
+  }
   for (Connection* c : due) {
     if (c->lingering || !c->started) Close(*c);
     else Refuse(*c, 408, "the request took too long to arrive", "");
@@ -454,7 +501,7 @@ void Front::Linger(Connection& c) {
   c.in.clear();
   c.in.shrink_to_fit();
   c.deadline = Clock::now() + kLinger;
-  Watch(c, true);
+  Watch(c);
 }
 
 void Front::Close(Connection& c) {

@@ -69,7 +69,7 @@ class Front {
   void Refuse(Connection& c, int status, const std::string& reason, const std::string& origin);
   void Linger(Connection& c);
   void Close(Connection& c);
-  void Watch(Connection& c, bool reading);
+  void Watch(Connection& c);
 
   FrontOptions options_;
   Serve serve_;
