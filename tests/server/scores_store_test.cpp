@@ -278,7 +278,7 @@ class RedisScores : public testing::Test {
   }
   void StartCopy(ScoresService& s) {
     std::string problem;
-    ASSERT_TRUE(s.Start({"--redis", redis_.address()}, problem)) << problem;
+    ASSERT_TRUE(s.Start({"--redis", redis_.address(), "--max-registrations", "3"}, problem)) << problem;
   }
   scorestest::RedisServer redis_;
 };
@@ -310,6 +310,10 @@ TEST_F(RedisScores, CopiesOfTheServiceShareBoardsAndLimits) {
   EXPECT_EQ(Post(ca, ana, 5000).status, 429);
   EXPECT_EQ(Post(cb, ana, 5000).status, 429);
   EXPECT_EQ(Send(ca, "GET", "/v1/friends?codes=" + ana.code).body["entries"][0]["score"], 1004);
+  // Three new players an address in all, whichever copies they reach.
+  Register(ca, "Cai", "DE");
+  Reply fourth = Send(cb, "POST", "/v1/players", R"({"name": "Dov", "country": "DE", "character": 1})");
+  EXPECT_EQ(fourth.status, 429) << fourth.body;
 }
 
 TEST_F(RedisScores, AStoreThatIsGoneFailsRequestsPlainly) {
