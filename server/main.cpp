@@ -3,16 +3,13 @@
 // one SQLite file (--db) or in Redis (--redis) for many copies behind one store.
 #include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
-#include <chrono>
 #include <thread>
 #include <vector>
 
