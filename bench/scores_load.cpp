@@ -2,7 +2,7 @@
 // zorvane-scores over SQLite and over a throwaway redis-server, registers
 // players, then many concurrent keep-alive clients post scores and read boards
 // for a fixed time; prints requests per second and latency percentiles per kind.
-//   bench_scores_load [--seconds S] [--clients N] [--players P]
+//   bench_scores_load [--seconds S] [--clients N] [--players P] [--redis-appendfsync always|everysec|off]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -155,26 +155,35 @@ void Measure(const char* store, const Copies& copies, int players, int clients, 
               Percentile(every, 0.5), Percentile(every, 0.99), "", allFailed);
 }
 
+// Every client of the load comes from one address, far past what one real address sends.
+std::vector<std::string> WithLoadLimits(std::vector<std::string> store) {
+  store.insert(store.end(), {"--max-registrations", "1000000", "--max-connections-per-address", "4096"});
+  return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double seconds = 5;
   int clients = 32, players = 6000;
+  std::string appendfsync = "always";  // the README's setting; "off" runs Redis without its append-only file
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 120.0);
     else if (!std::strcmp(argv[i], "--clients")) clients = std::clamp(std::atoi(argv[i + 1]), 1, 512);
     else if (!std::strcmp(argv[i], "--players")) players = std::clamp(std::atoi(argv[i + 1]), 10, 1000000);
+    else if (!std::strcmp(argv[i], "--redis-appendfsync")) appendfsync = argv[i + 1];
   }
-  std::printf("zorvane-scores on loopback: mix %d%% posts, %d%% top, %d%% rivals, %d%% friends; %u cores\n",
+  std::printf("zorvane-scores on loopback: mix %d%% posts, %d%% top, %d%% rivals, %d%% friends; %u cores; "
+              "Redis appendfsync %s\n",
               kKindShare[kPost], kKindShare[kTop], kKindShare[kRivals], kKindShare[kFriends],
-              std::thread::hardware_concurrency());
+              std::thread::hardware_concurrency(), appendfsync.c_str());
 
   std::string problem;
   char dir[] = "/tmp/zv-scores-bench-XXXXXX";
   if (!mkdtemp(dir)) return 1;
   {
     scorestest::ScoresService sqlite;
-    if (!sqlite.Start({"--db", std::string(dir) + "/scores.sqlite"}, problem)) {
+    if (!sqlite.Start(WithLoadLimits({"--db", std::string(dir) + "/scores.sqlite"}), problem)) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
@@ -183,8 +192,13 @@ int main(int argc, char** argv) {
   for (int copies : {1, 2}) {
     scorestest::RedisServer redis;
     scorestest::ScoresService services[2];
-    bool started = redis.Start(problem);
-    for (int i = 0; started && i < copies; ++i) started = services[i].Start({"--redis", redis.address()}, problem);
+    const bool off = appendfsync == "off";
+    bool started = redis.Start(problem, off ? std::vector<std::string>{"--appendonly", "no"}
+                                            : std::vector<std::string>{"--appendonly", "yes", "--appendfsync", appendfsync});
+    for (int i = 0; started && i < copies; ++i)
+      started = services[i].Start(WithLoadLimits({"--redis", redis.address(), "--redis-durability",
+                                                  appendfsync == "always" ? "always" : off ? "unchecked" : appendfsync}),
+                                  problem);
     if (!started) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;

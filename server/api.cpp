@@ -5,7 +5,11 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <limits>
+#include <memory>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +35,7 @@ constexpr int kRegisterAttempts = 8;
 struct Refusal {
   int status;
   std::string text;
+  int retryAfterSeconds = 0;  // a 429's Retry-After
 };
 
 void Answer(httplib::Response& res, int status, const json& body) {
@@ -115,6 +120,7 @@ httplib::Server::Handler Guarded(Handler handler) {
       handler(req, res);
     } catch (const Refusal& r) {
       Refuse(res, r.status, r.text);
+      if (r.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(r.retryAfterSeconds));
     } catch (const StoreError& e) {
       std::fprintf(stderr, "zorvane-scores: %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
       Refuse(res, 503, "the score store is unavailable");
@@ -156,14 +162,37 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     return httplib::Server::HandlerResponse::Handled;
   }));
 
-  server.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) { Answer(res, 200, {{"ok", true}}); });
+  // Healthy means a post would be stored: the store takes a small write. A success
+  // stands for a second, so a busy health check does not write on every call.
+  auto lastGoodProbe = std::make_shared<std::atomic<std::int64_t>>(std::numeric_limits<std::int64_t>::min() / 2);
+  server.Get("/v1/health", [&store, lastGoodProbe](const httplib::Request& req, httplib::Response& res) {
+    std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - lastGoodProbe->load() >= 1000) {
+      try {
+        store.ProbeWrite();
+        lastGoodProbe->store(now);
+      } catch (const StoreError& e) {
+        std::fprintf(stderr, "zorvane-scores: %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+        return Answer(res, 503, {{"ok", false}, {"error", "the score store cannot take writes"}});
+      }
+    }
+    Answer(res, 200, {{"ok", true}});
+  });
 
-  server.Post("/v1/players", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/v1/players", Guarded([&store, limits](const httplib::Request& req, httplib::Response& res) {
     json body = ParseObject(req);
     NewPlayer p;
     p.profile.name = NameField(Require(body, "name"));
     p.profile.country = CountryField(Require(body, "country"));
     p.profile.character = CharacterField(Require(body, "character"));
+    Slot slot = store.TakeRegistrationSlot(req.remote_addr, limits.registrationsPerWindow,
+                                           limits.registrationWindowSeconds);
+    if (!slot.taken)
+      throw Refusal{429,
+                    "more than " + std::to_string(limits.registrationsPerWindow) + " new players from this address in " +
+                        std::to_string(limits.registrationWindowSeconds) + " seconds",
+                    slot.retryAfterSeconds};
     std::string token = NewToken();
     p.tokenHash = Sha256Hex(token);
     // Ids and codes are random; on the rare clash with an existing one, draw again.
@@ -200,9 +229,12 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     if (!seconds.is_number() || !std::isfinite(seconds.get<double>()))
       throw Refusal{400, "seconds must be a number"};
     // Every checked post counts, refused or not, so probing for the limit is slow too.
-    if (!store.TakePostSlot(id, limits.postsPerWindow, limits.windowSeconds))
-      throw Refusal{429, "more than " + std::to_string(limits.postsPerWindow) + " posts in " +
-                             std::to_string(limits.windowSeconds) + " seconds"};
+    Slot slot = store.TakePostSlot(id, limits.postsPerWindow, limits.windowSeconds);
+    if (!slot.taken)
+      throw Refusal{429,
+                    "more than " + std::to_string(limits.postsPerWindow) + " posts in " +
+                        std::to_string(limits.windowSeconds) + " seconds",
+                    slot.retryAfterSeconds};
     double s = seconds.get<double>();
     if (s <= 0 || s > limits.maxSeconds) throw Refusal{422, "seconds must be above 0 and at most 36000"};
     if (static_cast<double>(score.get<std::int64_t>()) > s * limits.maxRate + limits.scoreSlack)
@@ -257,14 +289,15 @@ bool IsOriginSetting(const std::string& origin) {
   return true;
 }
 
-void AllowOrigins(httplib::Server& server, std::vector<std::string> origins) {
+std::function<std::string(const std::string&)> AllowOrigins(httplib::Server& server, std::vector<std::string> origins) {
   const bool any = std::find(origins.begin(), origins.end(), "*") != origins.end();
   // The origin to name in the answer, or "" when the request's origin is not allowed.
-  auto allowed = [any, origins = std::move(origins)](const httplib::Request& req) -> std::string {
-    if (!req.has_header("Origin")) return "";
+  auto forOrigin = [any, origins = std::move(origins)](const std::string& origin) -> std::string {
     if (any) return "*";
-    std::string origin = req.get_header_value("Origin");
     return std::find(origins.begin(), origins.end(), origin) != origins.end() ? origin : "";
+  };
+  auto allowed = [forOrigin](const httplib::Request& req) -> std::string {
+    return req.has_header("Origin") ? forOrigin(req.get_header_value("Origin")) : "";
   };
   server.Options(R"(/.*)", [allowed](const httplib::Request& req, httplib::Response& res) {
     if (!req.has_header("Origin")) {
@@ -285,6 +318,7 @@ void AllowOrigins(httplib::Server& server, std::vector<std::string> origins) {
     res.set_header("Access-Control-Allow-Origin", origin);
     if (origin != "*") res.set_header("Vary", "Origin");
   });
+  return forOrigin;
 }
 
 }  // namespace scores

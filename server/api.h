@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Limits {
   double maxSeconds = 36000.0;  // ten hours: longer than any real run
   int postsPerWindow = 6;
   int windowSeconds = 60;
+  // New players one client address may register in the window.
+  int registrationsPerWindow = 30;
+  int registrationWindowSeconds = 3600;
   std::size_t maxBodyBytes = 4096;
 };
 
@@ -34,7 +38,10 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits);
 // answer to them, errors included, so a page can read a 401 too. Tokens travel
 // only in the Authorization header, never in cookies, so no credentials are
 // allowed. With no origins, browsers get no CORS answers (apps are unaffected).
-void AllowOrigins(httplib::Server& server, std::vector<std::string> origins);
+// Returns the Access-Control-Allow-Origin value for an Origin ("" for none), for
+// the answers given before the routes see a request.
+std::function<std::string(const std::string& origin)> AllowOrigins(httplib::Server& server,
+                                                                    std::vector<std::string> origins);
 // Whether `origin` may be configured: "*" or http(s)://HOST[:PORT] with no path.
 bool IsOriginSetting(const std::string& origin);
 

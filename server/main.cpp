@@ -3,36 +3,42 @@
 // one SQLite file (--db) or in Redis (--redis) for many copies behind one store.
 #include <httplib.h>
 #include <signal.h>
-#include <sys/socket.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
-#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "api.h"
+#include "front.h"
 #include "redis_store.h"
 #include "sqlite_store.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--max-rate R] [--threads N]\n"
-    "                      [--allow-origin ORIGIN]...\n"
-    "  --db FILE          keep players and boards in this SQLite file (created when missing)\n"
+    "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--reuse-port]\n"
+    "                      [--max-rate R] [--threads N] [--allow-origin ORIGIN]... [--max-registrations N]\n"
+    "                      [--max-connections-per-address N] [--request-seconds S]\n"
+    "                      [--redis-durability always|everysec|unchecked]\n"
+    "  --db FILE          keep players and boards in this SQLite file (created when missing, readable by its owner only)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
-    "  --port N           port to listen on (default 8787; 0 picks a free one)\n"
+    "  --port N           port to listen on (default 8787; 0 picks a free one); one in use stops the start\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
+    "  --reuse-port       share the port with other copies started with it too (the kernel splits connections)\n"
     "  --max-rate R       fastest score rate of the game in points per second (default 145)\n"
-    "  --threads N        connections served at once (default 64; each keep-alive client holds one)\n"
+    "  --threads N        requests served at once (default 64)\n"
     "  --allow-origin O   let the game's browser page from origin O (https://HOST[:PORT], or * for any)\n"
     "                     call the service; may be given more than once (default: none)\n"
+    "  --max-registrations N  new players one address may register in an hour (default 30)\n"
+    "  --max-connections-per-address N  open connections one address may hold (default 32)\n"
+    "  --request-seconds S    time a client has to send a whole request (default 10)\n"
+    "  --redis-durability D   the least Redis persistence accepted at start: always (default: appendonly yes,\n"
+    "                     appendfsync always), everysec (may lose a second or two on a power failure) or unchecked\n"
     "On start it prints \"zorvane-scores: listening on http://ADDRESS:PORT\"; SIGINT or SIGTERM stops it.\n";
 
 int Usage(const std::string& problem) {
@@ -50,13 +56,19 @@ bool ParseWhole(const std::string& text, int low, int high, int& out) {
   return true;
 }
 
+// The routes, served on requests the front has already read whole.
+class Routes : public httplib::Server {
+ public:
+  bool Serve(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db, redis, host = "127.0.0.1";
-  int port = 8787;
-  int threads = 64;
+  std::string db, redis;
+  scores::FrontOptions front;
   scores::Limits limits;
+  scores::RedisDurability durability = scores::RedisDurability::always;
   std::vector<std::string> origins;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
@@ -64,8 +76,14 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    static const std::set<std::string> kFlags = {"--db",      "--redis",   "--host",        "--port",
-                                                  "--max-rate", "--threads", "--allow-origin"};
+    if (flag == "--reuse-port") {
+      front.reusePort = true;
+      continue;
+    }
+    static const std::set<std::string> kFlags = {
+        "--db",      "--redis",           "--host",                         "--port",
+        "--max-rate", "--threads",        "--allow-origin",                 "--max-registrations",
+        "--request-seconds", "--redis-durability", "--max-connections-per-address"};
     if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
     if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
@@ -74,9 +92,9 @@ int main(int argc, char** argv) {
     } else if (flag == "--redis") {
       redis = value;
     } else if (flag == "--host") {
-      host = value;
+      front.host = value;
     } else if (flag == "--port") {
-      if (!ParseWhole(value, 0, 65535, port)) return Usage("--port must be a whole number from 0 to 65535");
+      if (!ParseWhole(value, 0, 65535, front.port)) return Usage("--port must be a whole number from 0 to 65535");
     } else if (flag == "--max-rate") {
       char* end = nullptr;
       double rate = std::strtod(value.c_str(), &end);
@@ -88,10 +106,31 @@ int main(int argc, char** argv) {
         return Usage("--allow-origin must be * or http(s)://HOST[:PORT] with no path, not '" + value + "'");
       origins.push_back(value);
     } else if (flag == "--threads") {
-      if (!ParseWhole(value, 1, 4096, threads)) return Usage("--threads must be a whole number from 1 to 4096");
+      if (!ParseWhole(value, 1, 4096, front.workers)) return Usage("--threads must be a whole number from 1 to 4096");
+    } else if (flag == "--max-registrations") {
+      if (!ParseWhole(value, 1, 1000000, limits.registrationsPerWindow))
+        return Usage("--max-registrations must be a whole number from 1 to 1000000");
+    } else if (flag == "--max-connections-per-address") {
+      if (!ParseWhole(value, 1, 100000, front.maxConnectionsPerAddress))
+        return Usage("--max-connections-per-address must be a whole number from 1 to 100000");
+    } else if (flag == "--request-seconds") {
+      char* end = nullptr;
+      double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.1 || seconds > 3600)
+        return Usage("--request-seconds must be a number from 0.1 to 3600");
+      front.requestSeconds = seconds;
+    } else if (flag == "--redis-durability") {
+      if (value == "always") durability = scores::RedisDurability::always;
+      else if (value == "everysec") durability = scores::RedisDurability::everysec;
+      else if (value == "unchecked") durability = scores::RedisDurability::unchecked;
+      else return Usage("--redis-durability must be always, everysec or unchecked");
     }
   }
   if (db.empty() == redis.empty()) return Usage("give exactly one of --db FILE and --redis HOST:PORT");
+  front.limits.maxBody = limits.maxBodyBytes;
+
+  // A file-size limit set by the operator makes writes fail (the store answers 503), not the service die.
+  signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<scores::ScoreStore> store;
   try {
@@ -102,7 +141,9 @@ int main(int argc, char** argv) {
       int redisPort = 0;
       if (colon == std::string::npos || colon == 0 || !ParseWhole(redis.substr(colon + 1), 1, 65535, redisPort))
         return Usage("--redis must be HOST:PORT");
-      store = std::make_unique<scores::RedisStore>(redis.substr(0, colon), redisPort);
+      auto redisStore = std::make_unique<scores::RedisStore>(redis.substr(0, colon), redisPort);
+      redisStore->RequireDurability(durability);
+      store = std::move(redisStore);
     }
   } catch (const scores::StoreError& e) {
     std::fprintf(stderr, "zorvane-scores: %s\n", e.what());
@@ -116,38 +157,28 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  httplib::Server server;
-  // Small JSON answers: send each at once instead of waiting for the peer's delayed ACK.
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(1000);
-  server.set_keep_alive_timeout(2);
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  // The library listens with a queue of 5 waiting connections, and a burst of new
-  // clients past that is reset; the socket is kept here to listen again with a longer queue.
-  int listening = -1;
-  server.set_socket_options([&listening](int sock) {
-    httplib::default_socket_options(sock);
-    listening = sock;
-  });
-  scores::MountApi(server, *store, limits);
-  scores::AllowOrigins(server, std::move(origins));
-  int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-  if (bound < 0) {
-    std::fprintf(stderr, "zorvane-scores: cannot listen on %s:%d: %s\n", host.c_str(), port, std::strerror(errno));
+  Routes routes;
+  // The Keep-Alive header tells clients the front's own idle time and request count.
+  routes.set_keep_alive_max_count(static_cast<std::size_t>(front.maxRequestsPerConnection));
+  routes.set_keep_alive_timeout(static_cast<time_t>(front.idleSeconds));
+  scores::MountApi(routes, *store, limits);
+  auto allowOrigin = scores::AllowOrigins(routes, std::move(origins));
+  scores::Front server(
+      front, [&routes](httplib::Stream& s, bool last, bool& closed) { return routes.Serve(s, last, closed); },
+      allowOrigin);
+  std::string problem;
+  if (!server.Listen(problem)) {
+    std::fprintf(stderr, "zorvane-scores: %s\n", problem.c_str());
     return 1;
   }
-  if (listening >= 0) listen(listening, SOMAXCONN);
   std::thread([&server, stopSignals] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    // A signal that comes between the "listening" line and the accept loop would
-    // find nothing to stop yet, and the service would never end.
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server.stop();
+    server.Stop();
   }).detach();
-  std::printf("zorvane-scores: listening on http://%s:%d (%s)\n", host.c_str(), bound,
+  std::printf("zorvane-scores: listening on http://%s:%d (%s)\n", front.host.c_str(), server.port(),
               db.empty() ? ("redis " + redis).c_str() : ("sqlite " + db).c_str());
   std::fflush(stdout);
-  server.listen_after_bind();
+  server.Run();
   return 0;
 }

@@ -40,16 +40,22 @@ end
 return 1
 )lua";
 
-// KEYS: the player's rate set. ARGV: limit, window in ms. Redis's own clock, so
-// copies of the service on machines with different clocks count alike.
+// KEYS: the rate set (a player's posts, an address's new players). ARGV: limit,
+// window in ms. Returns 0 when counted, else the ms until the oldest leaves the
+// window. Redis's own clock, so copies of the service on machines with different
+// clocks count alike.
 constexpr const char* kTakeSlot = R"lua(
 local t = redis.call('TIME')
 local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
-redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now - tonumber(ARGV[2]))
-if redis.call('ZCARD', KEYS[1]) >= tonumber(ARGV[1]) then return 0 end
+local window = tonumber(ARGV[2])
+redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now - window)
+if redis.call('ZCARD', KEYS[1]) >= tonumber(ARGV[1]) then
+  local oldest = redis.call('ZRANGE', KEYS[1], 0, 0, 'WITHSCORES')
+  return math.max(1, tonumber(oldest[2]) + window - now)
+end
 redis.call('ZADD', KEYS[1], now, t[1] .. '.' .. t[2] .. '.' .. redis.call('ZCARD', KEYS[1]))
 redis.call('PEXPIRE', KEYS[1], ARGV[2])
-return 1
+return 0
 )lua";
 
 // KEYS: player, world board. ARGV: id, score. Returns best, world rank, country rank (-1: none), 0-based.
@@ -234,10 +240,56 @@ void RedisStore::UpdatePlayer(const std::string& id, const ProfileChange& change
   Command(args);
 }
 
-bool RedisStore::TakePostSlot(const std::string& id, int limit, int windowSeconds) {
-  std::vector<std::string> args = Script(kTakeSlot, {"zv:rate:" + id});
+Slot RedisStore::TakeSlot(const std::string& key, int limit, int windowSeconds) {
+  std::vector<std::string> args = Script(kTakeSlot, {key});
   args.insert(args.end(), {std::to_string(limit), std::to_string(std::int64_t{windowSeconds} * 1000)});
-  return Number(Command(args).get()) == 1;
+  std::int64_t waitMs = Number(Command(args).get());
+  Slot slot;
+  slot.taken = waitMs == 0;
+  if (!slot.taken) slot.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (waitMs + 999) / 1000));
+  return slot;
+}
+
+Slot RedisStore::TakePostSlot(const std::string& id, int limit, int windowSeconds) {
+  return TakeSlot("zv:rate:" + id, limit, windowSeconds);
+}
+
+Slot RedisStore::TakeRegistrationSlot(const std::string& address, int limit, int windowSeconds) {
+  return TakeSlot("zv:regs:" + address, limit, windowSeconds);
+}
+
+void RedisStore::ProbeWrite() { Command({"SET", "zv:health", "1", "PX", "60000"}); }
+
+void RedisStore::RequireDurability(RedisDurability least) {
+  if (least == RedisDurability::unchecked) return;
+  const std::string where = "Redis at " + host_ + ":" + std::to_string(port_);
+  auto setting = [&](const char* name) {
+    Reply r;
+    try {
+      r = Command({"CONFIG", "GET", name});
+    } catch (const StoreError& e) {
+      throw StoreError(where + " does not tell its persistence settings (" + e.what() +
+                       "); if it keeps an append-only file synced on every write, start with "
+                       "--redis-durability unchecked");
+    }
+    return r->type == REDIS_REPLY_ARRAY && r->elements == 2 ? Text(r->element[1]) : std::string();
+  };
+  const std::string appendonly = setting("appendonly"), fsync = setting("appendfsync");
+  if (appendonly != "yes")
+    throw StoreError(where + " keeps no append-only file (appendonly " + appendonly +
+                     "): a crash of Redis would lose scores the service had acknowledged. Set appendonly yes "
+                     "and appendfsync always (server/README.md), or start with --redis-durability unchecked "
+                     "where losing them does not matter (tests)");
+  if (fsync == "always") return;
+  if (fsync == "everysec" && least == RedisDurability::everysec) return;
+  throw StoreError(where + " syncs its append-only file with appendfsync " + fsync +
+                   (fsync == "everysec" ? ": a power failure or a crash of the machine can lose the last "
+                                          "second or two of acknowledged scores"
+                                        : ": the system writes it out when it likes, so a power failure or a "
+                                          "crash of the machine can lose many seconds of acknowledged scores") +
+                   ". Set appendfsync always, or accept " +
+                   (fsync == "everysec" ? "that loss with --redis-durability everysec"
+                                        : "any loss with --redis-durability unchecked"));
 }
 
 PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {

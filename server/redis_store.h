@@ -18,18 +18,30 @@ struct redisReply;
 
 namespace scores {
 
+// The least the service accepts of Redis's own persistence (see README.md).
+enum class RedisDurability {
+  always,     // appendonly yes, appendfsync always: nothing acknowledged is lost
+  everysec,   // also appendfsync everysec: a power failure may lose the last second or two
+  unchecked,  // anything (tests, or a store that keeps its data some other way)
+};
+
 class RedisStore : public ScoreStore {
  public:
   // Connects once to check the address; throws StoreError naming it when Redis does not answer.
   RedisStore(std::string host, int port);
   ~RedisStore() override;
+  // Reads appendonly and appendfsync; throws StoreError saying what is set, what is
+  // accepted and why, when Redis could forget what the service acknowledges.
+  void RequireDurability(RedisDurability least);
   RedisStore(const RedisStore&) = delete;
   RedisStore& operator=(const RedisStore&) = delete;
 
   bool AddPlayer(const NewPlayer& player) override;
   std::optional<std::string> PlayerForToken(const std::string& tokenHash) override;
   void UpdatePlayer(const std::string& id, const ProfileChange& change) override;
-  bool TakePostSlot(const std::string& id, int limit, int windowSeconds) override;
+  Slot TakePostSlot(const std::string& id, int limit, int windowSeconds) override;
+  Slot TakeRegistrationSlot(const std::string& address, int limit, int windowSeconds) override;
+  void ProbeWrite() override;
   PostResult PostScore(const std::string& id, std::int64_t score) override;
   std::vector<Entry> Top(const std::string& board, int n) override;
   std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) override;
@@ -43,6 +55,7 @@ class RedisStore : public ScoreStore {
 
   // One command, its arguments passed as they are (never formatted into a command line).
   Reply Command(const std::vector<std::string>& args);
+  Slot TakeSlot(const std::string& key, int limit, int windowSeconds);
   redisContext* Borrow();
   void GiveBack(redisContext* context);
 

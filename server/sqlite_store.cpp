@@ -2,11 +2,23 @@
 // and is on no board; the partial indexes keep every board query an index walk.
 #include "sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace scores {
+// The tables of the sliding-window limits: posts per player, new players per address.
+struct WindowTable {
+  const char* prune;   // everyone's events older than the window
+  const char* count;   // one key's events
+  const char* oldest;  // one key's oldest event
+  const char* add;
+};
+
 namespace {
 
 constexpr int kSchemaVersion = 1;
@@ -26,7 +38,19 @@ CREATE INDEX IF NOT EXISTS players_country ON players(country, best DESC, id DES
 CREATE TABLE IF NOT EXISTS posts(player_id TEXT NOT NULL, at_ms INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS posts_player ON posts(player_id, at_ms);
 CREATE INDEX IF NOT EXISTS posts_time ON posts(at_ms);
+CREATE TABLE IF NOT EXISTS registrations(address TEXT NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS registrations_address ON registrations(address, at_ms);
+CREATE INDEX IF NOT EXISTS registrations_time ON registrations(at_ms);
+CREATE TABLE IF NOT EXISTS health(id INTEGER PRIMARY KEY, at_ms INTEGER NOT NULL, pad BLOB);
 )sql";
+
+constexpr WindowTable kPosts{"DELETE FROM posts WHERE at_ms <= ?", "SELECT count(*) FROM posts WHERE player_id = ?",
+                             "SELECT min(at_ms) FROM posts WHERE player_id = ?",
+                             "INSERT INTO posts(player_id, at_ms) VALUES(?, ?)"};
+constexpr WindowTable kRegistrations{"DELETE FROM registrations WHERE at_ms <= ?",
+                                     "SELECT count(*) FROM registrations WHERE address = ?",
+                                     "SELECT min(at_ms) FROM registrations WHERE address = ?",
+                                     "INSERT INTO registrations(address, at_ms) VALUES(?, ?)"};
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -82,7 +106,22 @@ class SqliteStore::Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The files hold every player's data and token hashes: the owner's alone. A new
+// file is made so before SQLite opens it (its -wal and -shm take the file's mode);
+// files an older version left readable to others are narrowed too.
+static void KeepPrivate(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
+  for (const char* end : {"", "-wal", "-shm"}) {
+    struct stat st {};
+    std::string file = path + end;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077))
+      chmod(file.c_str(), st.st_mode & 0700);
+  }
+}
+
 SqliteStore::SqliteStore(const std::string& path) : path_(path) {
+  KeepPrivate(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -163,21 +202,55 @@ void SqliteStore::UpdatePlayer(const std::string& id, const ProfileChange& chang
   s.Run();
 }
 
-bool SqliteStore::TakePostSlot(const std::string& id, int limit, int windowSeconds) {
+Slot SqliteStore::TakeSlot(const WindowTable& table, const std::string& key, int limit, int windowSeconds) {
   std::lock_guard lock(mutex_);
   std::int64_t now = NowMs();
-  std::int64_t since = now - std::int64_t{windowSeconds} * 1000;
+  std::int64_t windowMs = std::int64_t{windowSeconds} * 1000;
   Exec("BEGIN IMMEDIATE");
   try {
-    // Everyone's posts older than the window go, so the table holds one window's worth at most.
-    Statement(db_, "DELETE FROM posts WHERE at_ms <= ?").Bind(1, since).Run();
-    Statement count(db_, "SELECT count(*) FROM posts WHERE player_id = ?");
-    count.Bind(1, id);
+    // Every key's events older than the window go, so the table holds one window's worth at most.
+    Statement(db_, table.prune).Bind(1, now - windowMs).Run();
+    Statement count(db_, table.count);
+    count.Bind(1, key);
     count.Step();
-    bool allowed = count.Int(0) < limit;
-    if (allowed) Statement(db_, "INSERT INTO posts(player_id, at_ms) VALUES(?, ?)").Bind(1, id).Bind(2, now).Run();
+    Slot slot;
+    slot.taken = count.Int(0) < limit;
+    if (slot.taken) {
+      Statement(db_, table.add).Bind(1, key).Bind(2, now).Run();
+    } else {
+      Statement oldest(db_, table.oldest);
+      oldest.Bind(1, key);
+      oldest.Step();
+      slot.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (oldest.Int(0) + windowMs - now + 999) / 1000));
+    }
     Exec("COMMIT");
-    return allowed;
+    return slot;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+Slot SqliteStore::TakePostSlot(const std::string& id, int limit, int windowSeconds) {
+  return TakeSlot(kPosts, id, limit, windowSeconds);
+}
+
+Slot SqliteStore::TakeRegistrationSlot(const std::string& address, int limit, int windowSeconds) {
+  return TakeSlot(kRegistrations, address, limit, windowSeconds);
+}
+
+void SqliteStore::ProbeWrite() {
+  // About as many pages as a post or a registration writes, so a file that has no
+  // room for one has none for this either.
+  constexpr std::int64_t kPostSizedBytes = 24 * 1024;
+  std::lock_guard lock(mutex_);
+  Exec("BEGIN IMMEDIATE");
+  try {
+    Statement(db_, "INSERT OR REPLACE INTO health(id, at_ms, pad) VALUES(1, ?, zeroblob(?))")
+        .Bind(1, NowMs())
+        .Bind(2, kPostSizedBytes)
+        .Run();
+    Exec("COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;

@@ -13,6 +13,8 @@ struct sqlite3_stmt;
 
 namespace scores {
 
+struct WindowTable;
+
 class SqliteStore : public ScoreStore {
  public:
   // Opens or creates the file; throws StoreError with a message naming the file
@@ -25,7 +27,9 @@ class SqliteStore : public ScoreStore {
   bool AddPlayer(const NewPlayer& player) override;
   std::optional<std::string> PlayerForToken(const std::string& tokenHash) override;
   void UpdatePlayer(const std::string& id, const ProfileChange& change) override;
-  bool TakePostSlot(const std::string& id, int limit, int windowSeconds) override;
+  Slot TakePostSlot(const std::string& id, int limit, int windowSeconds) override;
+  Slot TakeRegistrationSlot(const std::string& address, int limit, int windowSeconds) override;
+  void ProbeWrite() override;
   PostResult PostScore(const std::string& id, std::int64_t score) override;
   std::vector<Entry> Top(const std::string& board, int n) override;
   std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) override;
@@ -34,6 +38,7 @@ class SqliteStore : public ScoreStore {
  private:
   class Statement;
   void Exec(const char* sql);
+  Slot TakeSlot(const WindowTable& table, const std::string& key, int limit, int windowSeconds);
   int RankOn(const std::string& country, std::int64_t best, const std::string& id);
 
   std::mutex mutex_;

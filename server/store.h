@@ -42,6 +42,12 @@ struct PostResult {
   int countryRank = 0;  // 0 when the player has no country
 };
 
+// The verdict of a limit over a sliding window.
+struct Slot {
+  bool taken = false;
+  int retryAfterSeconds = 0;  // refused: whole seconds until the oldest counted event leaves the window, at least 1
+};
+
 struct Entry {
   int rank = 0;
   Profile profile;
@@ -59,8 +65,13 @@ class ScoreStore {
   // Moves the player's best between country boards when the country changes.
   virtual void UpdatePlayer(const std::string& id, const ProfileChange& change) = 0;
   // Records one post when fewer than `limit` were recorded in the last `windowSeconds`;
-  // false (and nothing recorded) otherwise.
-  virtual bool TakePostSlot(const std::string& id, int limit, int windowSeconds) = 0;
+  // otherwise records nothing and says when to try again.
+  virtual Slot TakePostSlot(const std::string& id, int limit, int windowSeconds) = 0;
+  // The same for new players, counted per client address.
+  virtual Slot TakeRegistrationSlot(const std::string& address, int limit, int windowSeconds) = 0;
+  // Writes a little, as a post does, so a store that cannot write shows before a post
+  // meets it; throws StoreError with the store's own reason.
+  virtual void ProbeWrite() = 0;
   // Keeps the better of the player's best and `score` on the world board and the
   // player's country board, and ranks the best on both.
   virtual PostResult PostScore(const std::string& id, std::int64_t score) = 0;

@@ -45,9 +45,10 @@ class ScoresApiTest : public testing::TestWithParam<Store> {
     std::filesystem::remove_all(dir_);
   }
 
+  // These cases register many players from one address, more than a real one would.
   std::vector<std::string> StoreArgs() const {
-    if (GetParam() == Store::redis) return {"--redis", redis_.address()};
-    return {"--db", dbPath_};
+    if (GetParam() == Store::redis) return {"--redis", redis_.address(), "--max-registrations", "1000"};
+    return {"--db", dbPath_, "--max-registrations", "1000"};
   }
 
   Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
@@ -367,14 +368,51 @@ TEST_P(ScoresApiTest, AtMostSixPostsAMinutePerPlayer) {
     Reply r = Post(a, 100 * i);
     ASSERT_EQ(r.status, 200) << i << " " << r.body;
   }
-  Reply seventh = Post(a, 9000);
-  EXPECT_EQ(seventh.status, 429) << seventh.body;
-  EXPECT_TRUE(seventh.body["error"].is_string());
+  httplib::Result seventh = client_->Post("/v1/scores", {{"Authorization", "Bearer " + a.token}},
+                                          json{{"score", 9000}, {"seconds", 600}}.dump(), "application/json");
+  ASSERT_TRUE(seventh);
+  EXPECT_EQ(seventh->status, 429) << seventh->body;
+  EXPECT_TRUE(json::parse(seventh->body, nullptr, false)["error"].is_string());
+  // When the oldest of the six leaves the minute.
+  int retryAfter = std::atoi(seventh->get_header_value("Retry-After").c_str());
+  EXPECT_GE(retryAfter, 1) << seventh->get_header_value("Retry-After");
+  EXPECT_LE(retryAfter, 60);
   Reply top = Call("GET", "/v1/top");
   ASSERT_EQ(top.body["entries"].size(), 1u);
   EXPECT_EQ(top.body["entries"][0]["score"], 600);
   // The limit is each player's own.
   EXPECT_EQ(Post(b, 700).status, 200);
+}
+
+TEST_P(ScoresApiTest, NewPlayersAreLimitedPerAddress) {
+  service_.Stop();
+  std::vector<std::string> args = StoreArgs();
+  args.insert(args.end(), {"--max-registrations", "3"});
+  std::string problem;
+  ASSERT_TRUE(service_.Start(args, problem)) << problem;
+  client_ = std::make_unique<httplib::Client>(service_.Client());
+  const std::string body = R"({"name": "Ana", "country": "DE", "character": 1})";
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Call("POST", "/v1/players", body).status, 201) << i;
+  httplib::Result fourth = client_->Post("/v1/players", body, "application/json");
+  ASSERT_TRUE(fourth);
+  EXPECT_EQ(fourth->status, 429) << fourth->body;
+  EXPECT_TRUE(json::parse(fourth->body, nullptr, false)["error"].is_string()) << fourth->body;
+  int retryAfter = std::atoi(fourth->get_header_value("Retry-After").c_str());
+  EXPECT_GE(retryAfter, 1) << fourth->get_header_value("Retry-After");
+  EXPECT_LE(retryAfter, 3600);
+  EXPECT_EQ(StoredPlayers(), 3);
+  // A malformed registration is refused for what it is and not counted.
+  EXPECT_EQ(Call("POST", "/v1/players", "{").status, 400);
+
+  // Another address has its own count.
+  scorestest::RawClient other(service_.port(), "127.0.0.2");
+  ASSERT_TRUE(other.connected());
+  ASSERT_TRUE(other.Write("POST /v1/players HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+                          "\r\n\r\n" + body));
+  std::vector<scorestest::RawAnswer> answers = other.Read(1, 5);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].status, 201) << answers[0].body;
+  EXPECT_EQ(StoredPlayers(), 4);
 }
 
 TEST_P(ScoresApiTest, TheScoreLimitFollowsMaxRate) {

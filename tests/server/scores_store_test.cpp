@@ -4,13 +4,16 @@
 // Redis share their boards and limits, and a Redis that goes away fails
 // requests instead of losing them quietly.
 #include <gtest/gtest.h>
+#include <hiredis.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -103,10 +106,14 @@ TEST(SqliteScores, ABurstOfNewClientsIsServedInFull) {
   TempDir dir;
   std::string problem;
   ScoresService service;
-  ASSERT_TRUE(service.Start({"--db", dir.path + "/scores.sqlite"}, problem)) << problem;
   // Many players opening a connection at the same moment (a new season, a push
-  // notice): each must get an answer, none a reset connection.
+  // notice): each must get an answer, none a reset connection. Here they all come
+  // from one address, so its limits are opened wide.
   constexpr int kClients = 96;
+  ASSERT_TRUE(service.Start({"--db", dir.path + "/scores.sqlite", "--max-connections-per-address", "200",
+                             "--max-registrations", "1000"},
+                            problem))
+      << problem;
   std::latch ready(kClients);
   std::atomic<int> registered{0};
   std::vector<std::thread> threads;
@@ -119,6 +126,90 @@ TEST(SqliteScores, ABurstOfNewClientsIsServedInFull) {
     });
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(registered.load(), kClients);
+}
+
+TEST(SqliteScores, TheFilesAreTheOwnersAlone) {
+  TempDir dir;
+  const std::string db = dir.path + "/scores.sqlite";
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  for (const char* when : {"made by the service", "left readable to others by an older version"}) {
+    SCOPED_TRACE(when);
+    ScoresService service;
+    std::string problem;
+    ASSERT_TRUE(service.Start({"--db", db}, problem)) << problem;
+    httplib::Client c = service.Client();
+    Player ana = Register(c, "Ana", "DE");
+    ASSERT_EQ(Post(c, ana, 10).status, 200);
+    for (const char* end : {"", "-wal", "-shm"}) EXPECT_EQ(mode(db + end), 0600) << db + end;
+    service.Stop();
+    for (const char* end : {"", "-wal", "-shm"}) chmod((db + end).c_str(), 0644);
+  }
+}
+
+TEST(SqliteScores, HealthSaysWhenTheStoreCannotWrite) {
+  TempDir dir;
+  ScoresService service;
+  // The service may grow no file past 256 KB: its database fills up after a few players.
+  service.set_launcher({"prlimit", "--fsize=262144"});
+  std::string problem;
+  ASSERT_TRUE(service.Start({"--db", dir.path + "/scores.sqlite", "--max-registrations", "100000"}, problem))
+      << problem;
+  httplib::Client c = service.Client();
+  ASSERT_EQ(Send(c, "GET", "/v1/health").status, 200);
+  int registered = 0;
+  Reply r;
+  for (int i = 0; i < 5000; ++i) {
+    r = Send(c, "POST", "/v1/players", json{{"name", "P" + std::to_string(i)}, {"country", "DE"}, {"character", 1}}.dump());
+    if (r.status != 201) break;
+    ++registered;
+  }
+  ASSERT_EQ(r.status, 503) << "the file never filled: " << r.body;
+  ASSERT_GT(registered, 0);
+  // A good answer stands for a second; within a few the store's state shows.
+  Reply health;
+  for (int i = 0; i < 40 && health.status != 503; ++i) {
+    health = Send(c, "GET", "/v1/health");
+    if (health.status != 503) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(health.status, 503) << health.body;
+  EXPECT_EQ(health.body["ok"], false);
+  EXPECT_TRUE(health.body["error"].is_string()) << health.body;
+  EXPECT_EQ(Send(c, "GET", "/v1/top").status, 200) << "the boards are still read";
+}
+
+TEST(ScoresStartup, APortInUseStopsTheStartUnlessSharingIsAsked) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    bool firstShares, secondShares;
+    bool secondListens;
+  };
+  const Case cases[] = {
+      {"neither asks to share", false, false, false},
+      {"only the first asks", true, false, false},
+      {"only the second asks", false, true, false},
+      {"both ask", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string problem;
+    ScoresService first, second;
+    std::vector<std::string> args{"--db", dir.path + "/first.sqlite"};
+    if (c.firstShares) args.push_back("--reuse-port");
+    ASSERT_TRUE(first.Start(args, problem)) << problem;
+    args = {"--db", dir.path + "/second.sqlite", "--port", std::to_string(first.port())};
+    if (c.secondShares) args.push_back("--reuse-port");
+    second.set_launcher(scorestest::kWithErrors);
+    bool listens = second.Start(args, problem);
+    EXPECT_EQ(listens, c.secondListens) << problem;
+    if (!c.secondListens) {
+      EXPECT_NE(problem.find("address in use"), std::string::npos) << problem;
+      EXPECT_NE(problem.find("exit status 1"), std::string::npos) << problem;
+    }
+  }
 }
 
 TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
@@ -187,7 +278,7 @@ class RedisScores : public testing::Test {
   }
   void StartCopy(ScoresService& s) {
     std::string problem;
-    ASSERT_TRUE(s.Start({"--redis", redis_.address()}, problem)) << problem;
+    ASSERT_TRUE(s.Start({"--redis", redis_.address(), "--max-registrations", "3"}, problem)) << problem;
   }
   scorestest::RedisServer redis_;
 };
@@ -219,6 +310,10 @@ TEST_F(RedisScores, CopiesOfTheServiceShareBoardsAndLimits) {
   EXPECT_EQ(Post(ca, ana, 5000).status, 429);
   EXPECT_EQ(Post(cb, ana, 5000).status, 429);
   EXPECT_EQ(Send(ca, "GET", "/v1/friends?codes=" + ana.code).body["entries"][0]["score"], 1004);
+  // Three new players an address in all, whichever copies they reach.
+  Register(ca, "Cai", "DE");
+  Reply fourth = Send(cb, "POST", "/v1/players", R"({"name": "Dov", "country": "DE", "character": 1})");
+  EXPECT_EQ(fourth.status, 429) << fourth.body;
 }
 
 TEST_F(RedisScores, AStoreThatIsGoneFailsRequestsPlainly) {
@@ -235,7 +330,134 @@ TEST_F(RedisScores, AStoreThatIsGoneFailsRequestsPlainly) {
   }
   EXPECT_EQ(Post(c, ana, 20).status, 503);
   EXPECT_EQ(Send(c, "POST", "/v1/players", R"({"name": "Bea", "country": "", "character": 0})").status, 503);
-  EXPECT_EQ(Send(c, "GET", "/v1/health").status, 200) << "the service itself lives on";
+  // The service itself lives on, and its health says what a post would meet.
+  Reply health = Send(c, "GET", "/v1/health");
+  EXPECT_EQ(health.status, 503);
+  EXPECT_EQ(health.body["ok"], false) << health.body;
+  EXPECT_TRUE(health.body["error"].is_string()) << health.body;
+}
+
+TEST(RedisDurability, TheServiceStartsOnlyOnARedisThatKeepsWhatItAcknowledges) {
+  struct Case {
+    std::vector<std::string> persistence;  // redis-server's
+    std::vector<std::string> flags;        // the service's
+    std::string says;                      // "" when it starts
+  };
+  const std::vector<std::string> none{"--appendonly", "no"};
+  const std::vector<std::string> everysec{"--appendonly", "yes", "--appendfsync", "everysec"};
+  const std::vector<std::string> unsynced{"--appendonly", "yes", "--appendfsync", "no"};
+  const Case cases[] = {
+      {none, {}, "keeps no append-only file (appendonly no)"},
+      {none, {"--redis-durability", "everysec"}, "keeps no append-only file (appendonly no)"},
+      {none, {"--redis-durability", "unchecked"}, ""},
+      {everysec, {}, "appendfsync everysec"},
+      {everysec, {"--redis-durability", "everysec"}, ""},
+      {unsynced, {"--redis-durability", "everysec"}, "appendfsync no"},
+      {scorestest::kDurableRedis, {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.persistence) trace += a + " ";
+    for (const std::string& a : c.flags) trace += a + " ";
+    SCOPED_TRACE(trace);
+    scorestest::RedisServer redis;
+    std::string problem;
+    ASSERT_TRUE(redis.Start(problem, c.persistence)) << problem;
+    ScoresService service;
+    service.set_launcher(scorestest::kWithErrors);
+    std::vector<std::string> args{"--redis", redis.address()};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    bool started = service.Start(args, problem);
+    EXPECT_EQ(started, c.says.empty()) << problem;
+    if (!c.says.empty()) {
+      EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+      EXPECT_NE(problem.find("exit status 1"), std::string::npos) << problem;
+    }
+  }
+}
+
+// Redis killed as in a crash, under load, with the persistence the README asks
+// for: every registration and post the service acknowledged is there after it
+// comes back; while it is away, requests fail instead of being acknowledged.
+TEST(RedisDurability, NothingAcknowledgedIsLostWhenRedisIsKilled) {
+  scorestest::RedisServer redis;
+  std::string problem;
+  ASSERT_TRUE(redis.Start(problem)) << problem;
+  ScoresService service;
+  ASSERT_TRUE(service.Start({"--redis", redis.address(), "--max-registrations", "1000000"}, problem)) << problem;
+
+  struct Acknowledged {
+    std::string id;
+    int best = -1;  // -1: registered, no post acknowledged
+  };
+  std::mutex mutex;
+  std::vector<Acknowledged> acknowledged;
+  std::atomic<int> posts{0}, refused{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 8; ++t)
+    clients.emplace_back([&, t] {
+      httplib::Client c = service.Client();
+      c.set_read_timeout(3);
+      for (int n = 0; !stop; ++n) {
+        Reply r = Send(c, "POST", "/v1/players",
+                       json{{"name", "R" + std::to_string(t)}, {"country", "DE"}, {"character", 1}}.dump());
+        if (r.status != 201) {
+          ++refused;
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        std::size_t mine;
+        {
+          std::lock_guard lock(mutex);
+          acknowledged.push_back({r.body["id"], -1});
+          mine = acknowledged.size() - 1;
+        }
+        // Six posts each, the most a player may send in a minute.
+        for (int k = 1; k <= 6 && !stop; ++k) {
+          int score = 100 * k + t;
+          Reply p = Send(c, "POST", "/v1/scores", json{{"score", score}, {"seconds", 600}}.dump(), r.body["token"]);
+          if (p.status == 200) {
+            std::lock_guard lock(mutex);
+            acknowledged[mine].best = std::max(acknowledged[mine].best, score);
+            ++posts;
+          } else {
+            ++refused;
+          }
+        }
+      }
+    });
+  auto waitForPosts = [&](int count) {
+    for (int i = 0; i < 1000 && posts < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  waitForPosts(300);
+  redis.Kill();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const int beforeRestart = posts;
+  ASSERT_TRUE(redis.Restart(problem)) << problem;
+  waitForPosts(beforeRestart + 300);
+  stop = true;
+  for (std::thread& t : clients) t.join();
+  ASSERT_GE(beforeRestart, 300) << "the load reached Redis before it was killed";
+  EXPECT_GT(posts.load(), beforeRestart) << "the service carried on after Redis came back";
+  EXPECT_GT(refused.load(), 0) << "requests during the outage were refused, not acknowledged";
+
+  // Read straight from Redis, as it came back from its files.
+  redisContext* rc = redisConnect("127.0.0.1", redis.port());
+  ASSERT_TRUE(rc && !rc->err);
+  int lostPlayers = 0, lostPosts = 0;
+  for (const Acknowledged& a : acknowledged) {
+    auto* exists = static_cast<redisReply*>(redisCommand(rc, "EXISTS zv:player:%s", a.id.c_str()));
+    if (!exists || exists->integer != 1) ++lostPlayers;
+    freeReplyObject(exists);
+    if (a.best < 0) continue;
+    auto* best = static_cast<redisReply*>(redisCommand(rc, "ZSCORE zv:board:world %s", a.id.c_str()));
+    if (!best || best->type != REDIS_REPLY_STRING || std::atoi(best->str) < a.best) ++lostPosts;
+    freeReplyObject(best);
+  }
+  redisFree(rc);
+  EXPECT_EQ(lostPlayers, 0) << "of " << acknowledged.size() << " acknowledged registrations";
+  EXPECT_EQ(lostPosts, 0) << "of " << posts.load() << " acknowledged posts";
 }
 
 }  // namespace

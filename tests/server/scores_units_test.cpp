@@ -1,11 +1,13 @@
 // The service's own building blocks: SHA-256 against the published test vectors,
-// the display-name and field checks, and the shapes of the random identifiers.
+// the display-name and field checks, the shapes of the random identifiers, and
+// where a request ends as its bytes arrive.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "checks.h"
+#include "framing.h"
 #include "secrets.h"
 #include "sha256.h"
 
@@ -97,6 +99,28 @@ TEST(Secrets, IdentifiersHaveTheirShapesAndDoNotRepeat) {
   }
   EXPECT_EQ(tokens.size(), 200u);
   EXPECT_EQ(codes.size(), 200u);
+}
+
+// A request arriving a byte at a time is never refused nor taken for whole before
+// its last byte, and a request sent behind it is not part of it.
+TEST(Framing, ARequestEndsAtItsLastByteHoweverItArrives) {
+  const char* requests[] = {
+      "GET /v1/top HTTP/1.1\r\nHost: a\r\n\r\n",
+      "POST /v1/players HTTP/1.1\r\ncontent-length: 7\r\n\r\n{\"a\":1}",
+      "POST /v1/players HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n3;x=y\r\n{\"a\r\n4\r\n\":1}\r\n0\r\nTrailer: t\r\n\r\n",
+      "PUT /v1/players/me HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\n{}",
+  };
+  const std::string next = "GET /v1/health HTTP/1.1\r\n\r\n";
+  for (std::string request : requests) {
+    SCOPED_TRACE(request);
+    for (std::size_t n = 0; n < request.size(); ++n)
+      ASSERT_EQ(scores::FrameRequest(std::string_view(request).substr(0, n), {}).kind, scores::Framing::incomplete) << n;
+    for (const std::string& bytes : {request, request + next}) {
+      scores::Framing f = scores::FrameRequest(bytes, {});
+      EXPECT_EQ(f.kind, scores::Framing::complete);
+      EXPECT_EQ(f.length, request.size());
+    }
+  }
 }
 
 }  // namespace

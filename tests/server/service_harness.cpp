@@ -2,7 +2,9 @@
 // first lines, and a readiness check (the service's "listening" line, Redis's PING).
 #include "service_harness.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <hiredis.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,8 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -100,36 +104,65 @@ int ChildProcess::Stop(int signal) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool RedisServer::Start(std::string& problem) {
+RedisServer::~RedisServer() {
+  process_.Stop();
+  if (!dir_.empty()) std::filesystem::remove_all(dir_);
+}
+
+bool RedisServer::Launch() {
+  std::vector<std::string> argv{"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
+                                "--dir", dir_, "--logfile", "/dev/null"};
+  argv.insert(argv.end(), persistence_.begin(), persistence_.end());
+  if (!process_.Start(argv)) return false;
+  // Ready when it answers PING (after reading back its files); gone when the port was taken meanwhile.
+  for (int i = 0; i < 1000; ++i) {
+    redisContext* c = redisConnect("127.0.0.1", port_);
+    bool ready = false;
+    if (c && !c->err) {
+      auto* r = static_cast<redisReply*>(redisCommand(c, "PING"));
+      ready = r && r->type == REDIS_REPLY_STATUS && std::strcmp(r->str, "PONG") == 0;
+      if (r) freeReplyObject(r);
+    }
+    redisFree(c);
+    if (ready) return true;
+    if (process_.Exited()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  process_.Stop(9);
+  return false;
+}
+
+bool RedisServer::Start(std::string& problem, const std::vector<std::string>& persistence) {
+  persistence_ = persistence;
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/zv-redis-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    problem = "cannot make a folder for redis-server";
+    return false;
+  }
+  dir_ = pattern;
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreePort();
-    if (!process_.Start({"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--save", "",
-                         "--appendonly", "no", "--logfile", "/dev/null"})) {
+    ChildProcess probe;
+    if (!probe.Start({"redis-server", "--version"})) {
       problem = "redis-server is not installed (scripts/install-deps.sh installs it)";
       return false;
     }
-    // Ready when it answers PING; gone when the port was taken meanwhile (then try another).
-    for (int i = 0; i < 500; ++i) {
-      redisContext* c = redisConnect("127.0.0.1", port_);
-      bool ready = false;
-      if (c && !c->err) {
-        auto* r = static_cast<redisReply*>(redisCommand(c, "PING"));
-        ready = r && r->type == REDIS_REPLY_STATUS && std::strcmp(r->str, "PONG") == 0;
-        if (r) freeReplyObject(r);
-      }
-      redisFree(c);
-      if (ready) return true;
-      if (process_.Exited()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    process_.Stop(9);
+    probe.Stop();
+    if (Launch()) return true;
   }
   problem = "redis-server did not start on a loopback port";
   return false;
 }
 
+bool RedisServer::Restart(std::string& problem) {
+  if (Launch()) return true;
+  problem = "redis-server did not start again on port " + std::to_string(port_);
+  return false;
+}
+
 bool ScoresService::Start(const std::vector<std::string>& store, std::string& problem) {
-  std::vector<std::string> argv{ZV_SCORES_PROGRAM, "--port", "0"};
+  std::vector<std::string> argv = launcher_;
+  argv.insert(argv.end(), {ZV_SCORES_PROGRAM, "--port", "0"});
   argv.insert(argv.end(), store.begin(), store.end());
   if (!process_.Start(argv)) {
     problem = "cannot run " ZV_SCORES_PROGRAM;
@@ -151,6 +184,111 @@ httplib::Client ScoresService::Client() const {
   client.set_read_timeout(10);
   client.set_tcp_nodelay(true);
   return client;
+}
+
+std::string RawAnswer::Header(const std::string& name) const {
+  std::size_t at = 0;
+  while (at < headers.size()) {
+    std::size_t end = headers.find("\r\n", at);
+    if (end == std::string::npos) end = headers.size();
+    std::string line = headers.substr(at, end - at);
+    at = end + 2;
+    std::size_t colon = line.find(':');
+    if (colon != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < colon && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+    if (!same) continue;
+    std::size_t start = line.find_first_not_of(' ', colon + 1);
+    return start == std::string::npos ? "" : line.substr(start);
+  }
+  return "";
+}
+
+RawClient::RawClient(int port, const std::string& from) {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{}, remote{};
+  local.sin_family = remote.sin_family = AF_INET;
+  inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  remote.sin_port = htons(static_cast<std::uint16_t>(port));
+  int on = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawClient::~RawClient() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawClient::Write(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    pollfd p{fd_, POLLOUT, 0};
+    if (poll(&p, 1, 5000) <= 0 || (p.revents & (POLLERR | POLLHUP))) return false;
+    ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (n > 0) sent += static_cast<std::size_t>(n);
+  }
+  return fd_ >= 0;
+}
+
+bool RawClient::Fill(double waitSeconds) {
+  if (fd_ < 0 || eof_) return false;
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(waitSeconds * 1000)) <= 0) return false;
+  char chunk[65536];
+  ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+  if (n <= 0) {
+    eof_ = true;
+    return false;
+  }
+  in_.append(chunk, static_cast<std::size_t>(n));
+  return true;
+}
+
+std::vector<RawAnswer> RawClient::Read(int count, double waitSeconds) {
+  std::vector<RawAnswer> out;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+  while (static_cast<int>(out.size()) < count) {
+    std::size_t headEnd = in_.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      RawAnswer a;
+      a.status = std::atoi(in_.c_str() + in_.find(' ') + 1);
+      std::size_t firstLine = in_.find("\r\n");
+      a.headers = in_.substr(firstLine + 2, headEnd - firstLine);
+      std::size_t length = static_cast<std::size_t>(std::atol(a.Header("Content-Length").c_str()));
+      if (in_.size() >= headEnd + 4 + length) {
+        a.body = in_.substr(headEnd + 4, length);
+        in_.erase(0, headEnd + 4 + length);
+        if (a.status >= 200) out.push_back(std::move(a));
+        continue;
+      }
+    }
+    double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    if (!Fill(std::max(0.0, left))) break;
+  }
+  return out;
+}
+
+bool RawClient::ClosedWithin(double waitSeconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+  while (!eof_) {
+    double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    if (!Fill(left) && !eof_) {
+      // A reset also ends it.
+      int error = 0;
+      socklen_t size = sizeof error;
+      getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
+      if (error != 0) return true;
+    }
+  }
+  return true;
 }
 
 Reply Send(httplib::Client& client, const std::string& method, const std::string& path, const std::string& body,
