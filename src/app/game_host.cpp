@@ -5,6 +5,7 @@
 #include "services/house_ads.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -41,6 +42,9 @@
 namespace {
 
 constexpr zv::Vec2 kReference{480, 800};
+// Game time the loading scene is given to bring up the main scene (it needs about
+// three seconds).
+constexpr double kLoadingSeconds = 10;
 
 const char* StatusName(StatusGame s) {
   switch (s) {
@@ -141,8 +145,11 @@ bool GameHost::Boot(std::string& error) {
 }
 
 bool GameHost::WaitForMainScene(std::string& error) {
-  // The loading scene waits for the pool and the background load, then a tap.
-  for (int i = 0; i < 600; ++i) {
+  // The loading scene waits for the pool and the background load, then a tap. The
+  // pool grows by one segment per fixed step, so what it needs is game time: short
+  // frames take more of them.
+  const int frames = static_cast<int>(std::ceil(kLoadingSeconds / dt_));
+  for (int i = 0; i < frames; ++i) {
     Frames(1);
     if (zv::GameObject* consent = zv::Engine::Get().activeScene().Find("AdsConsent");
         consent && consent->activeInHierarchy()) {

@@ -95,11 +95,22 @@ TEST_F(HostileProgram, BadFlagsAndScriptLinesExitWithStatusTwo) {
       {"--screenshot x.png --screenshot-frame 1e20", "--screenshot-frame"},
       {"--headless --script " + dir_.string(), "--script"},
       {"--headless --seed 1 --script " + (dir_ / "bad.zvs").string(), "bad.zvs:3:"},
+      {"--headless --seed 1 --data-dir ''", "--data-dir"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram("", c.args + " " + Data());
     EXPECT_EQ(o.status, 2) << c.args << "\n" << o.said;
     EXPECT_NE(o.said.find(c.named), std::string::npos) << c.args << "\n" << o.said;
+  }
+}
+
+TEST_F(HostileProgram, ShortFramesInsideTheRangeBringUpTheMenuAndARun) {
+  std::ofstream(dir_ / "play.zvs") << "expect page == ContainMainGame\nclick ButtonPlay\nwait 2.2\n"
+                                       "expect statusGame == play\n";
+  for (const char* dt : {"0.0001", "0.0005", "0.002"}) {
+    const Outcome o = RunProgram("", std::string("--headless --seed 1 --dt ") + dt + " --script " +
+                                         (dir_ / "play.zvs").string() + " " + Data());
+    EXPECT_EQ(o.status, 0) << "--dt " << dt << "\n" << o.said;
   }
 }
 
