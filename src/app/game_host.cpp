@@ -31,6 +31,7 @@
 #include "pursuer/score_service.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
+#include "scenes/dialog_animation.h"
 #include "scenes/game_scenes.h"
 #include "services/message_setting_system.h"
 #include "startup/loading.h"
@@ -137,6 +138,7 @@ bool GameHost::Boot(std::string& error) {
   zv::Input::EnsureSystem();
   zv::UISystem::EnsureSystem();
   if (!AllLanguages::loaded() && !AllLanguages::Load(error)) return false;
+  if (!scenes::LoadDialogAnimation(error)) return false;
   scenes::RegisterGameScenes();
   // Answering yes ahead keeps the start-up's frames exactly those of a later launch.
   if (answerConsent && !zv::KeyValueStore::Main().HasKey("consent")) zv::KeyValueStore::Main().SetInt("consent", 1);
@@ -501,7 +503,7 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::Input::EnsureSystem();
   zv::UISystem::EnsureSystem();
   std::string error;
-  if (!AllLanguages::loaded() && !AllLanguages::Load(error)) {
+  if ((!AllLanguages::loaded() && !AllLanguages::Load(error)) || !scenes::LoadDialogAnimation(error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     return 2;
   }
