@@ -148,14 +148,11 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
     return false;
   }
   Problems problems(path);
-  // The fixed lists hold one entry per language; a section's rows are read by name,
-  // so more members than the game has rows are misspellings at best.
-  if (const zv::LongList l = zv::FindLongList(
-          root, {{"languages", kLanguageCount, "one per language"}, {"codes", kLanguageCount, "one per language"},
-                 {"support", kLanguageCount, "one per language"}, {"rows", kMostRows, "the game's rows"},
-                 {"rows.*", kLanguageCount, "one per language"}, {"nested", kMostRows, "the game's rows"},
-                 {"nested.*", 64, "the items of one row"}, {"nested.*[]", kLanguageCount, "one per language"},
-                 {"built", kMostRows, "the game's rows"}, {"built.*", kLanguageCount, "one per language"}})) {
+  // Every list the game reads has an exact length, checked below; a section's rows
+  // are read by name, so more members than the game has rows are misspellings at best.
+  if (const zv::LongList l = zv::FindLongList(root, {{"rows", kMostRows, "the game reads fewer than 200 rows"},
+                                                     {"nested", kMostRows, "the game reads fewer than 200 rows"},
+                                                     {"built", kMostRows, "the game reads fewer than 200 rows"}})) {
     error = path + ": " + l.field + ": " + l.what;
     return false;
   }

@@ -2,7 +2,8 @@
 // with the statics, after the frames that made their GL objects. Each order in
 // which the game and the benchmarks make the window, the engine and the first
 // dead label plays in a child that exits normally; it must exit cleanly (the
-// sanitizer build aborts on any use of a static already gone).
+// sanitizer build aborts on any use of a static already gone). A child's errors
+// go to the terminal.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
@@ -65,15 +67,24 @@ zv::Label* BuildFrame() {
   std::exit(0);
 }
 
+// One order, played when this program is started again for it (see below).
+TEST(ExitOrderScenario, TwoEnginesThenExit) {
+  const char* order = std::getenv("ZV_EXIT_ORDER");
+  if (!order) GTEST_SKIP() << "played by ExitOrder in a program of its own";
+  TwoEnginesThenExit(std::string(order) == "window-first");
+}
+
+// Each order in a fresh process of this program, so that nothing made before
+// (here or by other tests) changes the order in which the statics were made.
 TEST(ExitOrder, LabelsAndMeshesOfTheLastEngineGoCleanlyWithTheStatics) {
-  for (bool windowFirst : {true, false}) {
-    SCOPED_TRACE(windowFirst ? "window, then engine" : "engine, then window");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) TwoEnginesThenExit(windowFirst);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child died on signal " << WTERMSIG(status);
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  for (const char* order : {"window-first", "engine-first"}) {
+    SCOPED_TRACE(order);
+    const std::string command = std::string("ZV_EXIT_ORDER=") + order + " " + self +
+                                " --gtest_filter=ExitOrderScenario.TwoEnginesThenExit >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died on a signal";
     ASSERT_NE(WEXITSTATUS(status), kNoWindow) << "no GL through the offscreen driver";
     ASSERT_NE(WEXITSTATUS(status), kNoLabelTexture) << "the label was never drawn";
     EXPECT_EQ(WEXITSTATUS(status), 0);
