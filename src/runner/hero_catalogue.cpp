@@ -27,13 +27,13 @@ using items_json::ContentError;
 using items_json::json;
 using items_json::Reader;
 
-using items_json::kMostCatalogue, items_json::kMostShapes, items_json::kMostColours;
+using items_json::kMostBones, items_json::kMostCatalogue, items_json::kMostShapes, items_json::kMostColours;
 
 // Every list of the three files, bounded before anything is built.
-constexpr std::size_t kMostBones = 64, kMostClips = 256, kMostKeys = 256;
+constexpr std::size_t kMostClips = 256, kMostKeys = 256;
 const std::vector<zv::ListBound> kBodyBounds = {
     {"bodies", kMostCatalogue, items_json::kBodiesRule},
-    {"bodies.*.bones", kMostBones, "the bones of one skeleton"},
+    {"bodies.*.bones", kMostBones, items_json::kBonesRule},
     {"bodies.*.parts", kMostShapes, items_json::kShapesRule},
     {"bodies.*.poses", kMostClips, "the poses of one body"},
     {"bodies.*.poses.*", 2 * kMostBones, "a rotation and a position per bone"},
@@ -46,7 +46,7 @@ const std::vector<zv::ListBound> kCharacterBounds = {
     {"characters", kMostCatalogue, items_json::kCatalogueRule},
     {"characters[].parts", kMostShapes, items_json::kShapesRule},
     {"characters[].colors", kMostColours, items_json::kColoursRule},
-    {"characters[].listObjectHide", kMostBones, "the bones of one skeleton"},
+    {"characters[].listObjectHide", kMostBones, items_json::kBonesRule},
     {"characters[].tuning", 64, "the runner's tuning fields"},
 };
 const std::vector<zv::ListBound> kBoardBounds = {

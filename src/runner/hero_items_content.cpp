@@ -79,7 +79,8 @@ RingLook ReadRing(const Reader& r, const json& root) {
   look.thickness = r.Num(ring, "thickness", "ring");
   look.segments = r.Int(ring, "segments", "ring");
   if (look.radius <= 0 || look.thickness <= 0) r.Fail("ring.radius", "must be above 0");
-  if (look.segments < 6 || look.segments > kMostRingBars) r.Fail("ring.segments", "must be 6 to " + std::to_string(kMostRingBars));
+  if (look.segments < 6 || look.segments > kMostRingBars)
+    r.Fail("ring.segments", "must be 6 to " + std::to_string(kMostRingBars));
   look.color = r.Col(r.Get(ring, "color", "ring"), "ring.color");
   look.glow = r.Col(r.Get(ring, "glow", "ring"), "ring.glow");
   look.spin = r.Num(ring, "spin", "ring");
@@ -108,7 +109,7 @@ BodyBones ReadBodies(const std::string& folder) {
   const Reader r(folder + "/characters/bodies.json");
   const json root = r.Read();
   r.CheckLists(root, {{"bodies", items_json::kMostCatalogue, items_json::kBodiesRule},
-                      {"bodies.*.bones", 64, "the bones of one skeleton"}});
+                      {"bodies.*.bones", items_json::kMostBones, items_json::kBonesRule}});
   BodyBones out;
   const json& bodies = r.Object(root, "bodies", "");
   for (auto it = bodies.begin(); it != bodies.end(); ++it) {

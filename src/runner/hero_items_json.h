@@ -118,6 +118,8 @@ constexpr std::size_t kMostCatalogue = 64;
 constexpr const char* kCatalogueRule = "numbered 0 to 63";
 constexpr const char* kBodiesRule = "no more bodies than the 64 characters that wear them";
 constexpr const char* kPlacementsRule = "one per body";
+constexpr std::size_t kMostBones = 64;
+constexpr const char* kBonesRule = "the bones of one skeleton";
 // A model's shapes are merged into one mesh; a low-poly figure needs far fewer.
 constexpr std::size_t kMostShapes = 256;
 constexpr const char* kShapesRule = "the shapes of one low-poly model";
