@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/anim_content.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -74,7 +75,11 @@ void BM_Dialogs20(benchmark::State& state) {
   SetLogQuiet(true);
   Engine::ResetForTests();
   Engine& e = Engine::Get();
-  auto ctl = MakeDialogController("Panel");
+  std::shared_ptr<const AnimatorController> ctl;
+  if (std::string error = LoadControllerFile(AnimContentDir() + "dialog.controller.json", ctl); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   for (int i = 0; i < 20; ++i) {
     GameObject* d = e.CreateGameObject("dialog");
     e.CreateGameObject("Panel", &d->transform);

@@ -5,6 +5,7 @@
 #include "services/house_ads.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,7 @@
 #include "pursuer/score_service.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
+#include "scenes/dialog_animation.h"
 #include "scenes/game_scenes.h"
 #include "services/message_setting_system.h"
 #include "startup/loading.h"
@@ -41,6 +43,9 @@
 namespace {
 
 constexpr zv::Vec2 kReference{480, 800};
+// Game time the loading scene is given to bring up the main scene (it needs about
+// three seconds).
+constexpr double kLoadingSeconds = 10;
 
 const char* StatusName(StatusGame s) {
   switch (s) {
@@ -133,6 +138,7 @@ bool GameHost::Boot(std::string& error) {
   zv::Input::EnsureSystem();
   zv::UISystem::EnsureSystem();
   if (!AllLanguages::loaded() && !AllLanguages::Load(error)) return false;
+  if (!scenes::LoadDialogAnimation(error)) return false;
   scenes::RegisterGameScenes();
   // Answering yes ahead keeps the start-up's frames exactly those of a later launch.
   if (answerConsent && !zv::KeyValueStore::Main().HasKey("consent")) zv::KeyValueStore::Main().SetInt("consent", 1);
@@ -141,8 +147,11 @@ bool GameHost::Boot(std::string& error) {
 }
 
 bool GameHost::WaitForMainScene(std::string& error) {
-  // The loading scene waits for the pool and the background load, then a tap.
-  for (int i = 0; i < 600; ++i) {
+  // The loading scene waits for the pool and the background load, then a tap. The
+  // pool grows by one segment per fixed step, so what it needs is game time: short
+  // frames take more of them.
+  const int frames = static_cast<int>(std::ceil(kLoadingSeconds / dt_));
+  for (int i = 0; i < frames; ++i) {
     Frames(1);
     if (zv::GameObject* consent = zv::Engine::Get().activeScene().Find("AdsConsent");
         consent && consent->activeInHierarchy()) {
@@ -494,7 +503,7 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::Input::EnsureSystem();
   zv::UISystem::EnsureSystem();
   std::string error;
-  if (!AllLanguages::loaded() && !AllLanguages::Load(error)) {
+  if ((!AllLanguages::loaded() && !AllLanguages::Load(error)) || !scenes::LoadDialogAnimation(error)) {
     std::fprintf(stderr, "zorvane: %s\n", error.c_str());
     return 2;
   }

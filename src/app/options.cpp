@@ -135,6 +135,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     } else if (a == "--data-dir" || a == "--screenshot") {
       const char* v = next("a path");
       if (!v) return false;
+      // An empty folder would quietly mean the default profile.
+      if (a == "--data-dir" && !*v) {
+        error = "--data-dir: needs a folder, not an empty text";
+        return false;
+      }
       (a == "--data-dir" ? o.dataDir : o.screenshot) = v;
     } else if (a == "--size") {
       const char* v = next("WIDTHxHEIGHT");

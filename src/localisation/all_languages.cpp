@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/list_bounds.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/ui/canvas.h"
@@ -21,6 +22,7 @@ const char* const kFontFamilies[AllLanguages::kLanguageCount] = {
     "sans", "sans", "sans", "sans", "sans", "sans", "arabic", "cjk-jp", "cjk-kr", "cjk-sc", "sans"};
 
 constexpr size_t kMaxReported = 20;
+constexpr size_t kMostRows = 1024;
 
 constexpr int kArabic = 6;
 
@@ -146,6 +148,14 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
     return false;
   }
   Problems problems(path);
+  // Every list the game reads has an exact length, checked below; a section's rows
+  // are read by name, so more members than the game has rows are misspellings at best.
+  if (const zv::LongList l = zv::FindLongList(root, {{"rows", kMostRows, "the game reads fewer than 200 rows"},
+                                                     {"nested", kMostRows, "the game reads fewer than 200 rows"},
+                                                     {"built", kMostRows, "the game reads fewer than 200 rows"}})) {
+    error = path + ": " + l.field + ": " + l.what;
+    return false;
+  }
 
   std::string name;
   if (const json* g = Member(root, "gameName"); g && g->is_string()) name = g->get<std::string>();

@@ -111,6 +111,10 @@ int RewardKind(const Reader& r, const json& owner, const std::string& where) {
 OfferTables ReadOffers(const std::string& file, size_t kinds, const std::vector<std::string>& letters) {
   const Reader r(file);
   const json root = r.Read();
+  r.CheckLists(root, {{"missions.items", 64, "the mission pickup kinds"},
+                      {"missions.rewards", 64, "a few rows per reward kind"},
+                      {"challenges.words", 1024, "the words a day's challenge is drawn from"},
+                      {"challenges.rewards", 64, "a few rows per reward kind"}});
   OfferTables t;
   t.perDay = r.Int(root, "perDay", "");
   if (t.perDay < 1 || t.perDay > 50) r.Fail("perDay", "must be 1 to 50");
@@ -205,6 +209,13 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
   try {
     const Reader r(folder + "/missions/missions.json");
     const json root = r.Read();
+    // A saved mission names its pickup kind by number; the letters are one
+    // character each.
+    r.CheckLists(root, {{"rewardIcons", 5, "one per reward kind"},
+                        {"items", 64, "the mission pickup kinds"},
+                        {"items[].icon.points", 64, "the corners of one icon"},
+                        {"items[].parts", items_json::kMostShapes, items_json::kShapesRule},
+                        {"letters.glyphs", 64, "one per letter of the words"}});
     const json& bonus = r.Array(root, "rewardIcons", "");
     if (bonus.size() != 5) r.Fail("rewardIcons", "needs five icon names, one per reward kind");
     for (size_t i = 0; i < bonus.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "platform/anim/anim_content.h"
 #include "platform/anim/animation.h"
+#include "platform/core/list_bounds.h"
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
@@ -133,6 +134,13 @@ bool ReadPursuer(const std::string& text, const std::string& file, PursuerLook& 
   json root = json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     error = file + ": not readable JSON";
+    return false;
+  }
+  // Each part is a scene object of the figure; each clip a file read at start.
+  if (const zv::LongList l = zv::FindLongList(root, {{"parts", 64, "the moving parts of one figure"},
+                                                     {"parts[].shapes", 256, "the shapes of one low-poly part"},
+                                                     {"clips", 64, "the clips of one figure"}})) {
+    error = file + ": " + l.field + ": " + l.what;
     return false;
   }
   Fields f{file, ""};

@@ -27,6 +27,35 @@ using items_json::ContentError;
 using items_json::json;
 using items_json::Reader;
 
+using items_json::kMostBones, items_json::kMostCatalogue, items_json::kMostShapes, items_json::kMostColours;
+
+// Every list of the three files, bounded before anything is built.
+constexpr std::size_t kMostClips = 256, kMostKeys = 256;
+const std::vector<zv::ListBound> kBodyBounds = {
+    {"bodies", kMostCatalogue, items_json::kBodiesRule},
+    {"bodies.*.bones", kMostBones, items_json::kBonesRule},
+    {"bodies.*.parts", kMostShapes, items_json::kShapesRule},
+    {"bodies.*.poses", kMostClips, "the poses of one body"},
+    {"bodies.*.poses.*", 2 * kMostBones, "a rotation and a position per bone"},
+    {"bodies.*.clips", kMostClips, "the runner's clip fields and the clips they name"},
+    {"bodies.*.clips.*", kMostClips, "the clips of one choice"},
+    {"bodies.*.clips.*.keys", kMostKeys, "the keys of one clip"},
+    {"bodies.*.tuning", 64, "the runner's tuning fields"},
+};
+const std::vector<zv::ListBound> kCharacterBounds = {
+    {"characters", kMostCatalogue, items_json::kCatalogueRule},
+    {"characters[].parts", kMostShapes, items_json::kShapesRule},
+    {"characters[].colors", kMostColours, items_json::kColoursRule},
+    {"characters[].listObjectHide", kMostBones, items_json::kBonesRule},
+    {"characters[].tuning", 64, "the runner's tuning fields"},
+};
+const std::vector<zv::ListBound> kBoardBounds = {
+    {"boards", kMostCatalogue, items_json::kCatalogueRule},
+    {"boards[].parts", kMostShapes, items_json::kShapesRule},
+    {"boards[].colors", kMostColours, items_json::kColoursRule},
+    {"boards[].placements", kMostCatalogue, items_json::kPlacementsRule},
+};
+
 // The characters' and boards' round parts: fewer faces than the pickups'.
 constexpr items_json::ShapeDetail kCharacterDetail{10, 7, 8, 10};
 
@@ -321,6 +350,9 @@ bool HeroCatalogue::LoadFrom(const std::string& folder, std::string& error, zv::
     std::string boardsPath = folder + "/boards/boards.json";
     const Reader rb(bodiesPath), rh(heroesPath), rs(boardsPath);
     const json bodies = rb.Read(), heroesJson = rh.Read(), boardsJson = rs.Read();
+    rb.CheckLists(bodies, kBodyBounds);
+    rh.CheckLists(heroesJson, kCharacterBounds);
+    rs.CheckLists(boardsJson, kBoardBounds);
     const json& bodyMap = rb.Get(bodies, "bodies", "");
     std::map<std::string, BodyClips> clipsByBody;
     std::vector<zv::Ref<zv::GameObject>> newHeroes, newBoards;

@@ -59,6 +59,19 @@ struct RingLook {
   zv::Color color{1, 1, 1, 1}, glow{0, 0, 0, 1};
 };
 
+// Every list of items.json, bounded before anything is built: a pickup kind may
+// have more than one look, and every worn item is placed once per body.
+const std::vector<zv::ListBound> kItemBounds = {
+    {"colors", items_json::kMostColours, items_json::kColoursRule},
+    {"pickups", 4 * kItemKindCount, "a few looks per pickup kind"},
+    {"pickups.*.parts", items_json::kMostShapes, items_json::kShapesRule},
+    {"worn", 64, "the items a runner wears"},
+    {"worn.*.parts", items_json::kMostShapes, items_json::kShapesRule},
+    {"worn.*.placements", items_json::kMostCatalogue, items_json::kPlacementsRule},
+};
+// The ring around a pickup is one mesh of short bars.
+constexpr int kMostRingBars = 128;
+
 RingLook ReadRing(const Reader& r, const json& root) {
   const json& ring = r.Object(root, "ring", "");
   RingLook look;
@@ -66,7 +79,8 @@ RingLook ReadRing(const Reader& r, const json& root) {
   look.thickness = r.Num(ring, "thickness", "ring");
   look.segments = r.Int(ring, "segments", "ring");
   if (look.radius <= 0 || look.thickness <= 0) r.Fail("ring.radius", "must be above 0");
-  if (look.segments < 6) r.Fail("ring.segments", "must be at least 6");
+  if (look.segments < 6 || look.segments > kMostRingBars)
+    r.Fail("ring.segments", "must be 6 to " + std::to_string(kMostRingBars));
   look.color = r.Col(r.Get(ring, "color", "ring"), "ring.color");
   look.glow = r.Col(r.Get(ring, "glow", "ring"), "ring.glow");
   look.spin = r.Num(ring, "spin", "ring");
@@ -94,6 +108,8 @@ void AddRing(zv::GameObject* model, const RingLook& look) {
 BodyBones ReadBodies(const std::string& folder) {
   const Reader r(folder + "/characters/bodies.json");
   const json root = r.Read();
+  r.CheckLists(root, {{"bodies", items_json::kMostCatalogue, items_json::kBodiesRule},
+                      {"bodies.*.bones", items_json::kMostBones, items_json::kBonesRule}});
   BodyBones out;
   const json& bodies = r.Object(root, "bodies", "");
   for (auto it = bodies.begin(); it != bodies.end(); ++it) {
@@ -180,6 +196,7 @@ bool HeroItemsContent::LoadFrom(const std::string& folder, std::string& error, z
     const BodyBones bodies = ReadBodies(folder);
     const Reader r(folder + "/items/items.json");
     const json root = r.Read();
+    r.CheckLists(root, kItemBounds);
     Palette palette;
     const json& colors = r.Object(root, "colors", "");
     for (auto it = colors.begin(); it != colors.end(); ++it) palette[it.key()] = r.Col(it.value(), "colors." + it.key());

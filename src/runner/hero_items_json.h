@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/core/list_bounds.h"
 #include "platform/core/math.h"
 #include "platform/render/mesh.h"
 #include "state/item_add_hero.h"
@@ -36,6 +38,11 @@ class Reader {
     if (j.is_discarded()) throw ContentError{file_ + ": not valid JSON"};
     if (!j.is_object()) Fail("(top)", "must be an object");
     return j;
+  }
+  // Refuses the document when one of its lists is longer than its bound, before
+  // any of it is built.
+  void CheckLists(const json& root, const std::vector<zv::ListBound>& bounds) const {
+    if (const zv::LongList l = zv::FindLongList(root, bounds)) Fail(l.field, l.what);
   }
   const json& Get(const json& obj, const std::string& key, const std::string& where) const {
     if (!obj.is_object() || !obj.contains(key)) Fail(where + "." + key, "is missing");
@@ -103,6 +110,21 @@ class Reader {
  private:
   std::string file_;
 };
+
+// The bounds the model files share. Characters are known to the score service by
+// their number, 0 to 63; boards are numbered the same way, and there are no more
+// bodies than characters to wear them.
+constexpr std::size_t kMostCatalogue = 64;
+constexpr const char* kCatalogueRule = "numbered 0 to 63";
+constexpr const char* kBodiesRule = "no more bodies than the 64 characters that wear them";
+constexpr const char* kPlacementsRule = "one per body";
+constexpr std::size_t kMostBones = 64;
+constexpr const char* kBonesRule = "the bones of one skeleton";
+// A model's shapes are merged into one mesh; a low-poly figure needs far fewer.
+constexpr std::size_t kMostShapes = 256;
+constexpr const char* kShapesRule = "the shapes of one low-poly model";
+constexpr std::size_t kMostColours = 64;
+constexpr const char* kColoursRule = "the named colours of one model";
 
 // How finely the round parts are cut (the defaults are the pickup and worn-item
 // models'; the characters and boards use a coarser cut).

@@ -1,5 +1,6 @@
 // Building blocks of the code-built pages and dialogs.
 #include "scenes/ui_build.h"
+#include "scenes/dialog_animation.h"
 
 #include "meta/hud_widgets.h"
 #include "platform/anim/animator.h"
@@ -218,7 +219,7 @@ zv::GameObject* DialogRoot(const std::string& name, zv::Transform* parent, zv::V
   AddPanel(body, colors::kPanel);
   // Pops in and shrinks out on the game clock's own time, so it animates while paused.
   zv::Animator* animator = root->AddComponent<zv::Animator>();
-  animator->controller = zv::MakeDialogController("Panel");
+  animator->controller = DialogAnimation();
   animator->unscaledTime = true;
   root->AddComponent<DeactiveMessageBox>();
   root->SetActive(false);

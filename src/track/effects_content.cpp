@@ -64,6 +64,8 @@ struct EffectSettings {
   }
 };
 
+constexpr int kMostParticles = 4096;
+
 EffectSettings ReadEffect(const Reader& r, const json& e, const std::string& where) {
   EffectSettings p;
   p.duration = r.Num(e, "duration", where);
@@ -74,7 +76,9 @@ EffectSettings ReadEffect(const Reader& r, const json& e, const std::string& whe
   p.startSize = r.V2(r.Get(e, "size", where), where + ".size");
   p.startColor = r.Col(r.Get(e, "color", where), where + ".color");
   p.maxParticles = r.Int(e, "maxParticles", where);
-  if (p.maxParticles < 1) r.Fail(where + ".maxParticles", "must be at least 1");
+  // A system keeps room for all its particles from the start.
+  if (p.maxParticles < 1 || p.maxParticles > kMostParticles)
+    r.Fail(where + ".maxParticles", "must be 1 to " + std::to_string(kMostParticles));
   p.rateOverTime = r.Num(e, "rate", where);
   const json& bursts = r.Array(e, "bursts", where);
   for (size_t i = 0; i < bursts.size(); ++i) {
@@ -108,6 +112,10 @@ bool EffectsContent::LoadFrom(const std::string& folder, std::string& error, zv:
   try {
     const Reader r(folder + "/effects/effects.json");
     const json root = r.Read();
+    // Each effect is one template, copied into the pools.
+    r.CheckLists(root, {{"effects", 64, "one template each, named by the game"},
+                        {"effects.*.bursts", 64, "the bursts of one effect"},
+                        {"pools", 64, "the pools the game fills"}});
     const json& list = r.Object(root, "effects", "");
     for (auto it = list.begin(); it != list.end(); ++it) read.emplace(it.key(), ReadEffect(r, it.value(), "effects." + it.key()));
     const json& poolList = r.Object(root, "pools", "");

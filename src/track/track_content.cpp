@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/list_bounds.h"
+
 using nlohmann::json;
 
 namespace {
@@ -126,6 +128,25 @@ class Reader {
   std::string where_;
   std::string path_;
   std::set<std::string> read_;
+};
+
+// The pool builds one instance per scene code and one per fixed step while the
+// loading scene waits, so the codes bound the loading time; the templates and
+// their objects are built at start too.
+constexpr size_t kMostCodes = 500, kMostAllCodes = 1500;  // 10 s and 30 s at 50 steps a second
+const std::vector<zv::ListBound> kSceneryBounds = {
+    {"looks", 64, "the looks the scenes name"},
+    {"scenes", 64, "the sceneries a run goes through"},
+    {"scenes[].codes", kMostCodes, "10 s of loading at one segment per fixed step"},
+};
+const std::vector<zv::ListBound> kSegmentBounds = {
+    {"segments", 500, "the templates one file adds, each built at start"},
+    {"segments[].objects", 64, "the obstacles of one segment"},
+    {"segments[].insteads", 64, "the alternatives of one segment"},
+    {"segments[].coins", 64, "the pickup groups of one segment"},
+    {"segments[].coinInsteads", 64, "the alternatives of one segment"},
+    {"segments[].variants", 64, "the codes one segment may be swapped for"},
+    {"segments[].collapse", 64, "the tiles of one segment"},
 };
 
 bool InList(const std::string& s, const char* const* list, size_t n) {
@@ -301,6 +322,12 @@ void CheckAll(const TrackContent& c, const std::string& sceneryFile, std::string
     if (s.percentRan > 0 && s.variants.empty()) throw ContentError{"segment " + s.code, "percentRan", "set without variants"};
   }
   errorFile = sceneryFile;
+  size_t allCodes = 0;
+  for (const TrackSceneSpec& scene : c.scenes) allCodes += scene.codes.size();
+  if (allCodes > kMostAllCodes)
+    throw ContentError{"scenes", "scenes[].codes", std::to_string(allCodes) + " codes in all, at most " +
+                                                       std::to_string(kMostAllCodes) +
+                                                       " (30 s of loading at one segment per fixed step)"};
   int normal = 0;
   for (const TrackSceneSpec& scene : c.scenes) {
     std::string where = "scene " + scene.name;
@@ -379,6 +406,8 @@ bool ParseTrackContent(const std::vector<std::pair<std::string, std::string>>& f
       json root = json::parse(text, nullptr, false);
       if (root.is_discarded()) throw ContentError{"file", "", "is not valid JSON"};
       bool isSceneries = std::filesystem::path(name).filename() == "sceneries.json";
+      if (const zv::LongList l = zv::FindLongList(root, isSceneries ? kSceneryBounds : kSegmentBounds))
+        throw ContentError{"file", l.field, l.what};
       if (isSceneries) {
         sceneryFile = name;
         haveSceneries = true;

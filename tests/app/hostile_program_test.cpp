@@ -82,6 +82,22 @@ TEST_F(HostileProgram, ABadConfigurationFieldStopsTheStartNamingIt) {
   EXPECT_FALSE(fs::exists("/tmp/escaped.sqlite"));
 }
 
+// Every dialog pops in and closes by the animation in content/anim: the game plays
+// what that file says, so a broken one stops the start naming it.
+TEST_F(HostileProgram, ABrokenDialogAnimationStopsTheStartNamingIt) {
+  std::ifstream shipped(std::string(ZV_CONTENT_DIR) + "/config.json");
+  std::stringstream config;
+  config << shipped.rdbuf();
+  const std::string content = ContentWithConfig(config.str());
+  std::ofstream(fs::path(content) / "anim" / "dialog.controller.json")
+      << R"({"name": "Dialog", "states": [{"name": "Open", "clip": "DialogOpen"}]})";
+  std::ofstream(dir_ / "empty.zvs") << "# nothing\n";
+  const Outcome o = RunProgram("ZORVANE_CONTENT_DIR=" + content,
+                               "--headless --seed 1 --script " + (dir_ / "empty.zvs").string() + " " + Data());
+  EXPECT_EQ(o.status, 2) << o.said;
+  EXPECT_NE(o.said.find("dialog.controller.json: states[0].clip"), std::string::npos) << o.said;
+}
+
 TEST_F(HostileProgram, BadFlagsAndScriptLinesExitWithStatusTwo) {
   std::ofstream(dir_ / "bad.zvs") << "# a comment\nwait 0.1\nwait nan\n";
   struct Case {
@@ -95,11 +111,22 @@ TEST_F(HostileProgram, BadFlagsAndScriptLinesExitWithStatusTwo) {
       {"--screenshot x.png --screenshot-frame 1e20", "--screenshot-frame"},
       {"--headless --script " + dir_.string(), "--script"},
       {"--headless --seed 1 --script " + (dir_ / "bad.zvs").string(), "bad.zvs:3:"},
+      {"--headless --seed 1 --data-dir ''", "--data-dir"},
   };
   for (const Case& c : cases) {
     const Outcome o = RunProgram("", c.args + " " + Data());
     EXPECT_EQ(o.status, 2) << c.args << "\n" << o.said;
     EXPECT_NE(o.said.find(c.named), std::string::npos) << c.args << "\n" << o.said;
+  }
+}
+
+TEST_F(HostileProgram, ShortFramesInsideTheRangeBringUpTheMenuAndARun) {
+  std::ofstream(dir_ / "play.zvs") << "expect page == ContainMainGame\nclick ButtonPlay\nwait 2.2\n"
+                                       "expect statusGame == play\n";
+  for (const char* dt : {"0.0001", "0.0005", "0.002"}) {
+    const Outcome o = RunProgram("", std::string("--headless --seed 1 --dt ") + dt + " --script " +
+                                         (dir_ / "play.zvs").string() + " " + Data());
+    EXPECT_EQ(o.status, 0) << "--dt " << dt << "\n" << o.said;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/anim/anim_content.h"
 
+#include "platform/core/list_bounds.h"
 #include "platform/device/device.h"
 
 #include <cctype>
@@ -242,13 +243,31 @@ bool ReadController(Reader& r, const json& j, AnimatorController& ctl) {
   return true;
 }
 
-bool ParseJson(std::string_view text, Reader& r, json& out) {
+// A clip's keys are sampled by a search per frame and its events are walked each
+// frame; a controller's states and transitions are searched by name.
+constexpr std::size_t kMostTracks = 256, kMostKeys = 1024, kMostEvents = 256;
+const std::vector<ListBound> kClipBounds = {
+    {"tracks", kMostTracks, "the animated properties of one clip"},
+    {"tracks[].keys", kMostKeys, "the keys of one track"},
+    {"events", kMostEvents, "the events of one clip"},
+};
+const std::vector<ListBound> kControllerBounds = {
+    {"clips", 64, "the clips of one controller"},
+    {"clips[].tracks", kMostTracks, "the animated properties of one clip"},
+    {"clips[].tracks[].keys", kMostKeys, "the keys of one track"},
+    {"clips[].events", kMostEvents, "the events of one clip"},
+    {"states", 64, "the states of one controller"},
+    {"transitions", 256, "the transitions of one controller"},
+};
+
+bool ParseJson(std::string_view text, Reader& r, json& out, const std::vector<ListBound>& bounds) {
   try {
     out = json::parse(text.begin(), text.end());
-    return true;
   } catch (const json::exception& e) {
     return r.Fail("", std::string("not valid JSON (") + e.what() + ")");
   }
+  if (const LongList l = FindLongList(out, bounds)) return r.Fail(l.field, l.what);
+  return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
@@ -269,7 +288,7 @@ std::string ParseClip(std::string_view text, const std::string& source, Animatio
   Reader r(source);
   json j;
   AnimationClip clip;
-  if (ParseJson(text, r, j)) ReadClip(r, j, "", clip);
+  if (ParseJson(text, r, j, kClipBounds)) ReadClip(r, j, "", clip);
   if (!r.failed()) out = std::move(clip);
   return r.error();
 }
@@ -278,7 +297,7 @@ std::string ParseController(std::string_view text, const std::string& source, An
   Reader r(source);
   json j;
   AnimatorController ctl;
-  if (ParseJson(text, r, j)) ReadController(r, j, ctl);
+  if (ParseJson(text, r, j, kControllerBounds)) ReadController(r, j, ctl);
   if (!r.failed()) out = std::move(ctl);
   return r.error();
 }

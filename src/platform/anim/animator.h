@@ -86,11 +86,4 @@ class Animator : public ComponentT<Animator> {
   std::shared_ptr<const AnimatorController> started_;  // the controller current_ indexes
 };
 
-// The controller every dialog uses: "Idle" (the default, no clip); "TriOpen" goes to
-// "Open" (the panel pops in: scale 0.8 -> 1.05 -> 1.0 over 0.25 s); "TriClose" goes to
-// "Close" (it shrinks out over 0.2 s and ends with the event "DeactiveBox", which the
-// dialog's own component handles by deactivating it), then back to "Idle".
-// panelPath names the scaled child ("" scales the dialog object itself).
-std::shared_ptr<const AnimatorController> MakeDialogController(const std::string& panelPath = "");
-
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/list_bounds.h"
 #include "platform/core/log.h"
 #include "platform/store/private_files.h"
 
@@ -194,6 +195,8 @@ std::string Device::CheckConfig(const nlohmann::json& cfg, const std::string& so
       if (f != it->end() && !f->is_string()) return source + ": " + group + "." + field + ": expected a text";
     }
   }
+  if (const LongList l = FindLongList(cfg, {{"reminders.dayOfWeek", 7, "the days of a week"}}))
+    return source + ": " + l.field + ": " + l.what;
   // The profile stays inside the data folder: a bare file name, nothing that climbs out.
   const std::string store = ConfigText(cfg, "storeFileName", kDefaultStoreFileName);
   if (store.empty() || store == "." || store == ".." || store.find('/') != std::string::npos ||

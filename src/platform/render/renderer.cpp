@@ -316,8 +316,10 @@ struct Renderer::Impl {
 };
 
 Renderer& Renderer::Get() {
-  static Renderer r;
-  return r;
+  // Never destroyed: meshes and render targets held by the engine's scenes, or by
+  // statics made before it, still hand back their GL objects while the process exits.
+  static Renderer* r = new Renderer();
+  return *r;
 }
 
 // The attributes of a Vertex as the shaders read them (locations 0-3), on the bound

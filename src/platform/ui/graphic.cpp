@@ -147,9 +147,11 @@ void BuildImageGeometry(const Image& img, const Rect& rect, Color c, std::vector
 
 // ---------------------------------------------------------------- Label
 
+// Never destroyed, like the renderer that empties it: the engine's scenes (a static
+// made earlier, so destroyed later) still destroy their labels at process exit.
 std::vector<std::pair<unsigned, int>>& DeadLabelTextures() {
-  static std::vector<std::pair<unsigned, int>> list;
-  return list;
+  static auto* list = new std::vector<std::pair<unsigned, int>>();
+  return *list;
 }
 
 Label::Label(const Label& o)

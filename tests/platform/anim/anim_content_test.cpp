@@ -99,39 +99,6 @@ TEST_F(AnimContentTest, ShippedFilesLoad) {
   EXPECT_GE(files, 3);
 }
 
-// The dialog controller as data and as code must not drift apart.
-TEST_F(AnimContentTest, DialogFileMatchesTheDialogFactory) {
-  std::shared_ptr<const AnimatorController> file;
-  ASSERT_EQ(LoadControllerFile(AnimContentDir() + "dialog.controller.json", file), "");
-  auto code = MakeDialogController("Panel");
-  ASSERT_EQ(file->states.size(), code->states.size());
-  EXPECT_EQ(file->defaultState, code->defaultState);
-  for (size_t i = 0; i < code->states.size(); ++i) {
-    const AnimatorStateDef& a = file->states[i];
-    const AnimatorStateDef& b = code->states[i];
-    SCOPED_TRACE(b.name);
-    EXPECT_EQ(a.name, b.name);
-    ASSERT_EQ(!a.clip, !b.clip);
-    if (!a.clip) continue;
-    EXPECT_FLOAT_EQ(a.clip->length, b.clip->length);
-    ASSERT_EQ(a.clip->events.size(), b.clip->events.size());
-    for (size_t e = 0; e < a.clip->events.size(); ++e) EXPECT_EQ(a.clip->events[e].function, b.clip->events[e].function);
-    for (float t = 0; t <= b.clip->length + 0.01f; t += 0.01f) {
-      float va[4] = {0}, vb[4] = {0};
-      a.clip->tracks[0].Sample(t, va);
-      b.clip->tracks[0].Sample(t, vb);
-      EXPECT_NEAR(va[0], vb[0], 1e-5f) << t;
-    }
-  }
-  ASSERT_EQ(file->transitions.size(), code->transitions.size());
-  for (size_t i = 0; i < code->transitions.size(); ++i) {
-    EXPECT_EQ(file->transitions[i].from, code->transitions[i].from);
-    EXPECT_EQ(file->transitions[i].to, code->transitions[i].to);
-    EXPECT_EQ(file->transitions[i].trigger, code->transitions[i].trigger);
-    EXPECT_EQ(file->transitions[i].onEnd, code->transitions[i].onEnd);
-  }
-}
-
 TEST_F(AnimContentTest, LoadedClipPlays) {
   std::shared_ptr<const AnimationClip> spin;
   ASSERT_EQ(LoadClipFile(AnimContentDir() + "pickup_spin.clip.json", spin), "");

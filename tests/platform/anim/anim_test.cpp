@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/fixture.h"
+#include "platform/anim/anim_content.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 
@@ -233,7 +234,9 @@ TEST_F(AnimTest, DialogControllerOpensClosesAndRunsWhilePaused) {
   GameObject* panel = Create("Panel", &dialog->transform);
   auto* box = dialog->AddComponent<DeactiveMessageBox>();
   auto* animator = dialog->AddComponent<Animator>();
-  animator->controller = MakeDialogController("Panel");
+  std::shared_ptr<const AnimatorController> controller;
+  ASSERT_EQ(LoadControllerFile(AnimContentDir() + "dialog.controller.json", controller), "");
+  animator->controller = controller;
   animator->unscaledTime = true;
   Time::timeScale = 0;  // the game is paused behind the dialog
   Frames(1);
