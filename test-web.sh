@@ -5,7 +5,7 @@
 # swipes and mouse drags, a crash, the run's score posted to the score service
 # (the native zorvane-scores on loopback) and its boards read back through the
 # browser, the profile kept across a reload, a damaged and a missing IndexedDB,
-# a private window's notice, no request answered 404. Screenshots go to $WEB_SHOTS (default build-web/shots); the figures
+# a private window's notice, the page's language following the game's, no request answered 404. Screenshots go to $WEB_SHOTS (default build-web/shots); the figures
 # measured are printed at the end. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"

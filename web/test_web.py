@@ -18,6 +18,9 @@ must read offline. A private (incognito) window, in German, says that progress
 will not be kept, where the normal visit showed nothing and asked the browser
 to keep the site's storage. No request of a page load may be answered 404
 (the icons are there; site.json is fetched only when the page names one).
+The page speaks the language of its notices (its lang, its direction and
+what its close and start-again buttons are called), in English, Arabic and
+German, and follows the game when the player picks French in the game.
 Screenshots go to OUT_DIR; the figures measured (download size, time to the
 first frame, frame rate) are printed at the end.
 
@@ -187,6 +190,13 @@ class Page:
 
     def close(self):
         self.driver.quit()
+
+
+def page_language(page):
+    """The language the page says it speaks, its direction, and what its two buttons are called."""
+    return page.js("const r = document.documentElement;"
+                   "return [r.lang, r.dir, document.getElementById('notice-close').getAttribute('aria-label'),"
+                   " document.getElementById('again').getAttribute('aria-label')]")
 
 
 def wait_for_first_frame(page):
@@ -396,6 +406,8 @@ def run_play_and_reload(page, figures, served):
     page.tap(0.5, 0.5)
     check(page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu"),
           "a tap opens the main menu")
+    spoken = page_language(page)
+    check(spoken == ["en", "ltr", "Close", "Start again"], f"the page speaks English with the game ({spoken})")
     figures["first frame (the consent dialog, already interactive)"] = (
         f"{t_first:.0f} ms after navigation (downloads done at {page.js('return window.zvTimes.downloaded'):.0f} ms)")
     time.sleep(1.0)
@@ -484,7 +496,19 @@ def run_play_and_reload(page, figures, served):
     if check(page.tap_button("ButtonLanguage", 5), "the settings' language button"):
         time.sleep(1.0)
         page.shot("web-08-languages.png")
-        page.key("Escape")
+        # Picking French in the game makes the page French too; then back to English.
+        if check(page.tap_button("ItemFR", 5), "the picker's French entry"):
+            spoken = page.wait("the page in French", lambda: page_language(page)[0] == "fr" and page_language(page), 5)
+            check(spoken and spoken[2:] == ["Fermer", "Recommencer"] and page.dump()["indexLanguage"] == 2,
+                  f"the page follows the game's language: lang and button labels in French ({spoken})")
+            time.sleep(1.0)
+            if page.tap_button("ButtonLanguage", 5):
+                time.sleep(1.0)
+                page.tap_button("Item", 5)
+            check(page.wait("the page in English", lambda: page_language(page)[0] == "en", 5),
+                  "and back to English with the game")
+        else:
+            page.key("Escape")
         time.sleep(0.8)
     page.key("Escape")
     time.sleep(0.8)
@@ -613,6 +637,9 @@ def run_without_indexeddb(page):
                      "return [n.style.display, n.dataset.kinds, t.dir, t.textContent]")
     check(notice[0] == "block" and "unsaved" in (notice[1] or ""), f"a notice says progress is not kept ({notice[1]})")
     check(notice[2] == "rtl" and "المتصفح" in notice[3], "the page's notice is in the browser's language, right to left")
+    spoken = page_language(page)
+    check(spoken == ["ar", "rtl", "إغلاق", "ابدأ من جديد"],
+          f"the page says it is Arabic, right to left, and names its buttons in Arabic ({spoken})")
     ok = boot_to_menu(page)
     check(ok, "the game plays on to the menu")
     check(page.dump()["indexLanguage"] == 6, f"the game speaks the browser's language (index {page.dump()['indexLanguage']})")
@@ -652,6 +679,8 @@ def run_private_window(page, served):
           f"the page finds the storage kept in memory only ({storage})")
     check(notice[0] == "block" and "unsaved" in (notice[1] or "") and "Browser speichert" in notice[2],
           f"a notice says progress will not be kept, in the browser's language ({notice[2][:60]}...)")
+    spoken = page_language(page)
+    check(spoken[0] == "de" and spoken[2] == "Schließen", f"the page says it is German, its close button too ({spoken})")
     page.shot("web-14-private-window.png")
     got = check_no_404(page, served, mark, "the page without site settings")
     check(not any("/site.json" in l for l in got), "a page that names no site settings does not ask for site.json")

@@ -39,6 +39,9 @@
 #include "state/save_load_data.h"
 #include "platform/device/device.h"
 #include "runflow/ads_link.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace {
 
@@ -516,6 +519,16 @@ int PlayGameWindowed(const AppOptions& options) {
   if (options.stats) loop.stats = &stats;
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
+#ifdef __EMSCRIPTEN__
+  // The page speaks the game's language once the profile has chosen it (the
+  // menu is up), and again whenever the player picks another.
+  loop.beforeTick = [] {
+    static int told = -1;
+    if (RunScene::Page() == nullptr || Modules::indexLanguage == told) return;
+    told = Modules::indexLanguage;
+    zv::web::SetPageLanguage(AllLanguages::LanguageTag(told));
+  };
+#endif
   zv::RunMainLoop(window, loop);
   if (options.stats) PrintStats(stats);
   // Every save flushes at once; this makes sure a write left pending by any other

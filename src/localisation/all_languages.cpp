@@ -229,6 +229,12 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
 
 bool AllLanguages::ReadsRightToLeft(int index) { return index == kArabic; }
 
+const char* AllLanguages::LanguageTag(int index) {
+  static const char* const tags[kLanguageCount] = {"en", "ru", "fr", "de", "es", "pt-BR",
+                                                   "ar", "ja", "ko", "zh-Hans", "vi"};
+  return index >= 0 && index < kLanguageCount ? tags[index] : tags[0];
+}
+
 const std::vector<AllLanguages::RowView>& AllLanguages::Rows() {
   static const std::vector<RowView> rows = {
 #define LANGUAGE_ROW(key) {#key, &key, nullptr, 0, false},

@@ -24,7 +24,7 @@ class AllLanguages {
   // The fixed language order: picker names and the short codes saved under
   // "SaveSetLanguage". The file must list the same ones.
   static inline std::vector<std::string> listLanguage = {
-      "English", "Русский", "Français", "Deutsch", "Español", "Português",
+      "English", "Русский", "Français", "Deutsch", "Español", "Português (Brasil)",
       "العربية", "日本語", "한국어", "中文", "Tiếng Việt"};
   static inline std::vector<std::string> listLangShort = {"EN", "RU", "FR", "DE", "ES", "PT",
                                                           "SA", "JP", "KR", "CN", "VN"};
@@ -44,6 +44,10 @@ class AllLanguages {
   static bool loaded() { return loaded_; }
   // Whether a language reads right to left (Arabic); the UI mirrors its pages then.
   static bool ReadsRightToLeft(int index);
+  // The language's BCP 47 tag ("fr", "pt-BR": the Portuguese texts are Brazil's),
+  // for what is read outside the game, such as the browser page; English for an
+  // index out of range.
+  static const char* LanguageTag(int index);
 
   // One row of the table, for checks and tools that walk every text.
   struct RowView {

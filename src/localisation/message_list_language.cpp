@@ -39,6 +39,7 @@ void MessageListLanguage::StartShowMessage() {
   for (int i = 0; i < AllLanguages::kLanguageCount; ++i) {
     if (i < static_cast<int>(AllLanguages::listSupport.size()) && !AllLanguages::listSupport[i]) continue;
     zv::GameObject* entry = i == 0 ? item : zv::Instantiate(item, &list->transform);
+    if (i > 0) entry->name = "Item" + AllLanguages::listLangShort[i];  // "ItemFR": a script or test can pick one
     if (zv::GameObject* avatar = Modules::GetChildGameObject(entry, "Avatar")) {
       const zv::Sprite* flag = i < static_cast<int>(icons.size()) ? icons[i] : nullptr;
       ui::SetSprite(ui::ImageOf(avatar), flag ? flag : zv::GetIcon("flag_" + AllLanguages::listLangShort[i]));

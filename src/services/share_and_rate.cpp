@@ -2,6 +2,7 @@
 #include "services/share_and_rate.h"
 
 #include "localisation/all_languages.h"
+#include "localisation/share_texts.h"
 #include "platform/core/log.h"
 #include "platform/device/desktop.h"
 #include "platform/device/device.h"
@@ -20,8 +21,8 @@ void OpenStorePage() {
   if (!setting_system::OpenAddress(link, error)) zv::LogWarning("the store page: " + error);
 }
 
-void ShareNow() {
-  if (ShareAndRate* share = ShareAndRate::Instance) share->shareGame();
+void ShareNow(std::string (ShareAndRate::*message)() const) {
+  if (ShareAndRate* share = ShareAndRate::Instance) share->Share((share->*message)());
 }
 }  // namespace
 
@@ -44,12 +45,25 @@ std::string ShareAndRate::StoreListingLink() const {
   return storeListingLinkPrefixAndroid + zv::Device::applicationIdentifier();
 }
 
-std::string ShareAndRate::ShareMessage() const { return ui::Lang(AllLanguages::shareMessage) + StoreListingLink(); }
+std::string ShareAndRate::ShareMessage() const {
+  return share_texts::WithLink(ui::Lang(AllLanguages::shareMessage), StoreListingLink());
+}
+
+std::string ShareAndRate::ScoreMessage() const {
+  if (Modules::gameGuide == "YES") return ShareMessage();  // no run yet: no score of theirs to tell
+  const long long best = static_cast<long long>(Modules::totalScore);
+  return share_texts::WithLink(share_texts::ScoreSentence(Modules::indexLanguage, best), StoreListingLink());
+}
+
+std::string ShareAndRate::InviteMessage() const {
+  return share_texts::WithLink(share_texts::Invitation(Modules::indexLanguage), StoreListingLink());
+}
 
 std::string ShareAndRate::SharedImagePath() { return zv::Device::dataFolder() + "/Velkip.png"; }
 
-void ShareAndRate::shareGame() {
-  const std::string message = ShareMessage();
+void ShareAndRate::shareGame() { Share(ShareMessage()); }
+
+void ShareAndRate::Share(const std::string& message) {
   if (zv::desktop::SetClipboardText(message)) ShowNotice(ui::Lang(AllLanguages::menuShareCopied));
   const zv::Sprite* icon = zv::GetIcon("app_icon");
   const std::string path = SharedImagePath();
@@ -112,7 +126,7 @@ void MessageShareFB::StartShowMessage() {
 
 void MessageShareFB::ButtonShareClick() {
   CloseBox(gameObject());
-  ShareNow();
+  ShareNow(&ShareAndRate::ScoreMessage);
 }
 
 void MessageShareFB::ButtonCloseClick() { CloseBox(gameObject()); }
@@ -133,7 +147,7 @@ void MessageInviteFB::StartShowMessage() {
 
 void MessageInviteFB::ButtonInviteClick() {
   CloseBox(gameObject());
-  ShareNow();
+  ShareNow(&ShareAndRate::InviteMessage);
 }
 
 void MessageInviteFB::ButtonCloseClick() { CloseBox(gameObject()); }

@@ -1,10 +1,12 @@
 // Sharing and rating, and the game's three small dialogs around them.
 //
-// ShareAndRate::shareGame writes the game's icon as "Velkip.png" in the data
-// folder and hands it, with the message and the store link, to the desktop's
-// mail composer (xdg-email); when that cannot be started, the folder opens in the
-// file manager (xdg-open) instead. The message and link always go to the clipboard
-// too, with a short "copied" notice, so sharing works with no mail client.
+// ShareAndRate::Share writes the game's icon as "Velkip.png" in the data folder
+// and hands it, with a message and the store link on the line after it, to the
+// desktop's mail composer (xdg-email); when that cannot be started, the folder
+// opens in the file manager (xdg-open) instead. The message and link always go to
+// the clipboard too, with a short "copied" notice, so sharing works with no mail
+// client. shareGame shares the game's own line; the share dialog shares the
+// player's best score once they have run, and the invite dialog an invitation.
 // rateGame opens the store page: the desktop has no rating prompt of its own.
 //
 // MessageRate, MessageShareFB and MessageInviteFB are the rating, share and
@@ -31,10 +33,15 @@ class ShareAndRate : public zv::ComponentT<ShareAndRate> {
   void OnDestroy() override;
 
   std::string StoreListingLink() const;
-  // The shared text: the message immediately followed by the store link.
+  // The shared texts, each with the store link on the line after it: the game's
+  // own line; the best score (the game's own line until the first run is done);
+  // the invitation with the game's description.
   std::string ShareMessage() const;
+  std::string ScoreMessage() const;
+  std::string InviteMessage() const;
   // Where shareGame writes the icon.
   static std::string SharedImagePath();
+  void Share(const std::string& message);
   void shareGame();
   void rateGame();
   void shareGameScore() {}

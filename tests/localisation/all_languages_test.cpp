@@ -101,13 +101,15 @@ TEST_F(AllLanguagesTest, FixedListsFontsAndSpotTexts) {
   EXPECT_EQ(AllLanguages::listSupport, std::vector<bool>(11, true));
   EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsch");
   EXPECT_EQ(AllLanguages::listLanguage[6], "العربية");
+  EXPECT_EQ(AllLanguages::listLanguage[5], "Português (Brasil)");  // the texts are Brazil's
   EXPECT_EQ(AllLanguages::listFontLangA,
             (std::vector<std::string>{"sans", "sans", "sans", "sans", "sans", "sans", "arabic", "cjk-jp", "cjk-kr",
                                       "cjk-sc", "sans"}));
   EXPECT_EQ(AllLanguages::listFontLangB, AllLanguages::listFontLangA);
   // English entries are the game's own texts as they stand.
   EXPECT_EQ(AllLanguages::menuTapToPlay[0], "Tap to play");
-  EXPECT_EQ(AllLanguages::menuCompititor[0], "COMPETITOR\n(Need to reset)");
+  // A new rival source applies from the next run; nothing needs resetting.
+  EXPECT_EQ(AllLanguages::menuCompititor[0], "COMPETITOR\n(from the next run)");
   EXPECT_EQ(AllLanguages::playUseHoverboard[0], "Double tap to\nuse <color=lime>HOVERBOARD</color>");
   EXPECT_EQ(AllLanguages::shopDetailChestbox[0],
             "It is a mystery gift box with random prizes inside, such as coins, keys, hoverboards and more.");
@@ -138,7 +140,7 @@ TEST_F(AllLanguagesTest, BuiltRowsTakeTheGameNameAndTheInviteBonusOfTheMoment) {
   EXPECT_EQ(AllLanguages::menuInforDetail[10], "Zorvane là trò chơi chạy vô tận vui nhộn, hấp dẫn.");
   EXPECT_EQ(AllLanguages::menuInforStart[0], "I scored");
   EXPECT_EQ(AllLanguages::menuInforStart[10], "Tôi đạt được");
-  EXPECT_EQ(AllLanguages::menuInforEnd[0], "points, in Zorvane, what about you?");
+  EXPECT_EQ(AllLanguages::menuInforEnd[0], "points in Zorvane. What about you?");
   EXPECT_EQ(AllLanguages::menuInforEnd[10], "điểm trong Zorvane, còn bạn thì sao?");
   // Each language has its own sentences, not the English ones.
   for (int i = 1; i < 11; ++i)

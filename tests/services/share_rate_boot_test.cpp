@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,15 +114,22 @@ TEST_F(ShareRateBootTest, ShareAndInviteCloseTheirDialogAndHandTheGameToTheDeskt
     const char* press;
     bool emailStarts;
     bool shares;
+    std::string message;
   };
-  const Case cases[] = {{"ButtonShare", "ShareFBBox", "ButtonShareGame", true, true},
-                        {"ButtonInvite", "InviteFBBox", "ButtonInviteFriends", true, true},
-                        {"ButtonShare", "ShareFBBox", "ButtonShareGame", false, true},
-                        {"ButtonShare", "ShareFBBox", "ButtonClose", true, false},
-                        {"ButtonInvite", "InviteFBBox", "ButtonClose", true, false}};
+  const std::string link = "https://zorvane.example/store/details?id=com.zorvane.runner";
+  // Before the first run there is no score of the player's to share: the game's own line goes.
+  const std::string shareLine = "Run with this Cute cat now!\n" + link;
+  const std::string invitation =
+      "Come play this great game! Zorvane is a fun, addicting, endless running game.\n" + link;
+  const Case cases[] = {{"ButtonShare", "ShareFBBox", "ButtonShareGame", true, true, shareLine},
+                        {"ButtonInvite", "InviteFBBox", "ButtonInviteFriends", true, true, invitation},
+                        {"ButtonShare", "ShareFBBox", "ButtonShareGame", false, true, shareLine},
+                        {"ButtonShare", "ShareFBBox", "ButtonClose", true, false, ""},
+                        {"ButtonInvite", "InviteFBBox", "ButtonClose", true, false, ""}};
   const std::string picture = dataDir + "/Velkip.png";
-  const std::string message = "Run with this Cute cat now!https://zorvane.example/store/details?id=com.zorvane.runner";
+  ASSERT_EQ(Modules::gameGuide, "YES");
   for (const Case& c : cases) {
+    const std::string& message = c.message;
     SCOPED_TRACE(std::string(c.dialog) + " " + c.press + (c.emailStarts ? "" : ", no mail composer"));
     started.clear();
     fs::remove(picture);
@@ -151,6 +159,50 @@ TEST_F(ShareRateBootTest, ShareAndInviteCloseTheirDialogAndHandTheGameToTheDeskt
     }
     Wait(2.5);  // the notice goes
   }
+}
+
+// What a friend receives, in each language: the sentence and then the link on its own line.
+TEST_F(ShareRateBootTest, SharedMessagesPutTheLinkOnItsOwnLineAndTheScoreInTheSentence) {
+  ShareAndRate* share = ShareAndRate::Instance;
+  ASSERT_NE(share, nullptr);
+  const std::string link = "\nhttps://zorvane.example/store/details?id=com.zorvane.runner";
+  EXPECT_EQ(share->ShareMessage(), "Run with this Cute cat now!" + link);
+  Modules::gameGuide = "NO";
+  Modules::totalScore = 1234;
+  struct Case {
+    const char* code;
+    const char* score;
+    const char* invitation;
+  };
+  const Case cases[] = {
+      {"EN", "I scored 1234 points in Zorvane. What about you?",
+       "Come play this great game! Zorvane is a fun, addicting, endless running game."},
+      {"FR", "J'ai marqué 1234 points dans Zorvane, et toi\u00a0?",
+       "Viens jouer à ce super jeu\u00a0! Zorvane est un jeu de course infinie amusant et addictif."},
+      {"RU", "Мой счёт: 1234 в Zorvane. А у тебя?",
+       "Давай сыграем в эту классную игру! Zorvane — весёлый бесконечный раннер."},
+      {"JP", "私のスコアは1234点！Zorvaneで勝負しよう！",
+       "この最高のゲームを一緒に遊ぼう！Zorvaneは、楽しくてやみつきになるエンドレスランゲームです。"},
+      {"KR", "내 점수는 1234점! Zorvane에서 도전해 보세요.",
+       "이 멋진 게임을 함께 플레이해요! Zorvane은 재미있고 중독성 있는 무한 달리기 게임입니다."},
+      {"CN", "我得了1234分，你能在Zorvane里超过我吗？", "快来玩这款超棒的游戏吧！Zorvane是一款有趣又让人上瘾的无尽跑酷游戏。"},
+      {"SA", "لقد أحرزت 1234 نقطة في Zorvane، ماذا عنك؟",
+       "تعال والعب هذه اللعبة الرائعة! Zorvane لعبة جري لا نهائية ممتعة ومشوّقة."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto& codes = AllLanguages::listLangShort;
+    Modules::indexLanguage = static_cast<int>(std::find(codes.begin(), codes.end(), c.code) - codes.begin());
+    EXPECT_EQ(share->ScoreMessage(), c.score + link);
+    EXPECT_EQ(share->InviteMessage(), c.invitation + link);
+  }
+  // The share dialog sends the score, in the player's language.
+  Modules::indexLanguage = 2;
+  zv::desktop::SetClipboardText("");
+  Click("ButtonShare");
+  Click("ButtonShareGame");
+  Wait(0.5);
+  EXPECT_EQ(zv::desktop::ClipboardText(), "J'ai marqué 1234 points dans Zorvane, et toi\u00a0?" + link);
 }
 
 TEST_F(ShareRateBootTest, TheReminderSwitchWritesAndRemovesTheUserTimer) {

@@ -136,7 +136,7 @@ TEST_F(ShopTest, BuyingAnUpgradeChargesTheShownPriceOrRefusesAndChangesNothing) 
         EXPECT_FALSE(bar->activeSelf());
         ASSERT_TRUE(note->activeSelf());
         const std::string expected =
-            std::string(c.refusal) == "shopMaxLevel" ? "Maximum level" : "Not enough coin";
+            std::string(c.refusal) == "shopMaxLevel" ? "Maximum level" : "Not enough coins";
         EXPECT_EQ(Text(row, "TextNote"), expected);
         EXPECT_EQ(note->GetComponent<zv::Label>()->color, (zv::Color{1, 0, 0, 1}));
         Run(1.1);  // the message stays a second, then the bar comes back
@@ -182,10 +182,10 @@ TEST_F(ShopTest, BuyingAnItemAddsOneOrRefusesAndChangesNothing) {
       {"ItemHoverboard", &Modules::totalSkis, 9998, 5000, nullptr},
       {"ItemHeadStart", &Modules::totalHeadStart, 9, 2500, nullptr},
       {"ItemHeadStart", &Modules::totalHeadStart, 10, 2500, "Maximum number"},
-      {"ItemHeadStart", &Modules::totalHeadStart, 0, 1999, "Not enough coin"},
+      {"ItemHeadStart", &Modules::totalHeadStart, 0, 1999, "Not enough coins"},
       {"ItemScoreBooster", &Modules::totalScoreBooster, 6, 3000, nullptr},
       {"ItemScoreBooster", &Modules::totalScoreBooster, 7, 90000, "Maximum number"},
-      {"ItemScoreBooster", &Modules::totalScoreBooster, 2, 0, "Not enough coin"},
+      {"ItemScoreBooster", &Modules::totalScoreBooster, 2, 0, "Not enough coins"},
   };
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.start) + " " + std::to_string(c.coins));

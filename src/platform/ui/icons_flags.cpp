@@ -1,4 +1,5 @@
-// The eleven language flags, 128 x 85, simplified but recognisable.
+// The eleven language flags, 128 x 85, simplified but recognisable: the flag of
+// the country whose way of writing the texts follow (Brazil's for Portuguese).
 #include <string>
 
 #include "platform/ui/icons_canvas.h"
@@ -46,14 +47,15 @@ void Spain(Canvas& c) {
   c.Fill(Box({38, kH / 2 - 12}, {7, 3}, 1), Color::Hex(0xC8A000));
 }
 
-void Portugal(Canvas& c) {
-  const Color green = Color::Hex(0x006600), red = Color::Hex(0xFF0000), yellow = Color::Hex(0xFFE000);
-  c.Fill(Whole(), red);
-  c.Fill(Intersect(Whole(), Band(0, 0, kW * 0.4f, kH)), green);
-  Vec2 centre{kW * 0.4f, kH / 2};
-  c.Fill(Ring(centre, 16, 5), yellow);
-  c.Fill(Box(centre, {9, 11}, 4), kWhite);
-  c.Fill(Box(centre, {6, 8}, 3), red);
+void Brazil(Canvas& c) {
+  const Color green = Color::Hex(0x009739), yellow = Color::Hex(0xFEDD00), blue = Color::Hex(0x012169);
+  c.Fill(Whole(), green);
+  c.Fill(Polygon({{10.9f, kH / 2}, {kW / 2, 10.3f}, {kW - 10.9f, kH / 2}, {kW / 2, kH - 10.3f}}), yellow);
+  const Vec2 centre{kW / 2, kH / 2};
+  Sdf globe = Circle(centre, 21);
+  c.Fill(globe, blue);
+  // The white band across the globe.
+  c.Fill(Intersect(globe, Ring({centre.x - 12, centre.y + 52}, 58, 3)), kWhite);
 }
 
 void SaudiArabia(Canvas& c) {
@@ -122,7 +124,7 @@ bool DrawFlag(const std::string& code, Canvas& c) {
   else if (code == "FR") Vertical(c, Color::Hex(0x0055A4), kWhite, Color::Hex(0xEF4135));
   else if (code == "DE") Horizontal(c, Color::Hex(0x000000), Color::Hex(0xDD0000), Color::Hex(0xFFCE00));
   else if (code == "ES") Spain(c);
-  else if (code == "PT") Portugal(c);
+  else if (code == "PT") Brazil(c);  // the Portuguese texts are Brazil's
   else if (code == "SA") SaudiArabia(c);
   else if (code == "JP") Japan(c);
   else if (code == "KR") Korea(c);

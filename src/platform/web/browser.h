@@ -1,6 +1,6 @@
 // The browser build's links to its page (Emscripten only): the frame loop driven
 // by the page's animation frames, the profile's copy in IndexedDB, opening a
-// link in a new tab. The page itself (web/shell.html) mounts the profile folder,
+// link in a new tab, the page's language. The page itself (web/shell.html) mounts the profile folder,
 // shows the download's progress and any notice these functions raise.
 #pragma once
 #include <string>
@@ -23,5 +23,8 @@ int RunBrowserLoop(Window& window, const LoopOptions& options);
 void ConnectStore(KeyValueStore& store);
 // Opens a link (https: or mailto:) in a new tab; false when it is not one.
 bool OpenLink(const std::string& url);
+// Tells the page the language the program speaks (a BCP 47 tag such as "fr"):
+// the page then speaks it too, in its notices, its button labels and its lang.
+void SetPageLanguage(const std::string& tag);
 
 }  // namespace zv::web

@@ -1,5 +1,5 @@
 // Calls from the game into its page (web/shell.html): copying the profile to
-// IndexedDB, notices about the profile, and opening links.
+// IndexedDB, notices about the profile, opening links, and the page's language.
 #include <emscripten.h>
 
 #include "platform/store/kv_store.h"
@@ -13,6 +13,9 @@ EM_JS(void, PageSyncProfile, (), {
 });
 EM_JS(void, PageNotice, (const char* kind), {
   if (Module.zvNotice) Module.zvNotice(UTF8ToString(kind));
+});
+EM_JS(void, PageLanguage, (const char* tag), {
+  if (Module.zvLanguage) Module.zvLanguage(UTF8ToString(tag));
 });
 // noopener: the new tab gets no handle back to the game.
 EM_JS(void, PageOpen, (const char* url), {
@@ -35,5 +38,7 @@ bool OpenLink(const std::string& url) {
   PageOpen(url.c_str());
   return true;
 }
+
+void SetPageLanguage(const std::string& tag) { PageLanguage(tag.c_str()); }
 
 }  // namespace zv::web

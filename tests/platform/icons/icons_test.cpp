@@ -116,6 +116,9 @@ TEST(Icons, PaletteAndShapes) {
       {"flag_ES", 100, 42, 0xF1BF00, 255},
       {"flag_EN", 64, 42, 0xC8102E, 255},
       {"flag_EN", 40, 6, 0x012169, 255},
+      {"flag_PT", 10, 10, 0x009739, 255},  // the Portuguese texts are Brazil's: green field,
+      {"flag_PT", 30, 42, 0xFEDD00, 255},  // yellow rhombus,
+      {"flag_PT", 64, 42, 0x012169, 255},  // blue globe
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(std::string(p.icon) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
