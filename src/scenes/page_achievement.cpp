@@ -45,7 +45,6 @@ void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::Board
                         zv::TextAlign::Left);
     row.score = AddLabel(UIObject("Score", &line->transform, {1, 0.5f}, {-10, 0}, {110, 30}, {1, 0.5f}), "", 18,
                          zv::TextAlign::Right);
-    MirrorChildrenInRightToLeft(&line->transform);
     line->SetActive(false);
     view.rows.push_back(row);
   }
@@ -174,7 +173,6 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                  Bind(ranks, &PageAchievement::ButtonAddFriend), &addCaption);
       addCaption->fontSize = 16;
       ranks->textAddFriend = addCaption;
-      MirrorChildrenInRightToLeft(&codeLine->transform);
     }
     list->SetActive(i == 0);
     *lists[i] = list;
@@ -194,10 +192,6 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   // The sign-in bonus needs a social account: without a sign-in provider it is not offered.
   ranks->textNoteBonus->gameObject()->SetActive(FbController::SignInAvailable());
-  MirrorChildrenInRightToLeft(k);
-  MirrorChildrenInRightToLeft(&own->transform);
-  MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
-                          "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

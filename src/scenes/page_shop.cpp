@@ -117,7 +117,7 @@ zv::Transform* Row(const char* name, zv::Transform* list, float openHeight, cons
   open->arrow = arrow;
   down->GetComponent<zv::Button>()->AddListener(Bind(open, &ButtonDownItem::ButtonClick));
   *rowOut = row;
-  return all;  // its children are mirrored once the row is complete
+  return all;
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
@@ -190,7 +190,6 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = stock;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonBuyItem::ButtonClick));
-    MirrorChildrenInRightToLeft(all);
   }
 
   zv::GameObject* upgradePanel = nullptr;
@@ -227,7 +226,6 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = note;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonUpgradesItem::ButtonClick));
-    MirrorChildrenInRightToLeft(all);
   }
   shop->panelBuyItem = buyPanel;
   shop->panelUpgrades = upgradePanel;
@@ -244,7 +242,6 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
   shop->textTop = caption;
   caption->fontSize = 22;
-  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

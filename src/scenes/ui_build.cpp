@@ -153,17 +153,8 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   return g;
 }
 
-static void MarkMirrored(zv::Transform* t) {
-  if (zv::RectTransform* rt = t ? t->gameObject()->GetComponent<zv::RectTransform>() : nullptr)
-    rt->mirrorInRightToLeft = true;
-}
-
-void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row) {
-  for (const char* name : row) MarkMirrored(parent->Find(name));
-}
-
-void MirrorChildrenInRightToLeft(zv::Transform* parent) {
-  for (size_t i = 0; i < parent->childCount(); ++i) MarkMirrored(parent->GetChild(i));
+void KeepLeftToRight(zv::GameObject* object) {
+  if (zv::RectTransform* rt = object ? object->GetComponent<zv::RectTransform>() : nullptr) rt->keepLeftToRight = true;
 }
 
 ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {

@@ -115,6 +115,11 @@ void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
   for (UIVertex& v : vertices) v.position = frame.Turn(v.position);
 }
 
+void MirrorGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
+  const float axis = frame.Turn(frame.world().center()).x;
+  for (UIVertex& v : vertices) v.position.x = 2 * axis - v.position.x;
+}
+
 void BuildImageGeometry(const Image& img, const Rect& rect, Color c, std::vector<UIVertex>& out) {
   Rect r = rect;
   const Sprite* s = img.sprite;

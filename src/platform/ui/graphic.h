@@ -51,6 +51,9 @@ class Image : public ComponentT<Image, Graphic> {
   bool fillClockwise = true;
   float sliceBorder = 0;  // Sliced: sprite pixels kept unstretched at each edge (drawn 1:1 in canvas units)
   bool preserveAspect = false;
+  // A picture that points along the reading direction (an arrow, a bar that
+  // fills the way one reads): drawn flipped where its place is mirrored.
+  bool mirrorInRightToLeft = false;
 };
 
 // Appends the triangles of an image drawn into `rect` (canvas units).
@@ -58,6 +61,9 @@ void BuildImageGeometry(const Image& image, const Rect& rect, Color color, std::
 // Carries geometry built in a frame's aligned rectangle through its turn, so a
 // rotated object and its children draw rotated about their pivots.
 void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
+// Flips built (and turned) geometry left to right about the frame's centre: an
+// image marked mirrorInRightToLeft in a frame laid right to left.
+void MirrorGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
 // The filled part of a rectangle as triangles, for amount 0-1 (clamped).
 void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise, Color color,
                        std::vector<UIVertex>& out);

@@ -1,0 +1,27 @@
+// Finding what a player sees on the screen: shown objects by name, their
+// rectangles in screen pixels, a tap or a wheel turn on them, and screenshots
+// for the eye (saved where ZV_SHOTS names a folder, else under build/screens).
+#pragma once
+#include <string>
+
+#include "app/game_host.h"
+#include "platform/object/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace zvtest {
+
+// The first object of that name active in the scene (or kept across scenes),
+// searched depth first in creation order; nullptr when none is shown.
+zv::GameObject* FindShown(const std::string& name, zv::GameObject* under = nullptr);
+// Its rectangle in screen pixels (origin bottom-left), turns left out.
+zv::Rect ScreenRect(const zv::GameObject* object);
+// A press and release at the object's centre, through the input queue.
+void TapObject(GameHost& host, const zv::GameObject* object);
+void TapAt(GameHost& host, zv::Vec2 screen);
+// A wheel turn over the object's centre, through the input queue.
+void WheelOver(GameHost& host, const zv::GameObject* object, float notches);
+// Saves the frame drawn next as <folder>/<name>.png; false without a renderer.
+bool SaveShot(GameHost& host, const std::string& name);
+bool Overlap(const zv::Rect& a, const zv::Rect& b);
+
+}  // namespace zvtest
