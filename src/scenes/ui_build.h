@@ -56,6 +56,7 @@ void KeepInColumn(zv::GameObject* object);
 void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth = {"Background"});
 // A vertical list scrolling inside `view`: a full-width content object anchored at the top,
 // growing to hold the children its layout group (returned) stacks with `spacing` and `padding`.
+// A fade with an arrow at the view's bottom shows while more lies below.
 zv::LayoutGroup* AddVerticalScroll(zv::GameObject* view, const std::string& contentName, float spacing,
                                    float padding = 0);
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");

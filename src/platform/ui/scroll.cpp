@@ -112,7 +112,20 @@ bool ScrollRect::OnScroll(const PointerData&, Vec2 notches) {
   return true;
 }
 
+void ScrollRect::ShowMoreHint() {
+  GameObject* hint = moreHint.get();
+  Rect view, cr;
+  bool mirrored = false;
+  if (!hint || !Frames(view, cr, &mirrored)) return;
+  constexpr float kSlack = 2;  // canvas units: a row flush with the edge is all shown
+  bool more = false;
+  if (vertical) more = cr.min.y < view.min.y - kSlack;
+  else if (horizontal) more = mirrored ? cr.min.x < view.min.x - kSlack : cr.max.x > view.max.x + kSlack;
+  if (hint->activeSelf() != more) hint->SetActive(more);
+}
+
 void ScrollRect::LateUpdate() {
+  ShowMoreHint();
   RectTransform* c = content.get();
   if (!c) return;
   float dt = Time::unscaledDeltaTime;

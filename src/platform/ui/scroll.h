@@ -30,6 +30,9 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   float decelerationRate = 0.135f;
   bool clip = true;
   float wheelStep = 60;  // canvas units per wheel notch
+  // Shown while more of the content lies past the view's end (below, or past
+  // the reading end of a sideways list): a fade or an arrow saying there is more.
+  Ref<GameObject> moreHint;
 
   Vec2 velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
@@ -53,7 +56,8 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   // anchored position by extraMove, as a move of its anchored position.
   Vec2 OutOfBounds(Vec2 extraMove) const;
   bool Frames(Rect& view, Rect& contentRect, bool* mirrored = nullptr) const;
-  float AnchoredX() const;  // -1 when the content is laid right to left
+  float AnchoredX() const;
+  void ShowMoreHint();  // -1 when the content is laid right to left
   Vec2 pointerStart_;
   Vec2 contentStart_;
   Vec2 velocity_;

@@ -257,11 +257,15 @@ bool Window::PollEvents() {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int ww = 0, wh = 0, mx = 0, my = 0;
         SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        mx = e.wheel.mouseX;
+        my = e.wheel.mouseY;
+#else
         SDL_GetMouseState(&mx, &my);
+#endif
         float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(height_) / wh : 1.0f;
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        Input::PushWheel({mx * sx, height_ - my * sy},
-                         {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+        Input::PushWheel({mx * sx, height_ - my * sy}, {flip * e.wheel.preciseX, flip * e.wheel.preciseY});
         break;
       }
       case SDL_FINGERDOWN:
