@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/window/screen.h"
 
 namespace zvtest {
 
@@ -26,6 +27,24 @@ zv::Vec2 ScreenCentre(const zv::GameObject* object) {
   return f.canvas->CanvasToScreen(f.Turn(f.world().center()));
 }
 }  // namespace
+
+void WindowedBootTest::SetUp() {
+  const zv::Vec2 size = WindowSize();
+  if (!window.Open(static_cast<int>(size.x), static_cast<int>(size.y), "probe", true))
+    GTEST_SKIP() << "no offscreen GL";
+  GameBootTest::SetUp();
+}
+
+void WindowedBootTest::BeforeBoot() {
+  zv::Screen::width = window.width();
+  zv::Screen::height = window.height();
+  zv::Renderer::Get().EnsureSystem();
+}
+
+void WindowedBootTest::TearDown() {
+  GameBootTest::TearDown();
+  window.Close();
+}
 
 zv::GameObject* FindShown(const std::string& name, zv::GameObject* under) {
   if (under) return Search(under, name);

@@ -5,10 +5,23 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "common/boot_fixture.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/window.h"
 
 namespace zvtest {
+
+// The booted game drawn into an offscreen window (skipped where there is no GL).
+class WindowedBootTest : public GameBootTest {
+ protected:
+  zv::Window window;
+  // The window's size in pixels; a test of several shapes gives its own.
+  virtual zv::Vec2 WindowSize() const { return {540, 960}; }
+  void SetUp() override;
+  void BeforeBoot() override;
+  void TearDown() override;
+};
 
 // The first object of that name active in the scene (or kept across scenes),
 // searched depth first in creation order; nullptr when none is shown.

@@ -21,22 +21,11 @@ namespace {
 
 constexpr int kEnglish = 0, kArabic = 6;
 
-class ReadingDirectionTest : public zvtest::GameBootTest {
+class ReadingDirectionTest : public zvtest::WindowedBootTest {
  protected:
-  zv::Window window;
   void SetUp() override {
-    if (!window.Open(540, 960, "mirror", true)) GTEST_SKIP() << "no offscreen GL";
-    GameBootTest::SetUp();
-    SkipGuide();
-  }
-  void BeforeBoot() override {
-    zv::Screen::width = window.width();
-    zv::Screen::height = window.height();
-    zv::Renderer::Get().EnsureSystem();
-  }
-  void TearDown() override {
-    GameBootTest::TearDown();
-    window.Close();
+    WindowedBootTest::SetUp();
+    if (!IsSkipped()) SkipGuide();
   }
   zv::GameObject* Shown(const std::string& name, zv::GameObject* under = nullptr) {
     zv::GameObject* g = zvtest::FindShown(name, under);

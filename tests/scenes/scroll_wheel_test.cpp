@@ -17,22 +17,11 @@
 
 namespace {
 
-class ScrollWheelTest : public zvtest::GameBootTest {
+class ScrollWheelTest : public zvtest::WindowedBootTest {
  protected:
-  zv::Window window;
   void SetUp() override {
-    if (!window.Open(540, 960, "wheel", true)) GTEST_SKIP() << "no offscreen GL";
-    GameBootTest::SetUp();
-    SkipGuide();
-  }
-  void BeforeBoot() override {
-    zv::Screen::width = window.width();
-    zv::Screen::height = window.height();
-    zv::Renderer::Get().EnsureSystem();
-  }
-  void TearDown() override {
-    GameBootTest::TearDown();
-    window.Close();
+    WindowedBootTest::SetUp();
+    if (!IsSkipped()) SkipGuide();
   }
   // One notch as the mouse sends it, over an object: through SDL's queue and the window.
   void Notch(const zv::GameObject* over, int notches) {
