@@ -196,6 +196,8 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
+  // The whole face for the caption: "ランキング" stays one readable line.
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(4, 4, 4, 4);
   hero->textTop = caption;
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);

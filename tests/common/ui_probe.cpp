@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "localisation/button_language.h"
 #include "platform/input/input.h"
+#include "platform/ui/scroll.h"
+#include "state/modules.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/window/screen.h"
@@ -39,6 +42,28 @@ void WindowedBootTest::BeforeBoot() {
   zv::Screen::width = window.width();
   zv::Screen::height = window.height();
   zv::Renderer::Get().EnsureSystem();
+}
+
+void WindowedBootTest::ChooseLanguage(int lang) {
+  Click("ButtonSetting");
+  Wait(0.6);
+  Click("ButtonLanguage");
+  Wait(0.6);
+  zv::GameObject* picker = FindShown("ListLanguageBox");
+  ASSERT_NE(picker, nullptr);
+  std::vector<ButtonLanguage*> entries;
+  picker->GetComponentsInChildren<ButtonLanguage>(entries);
+  for (ButtonLanguage* e : entries)
+    if (e->indexLang == lang) {
+      // Entries below the fold are scrolled into view first, as a player would.
+      if (auto* list = FindShown("ScrollList", picker)) list->GetComponent<zv::ScrollRect>()->Reveal(e->gameObject());
+      host.Frames(1);
+      TapObject(host, e->gameObject());
+    }
+  Wait(0.6);
+  ASSERT_EQ(Modules::indexLanguage, lang);
+  TapObject(host, FindShown("ButtonClose", FindShown("MesSetting")));
+  Wait(0.6);
 }
 
 void WindowedBootTest::TearDown() {

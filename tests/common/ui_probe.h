@@ -21,6 +21,8 @@ class WindowedBootTest : public GameBootTest {
   void SetUp() override;
   void BeforeBoot() override;
   void TearDown() override;
+  // Settings, the language button, a tap on the language's entry, the settings closed.
+  void ChooseLanguage(int lang);
 };
 
 // The first object of that name active in the scene (or kept across scenes),

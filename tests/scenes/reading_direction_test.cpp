@@ -10,7 +10,6 @@
 
 #include "common/boot_fixture.h"
 #include "common/ui_probe.h"
-#include "localisation/button_language.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/screen.h"
@@ -31,23 +30,6 @@ class ReadingDirectionTest : public zvtest::WindowedBootTest {
     zv::GameObject* g = zvtest::FindShown(name, under);
     EXPECT_NE(g, nullptr) << name << " is not shown";
     return g;
-  }
-  // Settings, the language button, the language's entry, then the settings closed.
-  void ChooseLanguage(int lang) {
-    Click("ButtonSetting");
-    Wait(0.6);
-    Click("ButtonLanguage");
-    Wait(0.6);
-    zv::GameObject* picker = Shown("ListLanguageBox");
-    ASSERT_NE(picker, nullptr);
-    std::vector<ButtonLanguage*> entries;
-    picker->GetComponentsInChildren<ButtonLanguage>(entries);
-    for (ButtonLanguage* e : entries)
-      if (e->indexLang == lang) zvtest::TapObject(host, e->gameObject());
-    Wait(0.6);
-    ASSERT_EQ(Modules::indexLanguage, lang);
-    zvtest::TapObject(host, Shown("ButtonClose", Shown("MesSetting")));
-    Wait(0.6);
   }
   void Open(const std::vector<const char*>& presses) {
     for (const char* press : presses) {

@@ -174,8 +174,8 @@ TextAlign Label::EffectiveAlignment() const {
 }
 
 int Label::MinPixelSize(float ppu) const {
-  float units = minFontSize > 0 ? static_cast<float>(minFontSize) : std::max(8.0f, 0.4f * static_cast<float>(fontSize));
-  return std::max(1, static_cast<int>(std::lround(std::min(units, static_cast<float>(fontSize)) * ppu)));
+  const int units = std::min(std::max(minFontSize, kMinReadableFontSize), fontSize);
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * ppu)));
 }
 
 TextStyle Label::Style(float ppu, float wrapUnits) const {

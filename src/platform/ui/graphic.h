@@ -70,6 +70,11 @@ void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float am
 
 enum class VerticalAlign { Top, Middle, Bottom };
 
+// The smallest text the UI draws, in canvas units of the 480 x 800 reference
+// (16 px on a 540-wide phone, 36 px on a 1080-wide one): a label too long for
+// its rectangle wraps onto two lines, and only then shrinks, down to this size.
+constexpr int kMinReadableFontSize = 14;
+
 class Label : public ComponentT<Label, Graphic> {
  public:
   std::string text;
@@ -87,10 +92,11 @@ class Label : public ComponentT<Label, Graphic> {
   int outline = 0;  // canvas units
   Color outlineColor = Color::Hex(0x14213D);
   // Text too wide (or, wrapped, too tall) for the rectangle is drawn smaller, down
-  // to minFontSize (0: 40% of fontSize, at least 8). A label whose rectangle holds
-  // one line keeps its text on one line instead of wrapping.
+  // to minFontSize (never below kMinReadableFontSize, nor above fontSize). A label
+  // whose rectangle is one line high keeps its text on one line while it can stay
+  // that readable, and only then wraps onto two lines if the rectangle holds them.
   bool bestFit = true;
-  int minFontSize = 0;
+  int minFontSize = kMinReadableFontSize;
   // Left and right alignment swap when the UI reads right to left.
   bool mirrorAlignment = true;
 
