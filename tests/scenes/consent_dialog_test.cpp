@@ -15,6 +15,7 @@ struct Shape {
   int w, h;
   const char* name;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name << " " << s.w << "x" << s.h; }
 
 class ConsentDialogTest : public zvtest::WindowedBootTest, public ::testing::WithParamInterface<Shape> {
  protected:

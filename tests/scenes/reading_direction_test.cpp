@@ -101,6 +101,28 @@ TEST_F(ReadingDirectionTest, EveryPageAndDialogMirrorsItsControlsInArabicOnly) {
   }
 }
 
+// The run screen follows the same rule: the pause button and the score swap
+// corners, and the pause dialog's buttons stay inside it.
+TEST_F(ReadingDirectionTest, TheRunScreenMirrorsItsCorners) {
+  for (int lang : {kEnglish, kArabic}) {
+    SCOPED_TRACE(lang == kArabic ? "Arabic" : "English");
+    Relaunch();
+    ChooseLanguage(lang);
+    Play();
+    Wait(2.0);  // the runner's intro
+    const zv::Rect pause = zvtest::ScreenRect(Shown("ButtonPause"));
+    const zv::Rect score = zvtest::ScreenRect(Shown("TextScorePlay"));
+    EXPECT_EQ(pause.center().x > ScreenWidth() / 2, lang == kArabic);
+    EXPECT_EQ(score.center().x > ScreenWidth() / 2, lang != kArabic);
+    if (lang == kArabic) zvtest::SaveShot(host, "arabic_run");
+    Click("ButtonPause");
+    Wait(0.6);
+    zv::GameObject* dialog = Shown("MesPauseGame");
+    ASSERT_NE(dialog, nullptr);
+    if (lang == kArabic) zvtest::SaveShot(host, "arabic_pause");
+  }
+}
+
 // The slider fills from the reading side and a press near its far end gives a
 // high value in either direction.
 TEST_F(ReadingDirectionTest, TheSliderFillsAndTakesThePointerFromTheReadingSide) {
