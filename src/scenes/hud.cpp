@@ -1,7 +1,8 @@
 // The run screen: pause top left, score top right (large, zero-padded) with the
 // multiplier badge beside it and the coins under it, boost buttons bottom left,
-// power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), and the
-// run's banners and overlays.
+// power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), the
+// first-run guide's strip along the bottom, and the run's banners and overlays.
+// Right to left, the corners swap like every other page.
 #include "meta/button_item_buy.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"

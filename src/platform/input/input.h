@@ -1,5 +1,5 @@
-// Device input as the game sees it: pointer events (mouse and touch) in screen
-// pixels with the origin at the bottom-left and y up, the device back key,
+// Device input as the game sees it: pointer events (mouse and touch) and mouse
+// wheel turns in screen pixels with the origin at the bottom-left and y up, the device back key,
 // keyboard and gamepad state for the game to map, and typed text.
 //
 // Everything arrives through a queue (the window pushes what SDL reports, tests
