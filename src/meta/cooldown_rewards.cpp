@@ -52,8 +52,6 @@ void CooldownDialog<Self>::UpdateTime() {
       secondsCooldown <= 0 ? 1.0f : static_cast<float>(elapsed) / static_cast<float>(secondsCooldown);
   allowClick = fraction >= 1.0f;
   ui::SetText(textStatus, ui::Lang(allowClick ? AllLanguages::menuClickView : AllLanguages::menuPleaseWait));
-  // The bar grows in the reading direction.
-  if (zv::Image* bar = runProgress.get()) bar->fillOrigin = zv::ReadingDirection::RightToLeft() ? 1 : 0;
   ui::SetFill(runProgress, std::min(fraction, 1.0f));
 }
 

@@ -25,7 +25,6 @@ void BuildDialogBuyKeys(PageMainGame& page, zv::Transform* ui) {
   TextButton("ButtonCancelKeys", p, {1, 0}, {-100, 60}, {160, 72}, "CANCEL", colors::kSecondary,
              Bind(keys, &MessageBuyKeys::ButtonCancel), &caption);
   page.textButCancel = caption;
-  MirrorInRightToLeft(p, {"ButtonApplyKeys", "ButtonCancelKeys"});
   page.mesNotEnoughKey = root;
 }
 

@@ -1,5 +1,5 @@
-// The consent dialog of the first launch, over the loading screen: a question,
-// yes and no, and the privacy-policy link.
+// The consent dialog of the first launch, over the loading screen, which it
+// covers: a question, yes and no, and the privacy-policy link.
 #include "meta/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
@@ -13,10 +13,14 @@ void BuildConsentDialog(zv::Transform* ui, ADSController* ads, zv::GameObject* i
   consent->AdsController = ads;
   consent->Intro = intro;
 
+  // Opaque, backdrop and panel: the loading screen waits behind it for the
+  // answer, and its title and empty bar would show through the text.
   zv::GameObject* root = Stretched("AdsConsent", ui);
-  Stretched("Backdrop", &root->transform)->AddComponent<zv::Image>()->color = colors::kBackdrop;
+  Stretched("Backdrop", &root->transform)->AddComponent<zv::Image>()->color = colors::kOutline;
   zv::GameObject* panel = UIObject("Panel", &root->transform, {0.5f, 0.5f}, {0, 0}, {420, 440});
-  AddPanel(panel, colors::kPanel);
+  zv::Color opaque = colors::kPanel;
+  opaque.a = 1;
+  AddPanel(panel, opaque);
   zv::Transform* p = &panel->transform;
   zv::Label* text = AddLabel(UIObject("TextConsent", p, {0.5f, 1}, {0, -130}, {370, 220}), "", 24);
   text->outline = 0;

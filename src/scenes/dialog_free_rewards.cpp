@@ -24,7 +24,7 @@ zv::GameObject* BuildCooldownDialog(const char* name, const char* icon, zv::Tran
   zv::Label* info = AddLabel(UIObject("TextInfo", p, {0.5f, 1}, {0, -222}, {370, 70}), "", 24);
   info->outline = 0;
   dialog->textInfo = info;
-  // The waiting bar: a dark track with a fill that grows from the left.
+  // The waiting bar: a dark track with a fill that grows in the reading direction.
   zv::GameObject* bar = UIObject("ProgressBar", p, {0.5f, 0}, {0, 176}, {320, 28});
   AddPanel(bar, colors::kOutline);
   zv::GameObject* fillObject = UIObject("Fill", &bar->transform, {0.5f, 0.5f}, {0, 0}, {312, 20});
@@ -32,6 +32,7 @@ zv::GameObject* BuildCooldownDialog(const char* name, const char* icon, zv::Tran
   fill->type = zv::ImageType::Filled;
   fill->fillMethod = zv::FillMethod::Horizontal;
   fill->fillOrigin = 0;
+  fill->mirrorInRightToLeft = true;
   fill->fillAmount = 0;
   fill->color = colors::kGo;
   fill->raycastTarget = false;

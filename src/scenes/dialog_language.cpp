@@ -18,8 +18,9 @@ zv::GameObject* BuildDialogLanguage(PageMainGame& page, zv::Transform* ui) {
   IconButton("ButtonClose", p, {1, 1}, {-42, -42}, {kTouch, kTouch}, "close", colors::kSecondary,
              Bind(picker, &MessageListLanguage::CloseListLanguage));
 
-  // The scroll viewport and its content, which grows to hold the entries.
-  zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 1}, {0, -90}, {360, 630}, {0.5f, 1});
+  // The scroll viewport and its content, which grows to hold the entries. It
+  // shows seven and a half entries, so the cut one says the list goes on.
+  zv::GameObject* view = UIObject("ScrollList", p, {0.5f, 1}, {0, -90}, {360, 604}, {0.5f, 1});
   view->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0.15f};
   zv::GameObject* content = AddVerticalScroll(view, "Content", 8, 8)->gameObject();
   picker->contentList = content;

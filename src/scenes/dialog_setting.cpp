@@ -127,7 +127,6 @@ void BuildDialogSetting(PageMainGame& page, zv::Transform* ui) {
              Bind(setting, &MessageSetting::ButtonQuitGame), &caption);
   setting->textButtonQuitGame = caption;
 
-  MirrorChildrenInRightToLeft(p);  // captions to the right, values to the left
   MessageSetting::ApplyCurvedWorld(nullptr);
   MessageSetting::ApplySkyEffect(setting->skyTurn.get());
   page.mesSetting = root;

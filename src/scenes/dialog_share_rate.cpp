@@ -33,7 +33,6 @@ zv::GameObject* BuildBox(const char* name, const char* buttonName, zv::Transform
   zv::Label* caption = nullptr;
   TextButton(buttonName, p, {0.5f, 0}, {0, 60}, {280, 80}, "", colors::kGo, Bind(box, action), &caption);
   box->textButton = caption;
-  MirrorChildrenInRightToLeft(p);  // the close button goes to the left
   out = box;
   return root;
 }
@@ -70,7 +69,6 @@ void BuildShareRateDialogs(PageMainGame& page, zv::Transform* ui) {
                Bind(&page, &PageMainGame::ButtonRateClick));
     IconButton("ButtonShare", m, {1, 1}, {-56, -350}, size, "share", colors::kSecondary, Opener(share));
     IconButton("ButtonInvite", m, {1, 1}, {-56, -428}, size, "invite", colors::kSecondary, Opener(invite));
-    MirrorInRightToLeft(m, {"ButtonRate", "ButtonShare", "ButtonInvite"});
   }
 }
 

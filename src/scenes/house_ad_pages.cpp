@@ -93,7 +93,6 @@ void BuildHouseAdBanner(PageMainGame& page) {
   // change sides in a right-to-left language, and so does the banner.
   zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-37, -8}, {176, 44},
                                     {0.5f, 1});
-  MirrorInRightToLeft(&page.containUIMenu->transform, {"HouseAdBanner"});
   AddPanel(banner, colors::kPanel);
   pages.bannerIcon = AddIcon(UIObject("Icon", &banner->transform, {0, 0.5f}, {24, 0}, {34, 34}), "avatar");
   zv::Label* name = ChildLabel("TextName", &banner->transform, "", 18);

@@ -1,7 +1,8 @@
 // The run screen: pause top left, score top right (large, zero-padded) with the
 // multiplier badge beside it and the coins under it, boost buttons bottom left,
-// power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), and the
-// run's banners and overlays.
+// power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), the
+// first-run guide's strip along the bottom, and the run's banners and overlays.
+// Right to left, the corners swap like every other page.
 #include "meta/button_item_buy.h"
 #include "meta/hud_widgets.h"
 #include "meta/page_main_game.h"
@@ -123,15 +124,19 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelHighScoreNow = toBeat;
   page.textHighScore = beat;
 
-  // First-run guide and the mission and challenge banners.
-  zv::GameObject* guide = Hidden(UIObject("PanelGameGuide", h, {0.5f, 0.5f}, {0, 120}, {420, 120}));
+  // First-run guide and the mission and challenge banners. The guide is a strip
+  // along the bottom, beside the boost button: the runner's jump rises almost
+  // to the corner counters and the camera, catching up after the landing, shows
+  // it low for a moment, but it never comes down this far.
+  zv::GameObject* guide = Hidden(UIObject("PanelGameGuide", h, {0.5f, 0}, {54, 50}, {340, 72}));
   AddPanel(guide, colors::kPanel);
-  ChildLabel("TextGuide", &guide->transform, "Swipe left", 34);
-  // The arrow on a dark disc, so it reads over the road; the guide turns the disc
-  // with the arrow on it.
-  zv::GameObject* arrow = UIObject("ArrowGuide", &guide->transform, {0.5f, 0}, {0, -52}, {84, 84});
+  zv::Label* guideText = ChildLabel("TextGuide", &guide->transform, "Swipe left", 30);
+  guideText->gameObject()->GetComponent<zv::RectTransform>()->Stretch(12, 4, 78, 4);
+  // The arrow on a dark disc inside the strip, beside the words; the guide turns
+  // the disc with the arrow on it.
+  zv::GameObject* arrow = UIObject("ArrowGuide", &guide->transform, {1, 0.5f}, {-38, 0}, {62, 62});
   AddIcon(arrow, "circle")->color = colors::kPanel;
-  AddIcon(UIObject("Arrow", &arrow->transform, {0.5f, 0.5f}, {0, 0}, {64, 64}), "arrow");
+  AddIcon(UIObject("Arrow", &arrow->transform, {0.5f, 0.5f}, {0, 0}, {48, 48}), "arrow");
   AddIcon(UIObject("IconItemBuy", &guide->transform, {0, 0.5f}, {-40, 0}, {64, 64}), "headstart");
   page.panelGameGuide = guide;
   page.panelMissions = Hidden(UIObject("PanelMissions", h, {0.5f, 1}, {0, -150}, {360, 56}));

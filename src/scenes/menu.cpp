@@ -89,7 +89,6 @@ void BuildMenu(PageMainGame& page, zv::Transform* ui) {
   IconButton("ButtonGetSkis", m, {0, 1}, {56, -212}, {kTouch + 8, kTouch + 8}, "hoverboard", colors::kBuy,
              Bind(&page, &PageMainGame::ButtonSkisMenuClick))
       ->SetActive(false);
-  MirrorChildrenInRightToLeft(m);
 }
 
 }  // namespace scenes

@@ -45,7 +45,6 @@ void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::Board
                         zv::TextAlign::Left);
     row.score = AddLabel(UIObject("Score", &line->transform, {1, 0.5f}, {-10, 0}, {110, 30}, {1, 0.5f}), "", 18,
                          zv::TextAlign::Right);
-    MirrorChildrenInRightToLeft(&line->transform);
     line->SetActive(false);
     view.rows.push_back(row);
   }
@@ -109,7 +108,8 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   zv::Label* rank = AddLabel(UIObject("FbIndex", &own->transform, {0.5f, 0.5f}, {40, 0}, {120, 40}), "", 26);
   rank->color = colors::kCoin;
   ranks->fbIndex = rank;
-  ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 16}, {160, 18}, {1, 0.5f}),
+  // Tall enough for Arabic's high line at this small size.
+  ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 17}, {160, 24}, {1, 0.5f}),
                                   "BEST", 14, zv::TextAlign::Right);
   ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
                             zv::TextAlign::Right);
@@ -135,11 +135,18 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                                          &ranks->boardMultiplayer};
   zv::Ref<zv::GameObject>* contents[] = {nullptr, &ranks->panelTopCountry, &ranks->panelTopWorld,
                                          &ranks->panelTopMultiplayer};
+  // The first three captions wrap onto two lines ("TOP FRIEND"); the last is one
+  // long word in most languages ("MULTIPLAYER"), so its tab is the widest.
+  const float tabWidths[] = {108, 108, 108, 136};
+  float tabLeft = -236;
   for (int i = 0; i < 4; ++i) {
     zv::Label* caption = nullptr;
-    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 1}, {-165.0f + 110.0f * static_cast<float>(i), -420},
-                                     {106, kTouch}, tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]), &caption);
+    zv::GameObject* tab = TextButton(tabNames[i], c, {0.5f, 1}, {tabLeft + tabWidths[i] / 2, -420},
+                                     {tabWidths[i], kTouch}, tabCaptions[i], colors::kSecondary, Bind(ranks, tabOps[i]),
+                                     &caption);
+    tabLeft += tabWidths[i] + 4;
     caption->fontSize = 16;
+    caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(5, 4, 5, 4);
     *tabLabels[i] = caption;
     // The friends list shows first, so its tab starts chosen.
     ButtonStatus* look = AddChoiceLook(tab, caption);
@@ -174,7 +181,6 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
                  Bind(ranks, &PageAchievement::ButtonAddFriend), &addCaption);
       addCaption->fontSize = 16;
       ranks->textAddFriend = addCaption;
-      MirrorChildrenInRightToLeft(&codeLine->transform);
     }
     list->SetActive(i == 0);
     *lists[i] = list;
@@ -190,14 +196,11 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
              Bind(ranks, &PageAchievement::ButtonGoHomeClick));
   TextButton("ButtonShopRank", c, {1, 0}, {-60, 130}, {88, 88}, "SHOP", colors::kBuy,
              Bind(ranks, &PageAchievement::ButtonShopClick), &caption);
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(4, 4, 4, 4);  // "МАГАЗИН" at a readable size
   ranks->textShop = caption;
   ranks->textNoteBonus = AddLabel(UIObject("TextNoteBonus", c, {0.5f, 0}, {0, 44}, {440, 40}), "", 20);
   // The sign-in bonus needs a social account: without a sign-in provider it is not offered.
   ranks->textNoteBonus->gameObject()->SetActive(FbController::SignInAvailable());
-  MirrorChildrenInRightToLeft(k);
-  MirrorChildrenInRightToLeft(&own->transform);
-  MirrorInRightToLeft(c, {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer",
-                          "ButtonGoHome", "ButtonPlayAgain", "ButtonShopRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

@@ -41,13 +41,17 @@ TabParts BuildTab(const char* name, zv::Transform* c, std::function<void()> buy)
   TabParts t;
   t.panel = Stretched(name, c);
   zv::Transform* p = &t.panel->transform;
+  // The card and the badge are laid against the 3D view, which does not mirror.
   zv::GameObject* card = UIObject("PanelNote", p, {1, 1}, {-10, -160}, {190, 250}, {1, 1});
+  KeepLeftToRight(card);
   AddPanel(card, colors::kPanel);
   t.title = AddLabel(UIObject("TextTitle", &card->transform, {0.5f, 1}, {0, -22}, {180, 34}), "", 22);
   t.title->color = colors::kCoin;
   zv::GameObject* note = UIObject("TextNote", &card->transform, {0.5f, 1}, {0, -44}, {174, 196}, {0.5f, 1});
   t.note = AddLabel(note, "", 17, zv::TextAlign::Left);
-  t.badge = UIObject("IconSale", p, {0, 1}, {50, -170}, {72, 72})->AddComponent<zv::Image>();
+  zv::GameObject* badge = UIObject("IconSale", p, {0, 1}, {50, -170}, {72, 72});
+  KeepLeftToRight(badge);
+  t.badge = badge->AddComponent<zv::Image>();
   t.badge->color = {1, 1, 1, 0};
   zv::Label* caption = nullptr;
   zv::GameObject* button =
@@ -172,12 +176,15 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   boards.panel->SetActive(false);
 
   // Arrows either side of the buy/select button browse the tab shown.
-  TextButton("ButtonPrev", c, {0.5f, 0}, {-176, 270}, {72, 76}, "<", colors::kSecondary,
-             Bind(hero, &PageConstructHero::ButtonPrevClick), &caption);
-  caption->fontSize = 40;
-  TextButton("ButtonNext", c, {0.5f, 0}, {176, 270}, {72, 76}, ">", colors::kSecondary,
-             Bind(hero, &PageConstructHero::ButtonNextClick), &caption);
-  caption->fontSize = 40;
+  // Right to left they swap sides and point the other way, as the list does.
+  for (bool next : {false, true}) {
+    zv::GameObject* arrow = IconButton(next ? "ButtonNext" : "ButtonPrev", c, {0.5f, 0}, {next ? 176.0f : -176.0f, 270},
+                                       {72, 76}, "play", colors::kSecondary,
+                                       Bind(hero, next ? &PageConstructHero::ButtonNextClick : &PageConstructHero::ButtonPrevClick));
+    zv::Transform* icon = arrow->transform.GetChild(0);
+    icon->gameObject()->GetComponent<zv::Image>()->mirrorInRightToLeft = true;
+    if (!next) icon->SetLocalEulerAngles({0, 0, 180});
+  }
 
   // Leaving: home, play, rankings.
   IconButton("ButtonGoHome", c, {0, 0}, {60, 80}, {88, 88}, "home", colors::kSecondary,
@@ -189,8 +196,9 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   TextButton("ButtonRank", c, {1, 0}, {-60, 80}, {88, 88}, "TOP", colors::kSecondary,
              Bind(hero, &PageConstructHero::ButtonRankClick), &caption);
   caption->fontSize = 24;
+  // The whole face for the caption: "ランキング" stays one readable line.
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(4, 4, 4, 4);
   hero->textTop = caption;
-  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

@@ -23,7 +23,7 @@ constexpr zv::Color kNoteColor = zv::Color::Hex(0xC9D6EE);
 // A closed row shows its icon, title and stock line or level bar; an open one
 // also its details and its buy button.
 constexpr float kClosedRowHeight = 80;
-constexpr float kItemOpenHeight = 170;  // the items' details run to three lines
+constexpr float kItemOpenHeight = 190;  // the items' details run to five lines at the smallest size
 constexpr float kUpgradeOpenHeight = 160;
 
 struct SingleUseRow {
@@ -117,7 +117,7 @@ zv::Transform* Row(const char* name, zv::Transform* list, float openHeight, cons
   open->arrow = arrow;
   down->GetComponent<zv::Button>()->AddListener(Bind(open, &ButtonDownItem::ButtonClick));
   *rowOut = row;
-  return all;  // its children are mirrored once the row is complete
+  return all;
 }
 
 // The orange buy button: the "BUY" caption, a coin and the price label.
@@ -176,7 +176,8 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
   for (const SingleUseRow& r : kSingleUse) {
     zv::GameObject* row = nullptr;
     zv::Transform* all = Row(r.name, items, kItemOpenHeight, r.icon, shop, r.title, r.note, &row);
-    zv::Label* stock = RowText("TextTotal", all, -42, 24, 236, "", 18, true);
+    // Wide enough for the longest note on one line, up to the open/close button.
+    zv::Label* stock = RowText("TextTotal", all, -42, 24, 270, "", 18, true);
     stock->color = colors::kKey;
     BuyItemController* line = row->AddComponent<BuyItemController>();
     line->codeItem = r.code;
@@ -190,7 +191,6 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = stock;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonBuyItem::ButtonClick));
-    MirrorChildrenInRightToLeft(all);
   }
 
   zv::GameObject* upgradePanel = nullptr;
@@ -227,7 +227,6 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
     buy->textNote = note;
     buy->textCoin = shop->textCoin;
     button->GetComponent<zv::Button>()->AddListener(Bind(buy, &ButtonUpgradesItem::ButtonClick));
-    MirrorChildrenInRightToLeft(all);
   }
   shop->panelBuyItem = buyPanel;
   shop->panelUpgrades = upgradePanel;
@@ -244,7 +243,8 @@ void BuildPageShop(PageMainGame& page, zv::Transform* root) {
              Bind(shop, &PageShopItems::ButtonRankClick), &caption);
   shop->textTop = caption;
   caption->fontSize = 22;
-  MirrorInRightToLeft(c, {"ButtonGoHome", "ButtonPlay", "ButtonRank"});
+  // The whole face for the caption: "ランキング" stays one readable line.
+  caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(4, 4, 4, 4);
   // A wide window shows the page in the middle over its background.
   PageInColumn(c);
   container->SetActive(false);

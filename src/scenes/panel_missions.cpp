@@ -70,7 +70,7 @@ void BuildMissionsDialog(PageMainGame& page, zv::Transform* ui) {
   c->iconResult = image("IconResult", 110);
   c->numRequire = AddLabel(UIObject("NumRequire", box, {0.5f, 0}, {-110, 22}, {140, 40}), "", 30);
   c->numResult = AddLabel(UIObject("NumResult", box, {0.5f, 0}, {110, 22}, {140, 40}), "", 30);
-  AddIcon(UIObject("Arrow", box, {0.5f, 0.5f}, {0, 14}, {56, 56}), "play");
+  AddIcon(UIObject("Arrow", box, {0.5f, 0.5f}, {0, 14}, {56, 56}), "play")->mirrorInRightToLeft = true;
   Wire(c, d);
   page.missionsBox = d.root;
 }
@@ -97,6 +97,7 @@ void FillBanners(PageMainGame& page) {
     // A light card, so the dark blue of the letters still to take reads against it.
     if (auto* card = ch->GetComponent<zv::Image>()) card->color = zv::Color::Hex(0xE8F6FF, 0.95f);
     zv::GameObject* content = Stretched("Content", &ch->transform);
+    KeepLeftToRight(content);  // the word is spelt left to right in every language
     zv::GameObject* letter = UIObject("Text", &content->transform, {0.5f, 0.5f}, {0, 0}, {36, 52});
     AddLabel(letter, "", 40, zv::TextAlign::Center, false);
   }

@@ -45,6 +45,28 @@ zv::LayoutGroup* AddVerticalScroll(zv::GameObject* view, const std::string& cont
   layout->paddingTop = layout->paddingBottom = padding;
   layout->paddingLeft = layout->paddingRight = padding;
   scroll->content = rt;
+  // More below: the list's last lines fade into the panel over a small arrow.
+  zv::GameObject* hint = UIObject("MoreBelow", &view->transform, {0.5f, 0}, {0, 0}, {0, 56}, {0.5f, 0});
+  zv::RectTransform* hintRect = hint->GetComponent<zv::RectTransform>();
+  hintRect->anchorMin.x = 0;
+  hintRect->anchorMax.x = 1;
+  constexpr int kBands = 7;
+  for (int i = 0; i < kBands; ++i) {
+    const float h = 56.0f / kBands;
+    zv::GameObject* band = UIObject("Fade", &hint->transform, {0.5f, 0}, {0, h * static_cast<float>(i)}, {0, h + 0.5f},
+                                    {0.5f, 0});
+    band->GetComponent<zv::RectTransform>()->anchorMin.x = 0;
+    band->GetComponent<zv::RectTransform>()->anchorMax.x = 1;
+    zv::Image* shade = band->AddComponent<zv::Image>();
+    shade->color = colors::kPanel;
+    shade->color.a = 0.95f * (1 - static_cast<float>(i) / kBands);
+    shade->raycastTarget = false;
+  }
+  zv::GameObject* arrow = UIObject("Arrow", &hint->transform, {0.5f, 0}, {0, 16}, {30, 30});
+  AddIcon(arrow, "arrow")->raycastTarget = false;
+  arrow->transform.SetLocalEulerAngles({0, 0, 90});  // the icon points left; this points down
+  hint->SetActive(false);
+  scroll->moreHint = hint;
   return layout;
 }
 
@@ -154,17 +176,8 @@ zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::V
   return g;
 }
 
-static void MarkMirrored(zv::Transform* t) {
-  if (zv::RectTransform* rt = t ? t->gameObject()->GetComponent<zv::RectTransform>() : nullptr)
-    rt->mirrorInRightToLeft = true;
-}
-
-void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row) {
-  for (const char* name : row) MarkMirrored(parent->Find(name));
-}
-
-void MirrorChildrenInRightToLeft(zv::Transform* parent) {
-  for (size_t i = 0; i < parent->childCount(); ++i) MarkMirrored(parent->GetChild(i));
+void KeepLeftToRight(zv::GameObject* object) {
+  if (zv::RectTransform* rt = object ? object->GetComponent<zv::RectTransform>() : nullptr) rt->keepLeftToRight = true;
 }
 
 ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {

@@ -56,6 +56,7 @@ void KeepInColumn(zv::GameObject* object);
 void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWidth = {"Background"});
 // A vertical list scrolling inside `view`: a full-width content object anchored at the top,
 // growing to hold the children its layout group (returned) stacks with `spacing` and `padding`.
+// A fade with an arrow at the view's bottom shows while more lies below.
 zv::LayoutGroup* AddVerticalScroll(zv::GameObject* view, const std::string& contentName, float spacing,
                                    float padding = 0);
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite = "panel");
@@ -76,11 +77,9 @@ zv::GameObject* IconButton(const std::string& name, zv::Transform* parent, zv::V
 zv::GameObject* TextButton(const std::string& name, zv::Transform* parent, zv::Vec2 anchor, zv::Vec2 position,
                            zv::Vec2 size, const std::string& caption, zv::Color color,
                            std::function<void()> onClick, zv::Label** captionOut = nullptr);
-// Marks the members of a row (children of `parent` anchored side by side, by
-// name) to be laid right to left when the language reads right to left.
-void MirrorInRightToLeft(zv::Transform* parent, std::initializer_list<const char*> row);
-// The same for every child the object has now.
-void MirrorChildrenInRightToLeft(zv::Transform* parent);
+// Right to left the whole interface mirrors (see zv::ReadingDirection); this
+// object and its children keep their left-to-right placement.
+void KeepLeftToRight(zv::GameObject* object);
 // Gives a text button the two looks of a choice: green when on (or chosen), the
 // grey of a secondary button with dimmer text when off. The button stays pressable.
 ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption);

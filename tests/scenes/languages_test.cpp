@@ -8,7 +8,9 @@
 
 #include "common/flow_fixture.h"
 #include "meta/page_achievement.h"
+#include "meta/page_hero.h"
 #include "meta/page_high_score.h"
+#include "meta/page_shop_items.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/label_text.h"
 #include "platform/ui/ui_event.h"
@@ -23,12 +25,19 @@ constexpr float kPixelsPerUnit = 540.0f / 480.0f;  // the default 540 x 960 wind
 
 enum Lang { EN = 0, RU, FR, DE, ES, PT, SA, JP, KR, CN, VN };
 
-// The pages a player reaches, opened the way their buttons open them.
-enum class Page { Menu, Settings, Languages, Shop, Hero, Pause, SaveMe, Results, Rankings };
-const Page kPages[] = {Page::Menu,  Page::Settings, Page::Languages, Page::Shop,    Page::Hero,
-                       Page::Pause, Page::SaveMe,   Page::Results,   Page::Rankings};
+// The pages and dialogs a player reaches, opened the way their buttons open them.
+enum class Page {
+  Menu, Settings, Languages, Shop, Hero, Pause, SaveMe, Results, Rankings,
+  Upgrades, Boards, Missions, Challenge, FreeKeys, FreeBoards, Rate, TopRun
+};
+const Page kPages[] = {Page::Menu,     Page::Settings, Page::Languages, Page::Shop,      Page::Hero,
+                       Page::Pause,    Page::SaveMe,   Page::Results,   Page::Rankings,  Page::Upgrades,
+                       Page::Boards,   Page::Missions, Page::Challenge, Page::FreeKeys,  Page::FreeBoards,
+                       Page::Rate,     Page::TopRun};
 const char* PageName(Page p) {
-  const char* names[] = {"menu", "settings", "languages", "shop", "hero", "pause", "revive", "results", "rankings"};
+  const char* names[] = {"menu",      "settings",  "languages", "shop",      "hero",     "pause",
+                         "revive",    "results",   "rankings",  "upgrades",  "boards",   "missions",
+                         "challenge", "free keys", "free boards", "rate",    "top run"};
   return names[static_cast<int>(p)];
 }
 
@@ -50,6 +59,22 @@ class LanguagesTest : public zvtest::MainPageTest {
         break;
       case Page::Shop: page->ButtonShopClick(); break;
       case Page::Hero: page->ButtonHeroClick(); break;
+      case Page::Upgrades:
+        page->ButtonShopClick();
+        Run(1.0);
+        page->containShopItem->transform.Find("MainCamera")->gameObject()->GetComponent<PageShopItems>()->ButtonUpgradesClick();
+        break;
+      case Page::Boards:
+        page->ButtonHeroClick();
+        Run(1.0);
+        page->containHeroConstruct->transform.Find("MainCamera")->gameObject()->GetComponent<PageConstructHero>()->ButtonBuySkisClick(false);
+        break;
+      case Page::Missions: page->ButtonMissionsClick(); break;
+      case Page::Challenge: page->ButtonChallengeClick(); break;
+      case Page::FreeKeys: page->ButtonKeyMenuClick(); break;
+      case Page::FreeBoards: page->ButtonSkisMenuClick(); break;
+      case Page::Rate: page->ButtonRateClick(); break;
+      case Page::TopRun: page->ButtonRankingClick(); break;
       case Page::Pause:
         page->ClickPlayGame(false);
         Run(1.8);
@@ -155,7 +180,8 @@ TEST_F(LanguagesTest, TextsThatOverflowedNowFitTheirRectangles) {
       {DE, Page::Rankings, "ButtonTopCountry/Text", "TOP LAND", false},
       {RU, Page::Rankings, "ButtonTopCountry/Text", "ЛУЧШИЕ В СТРАНЕ", false},
       {JP, Page::Rankings, "ButtonShopRank/Text", "ショップ", true},  // one word: not broken between characters
-      {JP, Page::Rankings, "ButtonTopFriend/Text", "フレンドランキング", true},
+      // Nine characters do not fit the tab on one readable line: two lines, broken between kana.
+      {JP, Page::Rankings, "ButtonTopFriend/Text", "フレンドランキング", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(AllLanguages::listLangShort[c.lang]) + " " + PageName(c.page) + " " + c.label);
@@ -174,6 +200,32 @@ TEST_F(LanguagesTest, TextsThatOverflowedNowFitTheirRectangles) {
     }
     TearDown();
   }
+}
+
+// One readable size for the whole interface: no label on any page or dialog,
+// in any language, is drawn smaller than the minimum (a label asked for a
+// smaller size keeps its own), nor spills out of its rectangle to stay that big.
+// The long captions that used to shrink past reading are among them.
+TEST_F(LanguagesTest, NoLabelIsDrawnBelowTheReadableSize) {
+  const int minimum = static_cast<int>(std::lround(zv::kMinReadableFontSize * kPixelsPerUnit));
+  for (int lang = 0; lang < AllLanguages::kLanguageCount; ++lang)
+    for (Page p : kPages) {
+      SCOPED_TRACE(AllLanguages::listLangShort[lang] + " " + PageName(p));
+      SetUp();
+      UseLanguage(lang);
+      Open(p);
+      std::vector<std::string> small, spilt;
+      for (zv::Label* l : ShownLabels()) {
+        if (std::string o = Overflow(*l); !o.empty()) spilt.push_back(o);
+        const int floor = std::min(minimum, static_cast<int>(std::lround(l->fontSize * kPixelsPerUnit)));
+        if (l->builtPixelSize() < floor)
+          small.push_back("\"" + l->text + "\" on " + l->gameObject()->name + " at " +
+                          std::to_string(l->builtPixelSize()) + " px");
+      }
+      EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);
+      EXPECT_TRUE(spilt.empty()) << ::testing::PrintToString(spilt);
+      TearDown();
+    }
 }
 
 // Every label on every page, in every language, fits its rectangle.
@@ -242,6 +294,9 @@ TEST_F(LanguagesTest, PagesInOtherScriptsShowNoEnglish) {
       // settings show the language's short code and the picker each language's own name.
       std::set<std::string> table(AllLanguages::listLanguage.begin(), AllLanguages::listLanguage.end());
       table.insert(AllLanguages::listLangShort[lang]);
+      // The challenge's word is spelt in the letters the track shows, in every language.
+      if (p == Page::Challenge)
+        if (zv::Label* word = LabelAt("ParentContent/TextValue")) table.insert(word->text);
       for (const AllLanguages::RowView& row : AllLanguages::Rows())
         if (row.row) table.insert((*row.row)[lang]);
       std::vector<std::string> english;

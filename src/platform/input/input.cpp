@@ -10,10 +10,11 @@ namespace zv {
 
 namespace {
 
-enum class RawKind { Pointer, Key, Pad };
+enum class RawKind { Pointer, Wheel, Key, Pad };
 struct RawEvent {
   RawKind kind = RawKind::Key;
   PointerEvent pointer;
+  WheelEvent wheel;
   int code = 0;
   bool down = false;
   bool nextFrame = false;  // held back one frame (the release of PressKey)
@@ -26,6 +27,7 @@ struct State {
   std::vector<RawEvent> queue;
   std::vector<RawEvent> deferred;
   std::vector<PointerEvent> frameEvents;
+  std::vector<WheelEvent> frameWheel;
   std::array<bool, kKeys> key{}, keyDown{}, keyUp{};
   std::array<bool, kPads> pad{}, padDown{};
   int primaryId = -1;
@@ -39,6 +41,7 @@ struct State {
     queue.reserve(256);
     deferred.reserve(64);
     frameEvents.reserve(256);
+    frameWheel.reserve(64);
   }
 };
 
@@ -58,6 +61,12 @@ void PushPointer(PointerPhase phase, Vec2 p, int id) {
 
 void Input::PushPointerDown(Vec2 position, int id) { PushPointer(PointerPhase::Down, position, id); }
 void Input::PushPointerMove(Vec2 position, int id) { PushPointer(PointerPhase::Move, position, id); }
+void Input::PushWheel(Vec2 position, Vec2 notches) {
+  RawEvent e;
+  e.kind = RawKind::Wheel;
+  e.wheel = {position, notches};
+  S().queue.push_back(e);
+}
 void Input::PushPointerUp(Vec2 position, int id) { PushPointer(PointerPhase::Up, position, id); }
 
 void Input::PushKey(Key key, bool down) {
@@ -95,12 +104,14 @@ bool Input::GetKeyUp(Key key) { return key < Key::Count && S().keyUp[static_cast
 bool Input::GetPadButton(PadButton b) { return b < PadButton::Count && S().pad[static_cast<int>(b)]; }
 bool Input::GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().padDown[static_cast<int>(b)]; }
 const std::vector<PointerEvent>& Input::pointerEvents() { return S().frameEvents; }
+const std::vector<WheelEvent>& Input::wheelEvents() { return S().frameWheel; }
 bool Input::pointerHeld() { return S().held; }
 Vec2 Input::pointerPosition() { return S().position; }
 
 void Input::Update() {
   State& s = S();
   s.frameEvents.clear();
+  s.frameWheel.clear();
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   s.padDown.fill(false);
@@ -133,6 +144,9 @@ void Input::Update() {
         }
         break;
       }
+      case RawKind::Wheel:
+        s.frameWheel.push_back(e.wheel);
+        break;
       case RawKind::Key:
         if (e.down && !s.key[e.code]) s.keyDown[e.code] = true;
         if (!e.down && s.key[e.code]) s.keyUp[e.code] = true;
@@ -160,6 +174,7 @@ void Input::Clear() {
   s.queue.clear();
   s.deferred.clear();
   s.frameEvents.clear();
+  s.frameWheel.clear();
   s.pendingText.clear();
   s.frameText.clear();
   s.key.fill(false);

@@ -1,5 +1,5 @@
-// Device input as the game sees it: pointer events (mouse and touch) in screen
-// pixels with the origin at the bottom-left and y up, the device back key,
+// Device input as the game sees it: pointer events (mouse and touch) and mouse
+// wheel turns in screen pixels with the origin at the bottom-left and y up, the device back key,
 // keyboard and gamepad state for the game to map, and typed text.
 //
 // Everything arrives through a queue (the window pushes what SDL reports, tests
@@ -19,6 +19,13 @@ enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Shift, Escape, F3, F1
 enum class PadButton { DPadLeft, DPadRight, DPadUp, DPadDown, A, B, Count };
 enum class PointerPhase { Down, Move, Up };
 
+// A turn of the mouse wheel: where the pointer was and how far it turned, in
+// notches (y > 0: away from the player, which shows what lies above).
+struct WheelEvent {
+  Vec2 position;  // screen pixels, origin bottom-left, y up
+  Vec2 notches;
+};
+
 struct PointerEvent {
   int id = 0;  // 0 for the mouse, touch fingers from 1
   PointerPhase phase = PointerPhase::Down;
@@ -31,6 +38,7 @@ class Input {
   static void PushPointerDown(Vec2 position, int id = 0);
   static void PushPointerMove(Vec2 position, int id = 0);
   static void PushPointerUp(Vec2 position, int id = 0);
+  static void PushWheel(Vec2 position, Vec2 notches);
   static void PushKey(Key key, bool down);
   // Down on the next frame, up on the frame after.
   static void PressKey(Key key);
@@ -50,6 +58,8 @@ class Input {
   static bool GetPadButtonDown(PadButton button);
   // Pointer events of this frame, in the order they happened.
   static const std::vector<PointerEvent>& pointerEvents();
+  // Wheel turns of this frame, in order.
+  static const std::vector<WheelEvent>& wheelEvents();
   // The primary pointer (the first one down): held and its last position.
   static bool pointerHeld();
   static Vec2 pointerPosition();

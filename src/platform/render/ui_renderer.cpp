@@ -220,6 +220,7 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
         if (image->sprite && image->sprite->renderTexture)
           for (UIVertex& v : scratch_) v.uv.y = 1.0f - v.uv.y;
         TurnGeometry(frame, scratch_);
+        if (image->mirrorInRightToLeft && frame.mirrored) MirrorGeometry(frame, scratch_);
         Append(scratch_, renderer.TextureFor(image->sprite), *g, scale);
       } else if (auto* label = dynamic_cast<Label*>(g)) {
         DrawLabel(*label, frame, scale);

@@ -75,6 +75,7 @@ bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
   if (!g) return false;
   if (Canvas* c = g->GetComponent<Canvas>()) {
     out.canvas = c;
+    out.mirrored = ReadingDirection::RightToLeft() && !c->keepLeftToRight;
     out.rect = {{0, 0}, c->size()};
     out.offset = {0, 0};
     out.scale = {1, 1};
@@ -86,11 +87,12 @@ bool ComputeUIFrame(const GameObject* g, UIFrame& out) {
   if (!ComputeUIFrame(parent->gameObject(), pf)) return false;
   out.canvas = pf.canvas;
   const RectTransform* rt = g->GetComponent<RectTransform>();
+  out.mirrored = pf.mirrored && !(rt && rt->keepLeftToRight);
   Vec2 pivotPoint = pf.rect.center();
   if (rt) {
     Vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, pivot = rt->pivot, position = rt->anchoredPosition;
     Vec2 extra{g->transform.localPosition.x, g->transform.localPosition.y};
-    if (rt->mirrorInRightToLeft && ReadingDirection::RightToLeft()) {
+    if (out.mirrored) {
       anchorMin.x = 1 - rt->anchorMax.x;
       anchorMax.x = 1 - rt->anchorMin.x;
       pivot.x = 1 - pivot.x;

@@ -39,8 +39,13 @@ struct Rect {
 };
 
 // The UI's reading direction, asked of the game (its current language). Right to
-// left swaps the left and right alignment of labels and mirrors the placement of
-// rectangles marked with mirrorInRightToLeft.
+// left mirrors the whole interface: every rectangle is placed mirrored across its
+// parent's (so rows, corners and close buttons swap sides at every level), labels
+// swap left and right alignment, and images marked as pointing a way are drawn
+// flipped. Content is never flipped otherwise: text, digits and pictures read as
+// they are. A canvas or rectangle with keepLeftToRight (the parts laid against the
+// 3D view, a word spelt out letter by letter) keeps its own and its children's
+// left-to-right placement.
 class ReadingDirection {
  public:
   static bool RightToLeft() { return source_ && source_(); }
@@ -54,6 +59,7 @@ class Canvas : public ComponentT<Canvas> {
  public:
   Vec2 referenceResolution{480, 800};
   int sortingOrder = 0;  // higher canvases draw over and get pointer events first
+  bool keepLeftToRight = false;  // nothing on it mirrors (see ReadingDirection)
 
   // Screen pixels per canvas unit that fit a reference area into a screen; a
   // degenerate size counts as one pixel.
@@ -71,7 +77,10 @@ class Canvas : public ComponentT<Canvas> {
   void OnDisable() override;
   Canvas() = default;
   Canvas(const Canvas& o)
-      : ComponentT<Canvas>(o), referenceResolution(o.referenceResolution), sortingOrder(o.sortingOrder) {}
+      : ComponentT<Canvas>(o),
+        referenceResolution(o.referenceResolution),
+        sortingOrder(o.sortingOrder),
+        keepLeftToRight(o.keepLeftToRight) {}
 
  private:
   int listIndex_ = -1;
@@ -84,9 +93,9 @@ class RectTransform : public ComponentT<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
-  // Right to left: placed mirrored across the parent's rectangle, so the marked
-  // members of a row laid left to right are laid right to left (content is not flipped).
-  bool mirrorInRightToLeft = false;
+  // Right to left, this rectangle and everything under it keep the left-to-right
+  // placement (see ReadingDirection).
+  bool keepLeftToRight = false;
 
   // Anchors at one point of the parent with a fixed size.
   void Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f}) {
@@ -118,6 +127,7 @@ struct UIFrame {
   Vec2 turn{1, 0};  // cosine and sine of the whole turn
   Vec2 turnShift{0, 0};
   Canvas* canvas = nullptr;
+  bool mirrored = false;  // laid out right to left (its own place and its children's)
   Rect world() const;  // rect mapped to canvas units (scale about the pivot applied), before the turn
   bool turned() const { return turn.x != 1 || turn.y != 0; }
   Vec2 Turn(Vec2 aligned) const {

@@ -115,6 +115,11 @@ void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
   for (UIVertex& v : vertices) v.position = frame.Turn(v.position);
 }
 
+void MirrorGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices) {
+  const float axis = frame.Turn(frame.world().center()).x;
+  for (UIVertex& v : vertices) v.position.x = 2 * axis - v.position.x;
+}
+
 void BuildImageGeometry(const Image& img, const Rect& rect, Color c, std::vector<UIVertex>& out) {
   Rect r = rect;
   const Sprite* s = img.sprite;
@@ -171,8 +176,8 @@ TextAlign Label::EffectiveAlignment() const {
 }
 
 int Label::MinPixelSize(float ppu) const {
-  float units = minFontSize > 0 ? static_cast<float>(minFontSize) : std::max(8.0f, 0.4f * static_cast<float>(fontSize));
-  return std::max(1, static_cast<int>(std::lround(std::min(units, static_cast<float>(fontSize)) * ppu)));
+  const int units = std::min(std::max(minFontSize, kMinReadableFontSize), fontSize);
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * ppu)));
 }
 
 TextStyle Label::Style(float ppu, float wrapUnits) const {

@@ -51,6 +51,9 @@ class Image : public ComponentT<Image, Graphic> {
   bool fillClockwise = true;
   float sliceBorder = 0;  // Sliced: sprite pixels kept unstretched at each edge (drawn 1:1 in canvas units)
   bool preserveAspect = false;
+  // A picture that points along the reading direction (an arrow, a bar that
+  // fills the way one reads): drawn flipped where its place is mirrored.
+  bool mirrorInRightToLeft = false;
 };
 
 // Appends the triangles of an image drawn into `rect` (canvas units).
@@ -58,11 +61,19 @@ void BuildImageGeometry(const Image& image, const Rect& rect, Color color, std::
 // Carries geometry built in a frame's aligned rectangle through its turn, so a
 // rotated object and its children draw rotated about their pivots.
 void TurnGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
+// Flips built (and turned) geometry left to right about the frame's centre: an
+// image marked mirrorInRightToLeft in a frame laid right to left.
+void MirrorGeometry(const UIFrame& frame, std::vector<UIVertex>& vertices);
 // The filled part of a rectangle as triangles, for amount 0-1 (clamped).
 void BuildFillGeometry(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise, Color color,
                        std::vector<UIVertex>& out);
 
 enum class VerticalAlign { Top, Middle, Bottom };
+
+// The smallest text the UI draws, in canvas units of the 480 x 800 reference
+// (16 px on a 540-wide phone, 36 px on a 1080-wide one): a label too long for
+// its rectangle wraps onto two lines, and only then shrinks, down to this size.
+constexpr int kMinReadableFontSize = 14;
 
 class Label : public ComponentT<Label, Graphic> {
  public:
@@ -81,10 +92,11 @@ class Label : public ComponentT<Label, Graphic> {
   int outline = 0;  // canvas units
   Color outlineColor = Color::Hex(0x14213D);
   // Text too wide (or, wrapped, too tall) for the rectangle is drawn smaller, down
-  // to minFontSize (0: 40% of fontSize, at least 8). A label whose rectangle holds
-  // one line keeps its text on one line instead of wrapping.
+  // to minFontSize (never below kMinReadableFontSize, nor above fontSize). A label
+  // whose rectangle is one line high keeps its text on one line while it can stay
+  // that readable, and only then wraps onto two lines if the rectangle holds them.
   bool bestFit = true;
-  int minFontSize = 0;
+  int minFontSize = kMinReadableFontSize;
   // Left and right alignment swap when the UI reads right to left.
   bool mirrorAlignment = true;
 

@@ -8,7 +8,9 @@
 namespace zv {
 
 // The style the label is drawn with in a rectangle of rectUnits canvas units:
-// wrapping off for a one-line label, the pixel size lowered until the text fits.
+// wrapping off for a one-line label while one line stays readable (two lines
+// when it would not and the rectangle holds them), the pixel size lowered until
+// the text fits, never below the label's minimum.
 TextStyle FitLabelStyle(const Label& label, Vec2 rectUnits, float pixelsPerUnit);
 // Makes label.image again when needed; true when it did.
 bool BuildLabelImage(Label& label, Vec2 rectUnits, float pixelsPerUnit);

@@ -10,6 +10,14 @@ namespace zv {
 namespace {
 constexpr float kTwoLines = 2.4f;  // two lines of text, in font sizes
 constexpr int kShortWord = 10;     // characters
+// Pixels kept free at the end of wrapped lines: a shaped line may come out a
+// pixel or two wider than the sum of its words measured for wrapping.
+constexpr int kWrapSlack = 3;
+
+bool Fits(const std::string& text, const TextStyle& style, int boxWidth, int boxHeight) {
+  TextExtents size;
+  return TextRenderer::Get().Measure(text, style, size) && size.width <= boxWidth && size.inkHeight() <= boxHeight;
+}
 
 bool IsOneShortWord(const std::string& text) {
   int characters = 0;
@@ -28,15 +36,25 @@ TextStyle FitLabelStyle(const Label& label, Vec2 rectUnits, float ppu) {
   const int boxHeight = static_cast<int>(std::floor(rectUnits.y * ppu + 0.01f));
   TextRenderer& text = TextRenderer::Get();
   // The outline pads the image on every side, so wrapped lines leave room for it.
-  if (style.wrapWidth > 0) style.wrapWidth = std::max(1, boxWidth - 2 * style.outlinePixels);
+  if (style.wrapWidth > 0) style.wrapWidth = std::max(1, boxWidth - 2 * style.outlinePixels - kWrapSlack);
   // A rectangle too short for two lines of the label's size holds one line, and
   // a short caption of one word (in Japanese or Chinese too, which may break
-  // between any two characters) stays whole: the text shrinks rather than wraps.
-  // Judged in canvas units, the same in every script.
+  // between any two characters) stays whole: the text shrinks rather than wraps,
+  // as long as it stays readable. Judged in canvas units, the same in every script.
+  const int minPixels = label.MinPixelSize(ppu);
+  const bool wraps = style.wrapWidth > 0;
   if (label.text.find('\n') == std::string::npos &&
-      (rectUnits.y < kTwoLines * static_cast<float>(label.fontSize) || IsOneShortWord(label.text)))
-    style.wrapWidth = 0;
-  style.pixelSize = text.FitPixelSize(label.text, style, boxWidth, boxHeight, label.MinPixelSize(ppu));
+      (rectUnits.y < kTwoLines * static_cast<float>(label.fontSize) || IsOneShortWord(label.text))) {
+    TextStyle oneLine = style;
+    oneLine.wrapWidth = 0;
+    oneLine.pixelSize = text.FitPixelSize(label.text, oneLine, boxWidth, boxHeight, minPixels);
+    if (!wraps || Fits(label.text, oneLine, boxWidth, boxHeight)) return oneLine;
+    // Too long for one readable line: two lines, at the size they fit.
+    TextStyle twoLines = style;
+    twoLines.pixelSize = text.FitPixelSize(label.text, twoLines, boxWidth, boxHeight, minPixels);
+    return Fits(label.text, twoLines, boxWidth, boxHeight) ? twoLines : oneLine;
+  }
+  style.pixelSize = text.FitPixelSize(label.text, style, boxWidth, boxHeight, minPixels);
   return style;
 }
 

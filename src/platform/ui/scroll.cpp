@@ -8,20 +8,31 @@
 
 namespace zv {
 
-bool ScrollRect::Frames(Rect& view, Rect& contentRect) const {
+bool ScrollRect::Frames(Rect& view, Rect& contentRect, bool* mirrored) const {
   RectTransform* c = content.get();
   UIFrame vf, cf;
   if (!c || !ComputeUIFrame(gameObject(), vf) || !ComputeUIFrame(c->gameObject(), cf)) return false;
   view = vf.world();
   contentRect = cf.world();
+  if (mirrored) *mirrored = cf.mirrored;
   return true;
+}
+
+// A content laid right to left moves the opposite way to its anchored x, and
+// starts at the right.
+float ScrollRect::AnchoredX() const {
+  RectTransform* c = content.get();
+  UIFrame cf;
+  return c && ComputeUIFrame(c->gameObject(), cf) && cf.mirrored ? -1.0f : 1.0f;
 }
 
 Vec2 ScrollRect::OutOfBounds(Vec2 move) const {
   Rect view, cr;
-  if (!Frames(view, cr)) return {};
-  cr.min = cr.min + move;
-  cr.max = cr.max + move;
+  bool mirrored = false;
+  if (!Frames(view, cr, &mirrored)) return {};
+  const float sx = mirrored ? -1.0f : 1.0f;
+  cr.min = cr.min + Vec2{move.x * sx, move.y};
+  cr.max = cr.max + Vec2{move.x * sx, move.y};
   Vec2 off;
   // A content smaller than the view keeps its start (top / left) at the view's.
   auto axis = [](float vmin, float vmax, float cmin, float cmax, bool startAtMax) {
@@ -31,7 +42,7 @@ Vec2 ScrollRect::OutOfBounds(Vec2 move) const {
     if (cmax < vmax) return vmax - cmax;
     return 0.0f;
   };
-  if (horizontal) off.x = axis(view.min.x, view.max.x, cr.min.x, cr.max.x, false);
+  if (horizontal) off.x = sx * axis(view.min.x, view.max.x, cr.min.x, cr.max.x, mirrored);
   if (vertical) off.y = axis(view.min.y, view.max.y, cr.min.y, cr.max.y, true);
   return off;
 }
@@ -56,6 +67,7 @@ void ScrollRect::OnDrag(const PointerData& p) {
   RectTransform* c = content.get();
   if (!c || !dragging_) return;
   Vec2 delta = p.position - pointerStart_;
+  delta.x *= AnchoredX();
   if (!horizontal) delta.x = 0;
   if (!vertical) delta.y = 0;
   Vec2 target = contentStart_ + delta;
@@ -75,7 +87,45 @@ void ScrollRect::OnDrag(const PointerData& p) {
 
 void ScrollRect::OnEndDrag(const PointerData&) { dragging_ = false; }
 
+bool ScrollRect::OnScroll(const PointerData&, Vec2 notches) {
+  RectTransform* c = content.get();
+  if (!c || dragging_) return false;
+  // Turning away shows what lies above: the content moves down. A tilt to the
+  // right shows what lies to the right; a sideways-only list takes the turn too,
+  // away going back towards its start (the left, or the right when mirrored).
+  Vec2 move;
+  if (vertical) move.y = -notches.y * wheelStep;
+  if (horizontal) {
+    const float sx = AnchoredX();
+    float worldX = -notches.x * wheelStep;
+    if (!vertical) worldX += notches.y * wheelStep * sx;
+    move.x = worldX * sx;
+  }
+  if (move.x == 0 && move.y == 0) return false;
+  // Clamped to the ends: the wheel never leaves a list stretched.
+  Vec2 before = OutOfBounds({});
+  Vec2 off = OutOfBounds(move);
+  if (before.x == 0) move.x += off.x;
+  if (before.y == 0) move.y += off.y;
+  c->anchoredPosition = c->anchoredPosition + move;
+  velocity_ = {};
+  return true;
+}
+
+void ScrollRect::ShowMoreHint() {
+  GameObject* hint = moreHint.get();
+  Rect view, cr;
+  bool mirrored = false;
+  if (!hint || !Frames(view, cr, &mirrored)) return;
+  constexpr float kSlack = 2;  // canvas units: a row flush with the edge is all shown
+  bool more = false;
+  if (vertical) more = cr.min.y < view.min.y - kSlack;
+  else if (horizontal) more = mirrored ? cr.min.x < view.min.x - kSlack : cr.max.x > view.max.x + kSlack;
+  if (hint->activeSelf() != more) hint->SetActive(more);
+}
+
 void ScrollRect::LateUpdate() {
+  ShowMoreHint();
   RectTransform* c = content.get();
   if (!c) return;
   float dt = Time::unscaledDeltaTime;
@@ -117,13 +167,15 @@ void ScrollRect::LateUpdate() {
 
 float ScrollRect::normalizedPosition() const {
   Rect view, cr;
-  if (!Frames(view, cr)) return 0;
+  bool mirrored = false;
+  if (!Frames(view, cr, &mirrored)) return 0;
   if (vertical) {
     float range = cr.size().y - view.size().y;
     return range > 0 ? mathf::Clamp01((view.max.y - cr.max.y) / -range) : 0.0f;
   }
   float range = cr.size().x - view.size().x;
-  return range > 0 ? mathf::Clamp01((view.min.x - cr.min.x) / range) : 0.0f;
+  if (range <= 0) return 0.0f;
+  return mathf::Clamp01(mirrored ? (cr.max.x - view.max.x) / range : (view.min.x - cr.min.x) / range);
 }
 
 bool ScrollRect::Reveal(GameObject* child) {
@@ -139,7 +191,7 @@ bool ScrollRect::Reveal(GameObject* child) {
     return 0.0f;
   };
   if (vertical) c->anchoredPosition.y += move(view.min.y, view.max.y, r.min.y, r.max.y);
-  if (horizontal) c->anchoredPosition.x += move(view.min.x, view.max.x, r.min.x, r.max.x);
+  if (horizontal) c->anchoredPosition.x += AnchoredX() * move(view.min.x, view.max.x, r.min.x, r.max.x);
   velocity_ = {};
   return true;
 }
@@ -147,14 +199,16 @@ bool ScrollRect::Reveal(GameObject* child) {
 void ScrollRect::SetNormalizedPosition(float t) {
   RectTransform* c = content.get();
   Rect view, cr;
-  if (!c || !Frames(view, cr)) return;
+  bool mirrored = false;
+  if (!c || !Frames(view, cr, &mirrored)) return;
   t = mathf::Clamp01(t);
   if (vertical) {
     float range = std::max(0.0f, cr.size().y - view.size().y);
     c->anchoredPosition.y += (view.max.y + range * t) - cr.max.y;
   } else {
     float range = std::max(0.0f, cr.size().x - view.size().x);
-    c->anchoredPosition.x += (view.min.x - range * t) - cr.min.x;
+    if (mirrored) c->anchoredPosition.x -= (view.max.x + range * t) - cr.max.x;
+    else c->anchoredPosition.x += (view.min.x - range * t) - cr.min.x;
   }
   velocity_ = {};
 }

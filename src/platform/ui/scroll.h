@@ -2,7 +2,7 @@
 //
 // ScrollRect: its own rectangle is the viewport (children are clipped to it);
 // RectMask clips the same way without scrolling.
-// dragging moves `content`. Elastic lists may be pulled past their ends and
+// dragging moves `content`; a sideways list laid right to left starts at the right. Elastic lists may be pulled past their ends and
 // spring back; released lists keep moving and slow down by decelerationRate
 // (the fraction of speed kept per second). Runs on unscaled time, so lists
 // scroll while the game is paused.
@@ -29,6 +29,10 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   bool inertia = true;
   float decelerationRate = 0.135f;
   bool clip = true;
+  float wheelStep = 60;  // canvas units per wheel notch
+  // Shown while more of the content lies past the view's end (below, or past
+  // the reading end of a sideways list): a fade or an arrow saying there is more.
+  Ref<GameObject> moreHint;
 
   Vec2 velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
@@ -43,12 +47,17 @@ class ScrollRect : public ComponentT<ScrollRect, UIBehaviour> {
   void OnBeginDrag(const PointerData& p) override;
   void OnDrag(const PointerData& p) override;
   void OnEndDrag(const PointerData& p) override;
+  // A wheel notch moves the list by wheelStep, never past its ends.
+  bool OnScroll(const PointerData& p, Vec2 notches) override;
   void LateUpdate() override;
 
  private:
-  // How far the content lies outside the allowed range, in canvas units.
+  // How far the content lies outside the allowed range after moving its
+  // anchored position by extraMove, as a move of its anchored position.
   Vec2 OutOfBounds(Vec2 extraMove) const;
-  bool Frames(Rect& view, Rect& contentRect) const;
+  bool Frames(Rect& view, Rect& contentRect, bool* mirrored = nullptr) const;
+  float AnchoredX() const;
+  void ShowMoreHint();  // -1 when the content is laid right to left
   Vec2 pointerStart_;
   Vec2 contentStart_;
   Vec2 velocity_;

@@ -137,6 +137,22 @@ void HandleMove(PointerState& s, Vec2 screen) {
   drag->OnDrag(d);
 }
 
+void HandleWheel(const WheelEvent& e) {
+  Graphic* hit = UISystem::RaycastTop(e.position);
+  if (!hit) return;
+  UIFrame f;
+  if (!ComputeUIFrame(hit->gameObject(), f)) return;
+  PointerData d;
+  d.canvas = f.canvas;
+  d.screenPosition = e.position;
+  d.position = d.pressPosition = e.position / f.canvas->scaleFactor();
+  for (const Transform* t = &hit->gameObject()->transform; t; t = t->parent())
+    for (auto& c : t->gameObject()->components()) {
+      auto* b = dynamic_cast<UIBehaviour*>(c.get());
+      if (b && b->isActiveAndEnabled() && b->OnScroll(d, e.notches)) return;
+    }
+}
+
 void HandleUp(PointerState& s, Vec2 screen) {
   PointerData d = MakeData(s, screen, s.canvas.get());
   s.lastScreen = screen;
@@ -205,6 +221,7 @@ void UISystem::Process() {
       case PointerPhase::Up: HandleUp(*s, e.position); break;
     }
   }
+  for (const WheelEvent& e : Input::wheelEvents()) HandleWheel(e);
   // Pressed targets hear about it every frame until release.
   for (PointerState& s : r.pointers) {
     if (s.id < 0) continue;

@@ -5,6 +5,8 @@
 //
 // A press that starts a drag on a different behaviour (a button inside a scroll
 // list) hands over to the drag: the button gets its pointer-up and no click.
+// A wheel turn goes the same way, to the first behaviour under the pointer that
+// takes it (a scroll list).
 // The routing runs in Phase::Input, right after the input module.
 #pragma once
 #include <vector>
@@ -39,6 +41,8 @@ class UIBehaviour : public Component {
   virtual void OnBeginDrag(const PointerData&) {}
   virtual void OnDrag(const PointerData&) {}
   virtual void OnEndDrag(const PointerData&) {}
+  // A wheel turn over this object or its children; return true to take it.
+  virtual bool OnScroll(const PointerData&, Vec2 /*notches*/) { return false; }
 };
 
 class UISystem {

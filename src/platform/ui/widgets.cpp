@@ -62,6 +62,7 @@ void Slider::SetFromPointer(const PointerData& p) {
   Rect r = frame.world();
   float x = frame.Unturn(p.position).x;
   float t = r.size().x > 0 ? mathf::Clamp01((x - r.min.x) / r.size().x) : 0.0f;
+  if (frame.mirrored) t = 1 - t;  // the fill grows from the right, as it is drawn
   SetValue(minValue + (maxValue - minValue) * t);
 }
 

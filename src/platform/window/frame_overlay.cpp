@@ -35,7 +35,9 @@ void FrameOverlay::Show(bool on) {
     GameObject* root = engine.CreateGameObject("FrameOverlay");
     engine.DontDestroyOnLoad(root);
     root->layer = Layers::kUI;
-    root->AddComponent<Canvas>()->sortingOrder = 32000;
+    Canvas* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = 32000;
+    canvas->keepLeftToRight = true;  // a developer's readout, the same in every language
     GameObject* panel = engine.CreateGameObject("Panel", &root->transform);
     panel->layer = Layers::kUI;
     panel->AddComponent<RectTransform>()->Place({0, 1}, {6, -6}, {300, 112}, {0, 1});

@@ -252,6 +252,22 @@ bool Window::PollEvents() {
         Input::PushPointerMove({e.motion.x * sx, height_ - e.motion.y * sy}, 0);
         break;
       }
+      // The wheel goes to what lies under the mouse, wherever it is (no button held).
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int ww = 0, wh = 0, mx = 0, my = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &ww, &wh);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        mx = e.wheel.mouseX;
+        my = e.wheel.mouseY;
+#else
+        SDL_GetMouseState(&mx, &my);
+#endif
+        float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.0f, sy = wh > 0 ? static_cast<float>(height_) / wh : 1.0f;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::PushWheel({mx * sx, height_ - my * sy}, {flip * e.wheel.preciseX, flip * e.wheel.preciseY});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {

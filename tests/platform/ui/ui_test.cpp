@@ -410,3 +410,82 @@ TEST_F(UITest, ScrollListDragsSpringsBackAndDecelerates) {
   Tap({240, 500});
   EXPECT_EQ(log.size(), 1u);
 }
+
+namespace {
+bool gRightToLeft = false;
+}
+
+// A sideways list read right to left starts at the right, follows the finger
+// and the wheel the same way as drawn, and springs back to its start; read left
+// to right, the same from the left. The wheel never takes it past its ends.
+TEST_F(UITest, SidewaysListFollowsTheFingerAndTheWheelInEitherReadingDirection) {
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    gRightToLeft = rtl;
+    ReadingDirection::SetSource([] { return gRightToLeft; });
+    GameObject* view = Box(rtl ? "viewR" : "viewL", nullptr, {240, 400}, {200, 60});  // x 140..340
+    view->AddComponent<Image>();
+    ScrollRect* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    GameObject* content = Create("content", &view->transform);
+    RectTransform* crt = content->AddComponent<RectTransform>();
+    crt->Place({0, 0.5f}, {0, 0}, {200, 50}, {0, 0.5f});
+    LayoutGroup* row = content->AddComponent<LayoutGroup>();
+    row->vertical = false;
+    row->stretchChildren = false;
+    row->fitContent = true;
+    std::vector<std::string> log;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 10; ++i)
+      cells.push_back(ButtonAt(("cell" + std::to_string(i)).c_str(), &content->transform, {0, 0}, {50, 50}, log)
+                          ->gameObject()->GetComponent<RectTransform>());
+    scroll->content = crt;
+    Frames(2);
+    auto first = [&] {
+      Rect r;
+      EXPECT_TRUE(cells[0]->WorldRect(r));
+      return r;
+    };
+    const float start = rtl ? 340 - 25 : 140 + 25;
+    EXPECT_NEAR(first().center().x, start, 0.5f) << "the first cell at the reading start";
+    // Dragging towards the end (to the left when reading left to right) moves the cells with the finger.
+    const float towardsEnd = rtl ? 1.0f : -1.0f;
+    Input::PushPointerDown({240, 400});
+    Frames(1);
+    for (int i = 1; i <= 5; ++i) {
+      Input::PushPointerMove({240 + towardsEnd * 20.0f * static_cast<float>(i), 400});
+      Frames(1);
+    }
+    // The first step (past the drag threshold) starts the drag; the four after it move the list.
+    EXPECT_NEAR(first().center().x, start + towardsEnd * 80, 1.0f);
+    Input::PushPointerUp({240 + towardsEnd * 100, 400});
+    Frames(1);
+    scroll->SetNormalizedPosition(0);
+    EXPECT_NEAR(first().center().x, start, 0.5f);
+    // Pulled back past the start, it springs back.
+    Input::PushPointerDown({240, 400});
+    Frames(1);
+    for (int i = 1; i <= 5; ++i) {
+      Input::PushPointerMove({240 - towardsEnd * 20.0f * static_cast<float>(i), 400});
+      Frames(1);
+    }
+    Input::PushPointerUp({240 - towardsEnd * 100, 400});
+    Run(2.0);
+    EXPECT_NEAR(first().center().x, start, 0.5f);
+    // A wheel turn towards the player goes on towards the end; many come to rest at the end.
+    Input::PushWheel({240, 400}, {0, -1});
+    Frames(1);
+    EXPECT_NEAR(first().center().x, start + towardsEnd * scroll->wheelStep, 0.5f);
+    EXPECT_GT(scroll->normalizedPosition(), 0.1f);
+    for (int i = 0; i < 20; ++i) {
+      Input::PushWheel({240, 400}, {0, -1});
+      Frames(1);
+    }
+    EXPECT_NEAR(scroll->normalizedPosition(), 1, 1e-3f);
+    EXPECT_NEAR(first().center().x, start + towardsEnd * 300, 0.5f) << "ten cells of 50 in a view of 200";
+    EXPECT_TRUE(log.empty());
+    view->SetActive(false);
+  }
+  ReadingDirection::SetSource(nullptr);
+}

@@ -1,0 +1,70 @@
+// The longest captions, drawn as a player sees them: each stays at a readable
+// size (wrapping onto a second line, or in a wider button, rather than
+// shrinking), and stays inside its button. Screenshots for the eye.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/ui_probe.h"
+#include "platform/ui/graphic.h"
+#include "state/modules.h"
+
+namespace {
+
+enum Lang { EN = 0, RU = 1, DE = 3, JP = 7 };
+
+class LongLabelsTest : public zvtest::WindowedBootTest {
+ protected:
+  void SetUp() override {
+    WindowedBootTest::SetUp();
+    if (!IsSkipped()) SkipGuide();
+  }
+};
+
+TEST_F(LongLabelsTest, LongCaptionsStayReadableInsideTheirButtons) {
+  struct Case {
+    Lang lang;
+    std::vector<const char*> open;
+    const char* button;
+    const char* text;
+    const char* shot;
+    bool oneLine;  // a word that must not break
+  };
+  const Case cases[] = {
+      {EN, {"ButtonRanking"}, "ButtonTopMultiplayer", "MULTIPLAYER", "long_en_rankings", true},
+      {RU, {"ButtonRanking"}, "ButtonTopMultiplayer", "МУЛЬТИПЛЕЕР", "long_ru_rankings", true},
+      {DE, {"ButtonSetting"}, "ButtonQuitGame", "SPIEL BEENDEN", "long_de_settings", false},
+      {DE, {"ButtonShop"}, "ButtonBuyItem", "GEGENSTÄNDE KAUFEN", "long_de_shop", false},
+      {JP, {}, "ButtonRanking", "ランキング", "long_jp_menu", true},
+      {JP, {"ButtonShop"}, "ButtonRank", "ランキング", "long_jp_shop", true},
+      {JP, {"ButtonHero"}, "ButtonRank", "ランキング", "long_jp_hero", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Relaunch();
+    if (Modules::indexLanguage != c.lang) ChooseLanguage(c.lang);
+    for (const char* press : c.open) {
+      Click(press);
+      Wait(0.6);
+    }
+    zv::GameObject* button = zvtest::FindShown(c.button);
+    ASSERT_NE(button, nullptr);
+    zv::GameObject* text = zvtest::FindShown("Text", button);
+    ASSERT_NE(text, nullptr);
+    zv::Label* label = text->GetComponent<zv::Label>();
+    EXPECT_EQ(label->text, c.text);
+    zvtest::SaveShot(host, c.shot);  // drawn by the renderer, which fits the label
+    const float scale = static_cast<float>(window.width()) / 480.0f;
+    EXPECT_GE(label->builtPixelSize(), static_cast<int>(std::lround(zv::kMinReadableFontSize * scale)));
+    EXPECT_LT(static_cast<float>(label->image.height), 3.3f * static_cast<float>(label->builtPixelSize()))
+        << "two lines at most";
+    if (c.oneLine) {
+      EXPECT_LT(static_cast<float>(label->image.height), 2.0f * static_cast<float>(label->builtPixelSize()))
+          << "one word on one line";
+    }
+    const zv::Rect box = zvtest::ScreenRect(button);
+    EXPECT_LE(static_cast<float>(label->image.width), box.size().x) << "inside its button";
+  }
+}
+
+}  // namespace
