@@ -52,7 +52,9 @@ TEST_P(GuidePanelTest, TheRunnerStaysInSightAtEveryStage) {
   float highest = 0;
   for (const char* swipe : swipes) {
     SCOPED_TRACE(std::string("after swipe ") + swipe);
-    if (*swipe) ASSERT_TRUE(host.Swipe(swipe).empty());
+    if (*swipe) {
+      ASSERT_TRUE(host.Swipe(swipe).empty());
+    }
     // Every frame of the move, the jump's flight included.
     for (int frame = 0; frame < 54; ++frame) {
       host.Frames(1);
