@@ -27,7 +27,7 @@ constexpr const char* kTableSql =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT)";
 // How long a lock held by another program is waited for: at start-up a few
 // seconds, during play less, since a save blocks its frame.
-constexpr int kOpenWaitMs = 5000;
+constexpr int kOpenWaitMs = 3000;
 constexpr int kSaveWaitMs = 1000;
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -272,15 +272,24 @@ KeyValueStore::Found KeyValueStore::OpenFile(int waitMs, std::string& why) {
 }
 
 KeyValueStore::Found KeyValueStore::ReadAsItStands(std::string& why) {
-  // A read-only connection first; where even that needs a write (the WAL index
-  // on a full or read-only disk) or a lock another program holds, the file as it
-  // stands.
+  // Three ways of reading without writing, each for what stops the one before:
+  // a read-only connection; where that needs a write (the WAL's shared index on
+  // a full disk), one in exclusive locking mode, which keeps that index in
+  // memory and still reads the WAL's commits; where another program holds the
+  // lock, the file as it stands (without the WAL, which that program may be
+  // writing).
   Found found = Found::kUnavailable;
-  for (bool immutable : {false, true}) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     CloseFile();
+    const bool immutable = attempt == 2;
     const std::string name = immutable ? ImmutableUri(path_) : path_;
-    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr) !=
-        SQLITE_OK) {
+    const int flags = (attempt == 1 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | (immutable ? SQLITE_OPEN_URI : 0);
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      found = Failure(why);
+      continue;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (attempt == 1 && !Exec(db_, "PRAGMA locking_mode=EXCLUSIVE;")) {
       found = Failure(why);
       continue;
     }
@@ -395,8 +404,10 @@ bool KeyValueStore::Flush() {
   if (dirty_.empty() && !clearAll_) return db_ != nullptr;
   if (!db_) {
     if (!retry_) return false;
+    // Once saving has stopped, a retry does not wait: a lock still held or a
+    // disk still full fails at once, and play goes on.
     std::string why;
-    const Found found = OpenFile(kSaveWaitMs, why);
+    const Found found = OpenFile(0, why);
     if (found != Found::kProfile && found != Found::kNew) {
       CloseFile();
       SaveFailed(why);
@@ -409,6 +420,7 @@ bool KeyValueStore::Flush() {
   if (!Commit()) return false;
   if (!notSaved_.empty()) {
     notSaved_.clear();
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
     std::fprintf(stderr, "zorvane: saving to %s works again; progress is saved\n", path_.c_str());
   }
   if (onCommitted) onCommitted();

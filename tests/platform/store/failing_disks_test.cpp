@@ -217,6 +217,22 @@ TEST(FailingDisks, APlayerKeepsAnIntactProfileAndOnlyDamageIsSetAside) {
   zv::SetLogQuiet(true);
   const Case cases[] = {
       {"full disk at the start", kFill, nullptr, kFree, true, "", "disk I/O error", true},
+      {"full disk after a crash",
+       [](Disk& d) {
+         // The last commit is only in the WAL, whose shared index is gone.
+         if (const pid_t pid = fork(); pid == 0) {
+           sqlite3* db = nullptr;
+           sqlite3_open(d.path.c_str(), &db);
+           sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET svalue = '1000' WHERE key = 'SaveCoin';"
+                        "PRAGMA wal_checkpoint(TRUNCATE); UPDATE prefs SET svalue = '5256' WHERE key = 'SaveCoin';",
+                        nullptr, nullptr, nullptr);
+           _exit(0);  // no close: the commit stays in the WAL
+         } else {
+           waitpid(pid, nullptr, 0);
+         }
+         return fs::remove(d.path + "-shm") && zvtest::FillDisk(d.filler);
+       },
+       nullptr, kFree, true, "", "disk I/O error", true},
       {"disk fills during play", nullptr, kFill, kFree, true, "", "database or disk is full", true},
       {"read-only file system", [](Disk& d) { return zvtest::SetDiskReadOnly(d.root, true); }, nullptr,
        [](Disk& d) { return zvtest::SetDiskReadOnly(d.root, false); }, true, "", "read-only", true},
