@@ -1,8 +1,10 @@
 // Cost of the checked store: enciphering a long mission list, a checked save and
 // load through SQLite (each save is a durable commit), and opening a profile of
 // the game's size (the checks that tell a profile from damage or another
-// program's file run at every start).
+// program's file run at every start). TMPDIR=/dev/shm leaves out the disk's
+// sync, which dominates a save on a busy disk.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,6 +48,25 @@ void BM_CheckedSaveAndLoad(benchmark::State& state) {
   zv::KeyValueStore::Main().Close();
 }
 BENCHMARK(BM_CheckedSaveAndLoad);
+
+// A save while another connection holds the write lock (as another program
+// would): the save cannot reach the file and the game plays on. The first
+// refused save, which waits for the lock, happens before the timing.
+void BM_SaveWhileRefused(benchmark::State& state) {
+  BenchFolder folder;
+  zv::KeyValueStore::Main().Open(folder.File());
+  SaveLoadData::khoaBiMat = "0f3a9";
+  SaveLoadData::SaveData("SaveDataMissions", kMissionList, true);
+  sqlite3* other = nullptr;
+  sqlite3_open(folder.File().c_str(), &other);
+  sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE prefs SET svalue = svalue WHERE key = 'none';", nullptr, nullptr, nullptr);
+  SaveLoadData::SaveData("SaveDataMissions", kMissionList, true);
+  for (auto _ : state) SaveLoadData::SaveData("SaveDataMissions", kMissionList, true);
+  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  zv::KeyValueStore::Main().Close();
+}
+BENCHMARK(BM_SaveWhileRefused)->Iterations(20);
 
 void BM_OpenProfile(benchmark::State& state) {
   BenchFolder folder;
