@@ -59,14 +59,15 @@ inline bool FillDisk(const std::string& filler) {
   const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const std::vector<char> block(4096, 'x');
+  bool full = false;
   for (size_t size = block.size(); size > 0;) {
-    if (::write(fd, block.data(), size) < 0) {
-      if (errno != ENOSPC) break;
-      size /= 2;  // what is left is smaller than the block: down to single bytes
-    }
+    if (::write(fd, block.data(), size) >= 0) continue;
+    if (errno != ENOSPC) break;
+    full = size == 1;
+    size /= 2;  // what is left is smaller than this: down to single bytes
   }
   ::close(fd);
-  return errno == ENOSPC;
+  return full;
 }
 
 // Runs `body` in a child on a small disk mounted at `folder`. Returns the body's
