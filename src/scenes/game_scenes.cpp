@@ -13,6 +13,7 @@
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/pursuer_model.h"
 #include "runflow/ads_link.h"
+#include "runflow/not_saved_notice.h"
 #include "platform/anim/animator.h"
 #include "platform/render/camera.h"
 #include "runflow/message_save_me.h"
@@ -191,6 +192,7 @@ void BuildMainScene(zv::Scene& scene) {
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;
+  main->AddComponent<NotSavedNotice>();  // the same notice says when saving stops working
   zv::GameObject* adCanvas = scene.CreateGameObject("HouseAds");
   adCanvas->AddComponent<zv::Canvas>()->sortingOrder = 50;  // over every page and dialog
   BuildHouseAdPages(&adCanvas->transform);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/store/private_files.h"
@@ -17,38 +18,55 @@ namespace zv {
 
 namespace fs = std::filesystem;
 
-KeyValueStore::~KeyValueStore() { Close(); }
+namespace {
 
-KeyValueStore& KeyValueStore::Main() {
-  static KeyValueStore store;
-  return store;
-}
+// Marks the file as this program's (the SQLite header's application id).
+constexpr int kApplicationId = 0x5A765066;
+// The one table, as SQLite keeps its text (a profile from before the id has exactly it).
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT)";
+// How long a lock held by another program is waited for: at start-up a few
+// seconds, during play less, since a save blocks its frame.
+constexpr int kOpenWaitMs = 3000;
+constexpr int kSaveWaitMs = 1000;
 
-void KeyValueStore::Close() {
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
-  readOnly_ = false;
-  values_.clear();
-  dirty_.clear();
-  clearAll_ = false;
-}
-
-static bool Exec(sqlite3* db, const char* sql) {
+bool Exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   if (err) sqlite3_free(err);
   return rc == SQLITE_OK;
 }
 
+// Runs a query, calling `row` for each result; false on an error, which the
+// connection then reports.
+bool Query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+  sqlite3_finalize(st);  // keeps the step's error on the connection
+  return rc == SQLITE_DONE;
+}
+
 // A text column as bytes (embedded zeros kept); nullopt for SQL NULL.
-static std::optional<std::string> ColumnText(sqlite3_stmt* st, int column) {
+std::optional<std::string> ColumnText(sqlite3_stmt* st, int column) {
   const unsigned char* text = sqlite3_column_text(st, column);
   if (!text) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)));
 }
 
-// "file:" URI of a path, for opening a store whose folder cannot be written.
-static std::string ImmutableUri(const std::string& path) {
+// The first finding of an integrity check, as one short printable line.
+std::string FirstFinding(std::string text) {
+  const std::string heading = "*** in database main ***\n";
+  if (text.rfind(heading, 0) == 0) text.erase(0, heading.size());
+  text = text.substr(0, text.find('\n')).substr(0, 160);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+// "file:" URI of a path, for reading a store as it stands.
+std::string ImmutableUri(const std::string& path) {
   std::string uri = "file:";
   static const char* hex = "0123456789ABCDEF";
   for (unsigned char c : path) {
@@ -63,11 +81,40 @@ static std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+}  // namespace
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore& KeyValueStore::Main() {
+  static KeyValueStore store;
+  return store;
+}
+
+void KeyValueStore::CloseFile() {
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void KeyValueStore::Close() {
+  CloseFile();
+  retry_ = false;
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = false;
+}
+
+bool KeyValueStore::TakeNotSavedNotice() {
+  const bool pending = noticePending_;
+  noticePending_ = false;
+  return pending;
+}
+
 bool KeyValueStore::Open(const std::string& path) {
   Close();
   path_ = path;
   movedAside_.clear();
   notSaved_.clear();
+  noticePending_ = false;
   std::string folder = fs::path(path).parent_path().string();
   std::string why;
   if (!MakePrivateFolder(folder, why)) {
@@ -75,59 +122,131 @@ bool KeyValueStore::Open(const std::string& path) {
     return false;
   }
   if (folder.empty()) folder = ".";
-  // An intact profile that cannot be written is played read-only, never called damaged.
   std::string cannotWrite = WhyNotWritable(path);
   if (cannotWrite.empty()) cannotWrite = WhyNotWritable(folder);
-  if (!cannotWrite.empty()) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-      NotSaved("there is no saved data at " + path + " and it cannot be created", cannotWrite);
-      return false;
-    }
-    if (OpenReadOnly(path) && LoadAll()) {
-      readOnly_ = true;
-      NotSaved("the saved data at " + path + " cannot be written; it is loaded as it is", cannotWrite);
-      return true;
-    }
-    const std::string error = LastError();
-    Close();
-    NotSaved("the saved data at " + path + " cannot be read (" + error + ") and cannot be moved aside; a fresh profile is used",
-             cannotWrite);
-    return false;
+  Found found = Found::kUnavailable;
+  if (cannotWrite.empty()) {
+    found = OpenFile(kOpenWaitMs, why);
+    if (found == Found::kProfile && !LoadAll()) found = Failure(why);
+  } else {
+    why = cannotWrite;
   }
-  if (OpenFile(path) && LoadAll()) {
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-      readOnly_ = true;
-      NotSaved("the saved data at " + path + " cannot be written; it is loaded as it is", "SQLite opened it read-only");
-    }
+  if (found == Found::kProfile || found == Found::kNew) {
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
+    retry_ = true;
     return true;
   }
-  if (!MoveAside(LastError())) return false;
-  if (OpenFile(path) && LoadAll()) return true;
-  const std::string error = LastError();
-  Close();
-  NotSaved("the saved data at " + path + " cannot be created", error);
+  CloseFile();
+  std::error_code ec;
+  if (found == Found::kUnavailable && !fs::exists(path_, ec)) {
+    retry_ = true;  // nothing there to lose: a later save may make it
+    NotSaved("there is no saved data at " + path_ + " and it cannot be made now", why);
+    return false;
+  }
+  if (found == Found::kUnavailable) {
+    // Not damage: the profile is read as it stands and each save tries again.
+    std::string readWhy;
+    const Found read = ReadAsItStands(readWhy);
+    if (read == Found::kProfile || read == Found::kNew) {
+      retry_ = true;
+      NotSaved("the saved data at " + path_ + " cannot be written now", why, "it is loaded as it is and played from memory");
+      return true;
+    }
+    values_.clear();
+    NotSaved("the saved data at " + path_ + " cannot be written now", why,
+             "nor read (" + readWhy + "): it is left as it is and a fresh profile is played from memory");
+    return false;
+  }
+  if (!MoveAside(found, why)) return false;
+  retry_ = true;  // the place is free: a later save may make the fresh profile there
+  found = OpenFile(kOpenWaitMs, why);
+  if (found == Found::kNew) {
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
+    return true;
+  }
+  CloseFile();
+  NotSaved("a fresh profile cannot be made at " + path_ + " now", why);
   return false;
 }
 
-void KeyValueStore::NotSaved(const std::string& message, const std::string& why) {
-  notSaved_ = why;
-  std::fprintf(stderr, "zorvane: %s (%s); progress will not be saved\n", message.c_str(), why.c_str());
+void KeyValueStore::NotSaved(const std::string& what, const std::string& why, const std::string& then) {
+  notSaved_ = why.empty() ? "no reason was given" : why;
+  noticePending_ = true;
+  std::fprintf(stderr, "zorvane: %s (%s)%s%s; progress will not be saved %s\n", what.c_str(), notSaved_.c_str(),
+               then.empty() ? "" : "; ", then.c_str(),
+               retry_ ? "until a save reaches the file again (each save tries)" : "this run");
 }
 
-std::string KeyValueStore::LastError() const {
-  return db_ ? sqlite3_errmsg(db_) : "it could not be opened";
-}
-
-bool KeyValueStore::OpenFile(const std::string& path) {
-  // Made here first so that SQLite (and its -wal and -shm files) keep this mode.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
+KeyValueStore::Found KeyValueStore::Failure(std::string& why) const {
+  const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+  why = db_ ? sqlite3_errmsg(db_) : "it could not be opened";
+  if (code == SQLITE_NOTADB) {
+    why = "the file is not a database";
+    return Found::kDamaged;
   }
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db_, 2000);
+  if (code == SQLITE_CORRUPT) return Found::kDamaged;
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) why = "another program holds its lock: " + why;
+  return Found::kUnavailable;
+}
+
+KeyValueStore::Found KeyValueStore::Examine(std::string& why, bool& legacy) {
+  legacy = false;
+  int applicationId = 0;
+  if (!Query(db_, "PRAGMA application_id;", [&](sqlite3_stmt* st) { applicationId = sqlite3_column_int(st, 0); }))
+    return Failure(why);
+  int objects = 0;
+  bool table = false, index = false;
+  const bool listed = Query(db_, "SELECT type, name, sql FROM sqlite_master;", [&](sqlite3_stmt* st) {
+    ++objects;
+    const std::string type = ColumnText(st, 0).value_or(""), name = ColumnText(st, 1).value_or("");
+    const std::optional<std::string> sql = ColumnText(st, 2);
+    if (type == "table" && name == "prefs" && sql == std::optional<std::string>(kTableSql)) table = true;
+    if (type == "index" && name == "sqlite_autoindex_prefs_1" && !sql) index = true;
+  });
+  if (!listed) return Failure(why);
+  const bool ours = applicationId == kApplicationId;
+  if (objects == 0 && (ours || applicationId == 0)) return Found::kNew;
+  // Without the id, only the exact table of an older profile is taken as ours.
+  legacy = applicationId == 0 && table && index && objects == 2;
+  if (!(ours && table) && !legacy) {
+    why = "another program's database: application id " + std::to_string(applicationId) + ", " +
+          std::to_string(objects) + " object(s) in its schema";
+    return Found::kForeign;
+  }
+  std::string first;
+  if (!Query(db_, "PRAGMA integrity_check(1);", [&](sqlite3_stmt* st) {
+        if (first.empty()) first = ColumnText(st, 0).value_or("");
+      }))
+    return Failure(why);
+  if (first != "ok") {
+    why = "the integrity check found: " + FirstFinding(first);
+    return Found::kDamaged;
+  }
+  return Found::kProfile;
+}
+
+KeyValueStore::Found KeyValueStore::OpenFile(int waitMs, std::string& why) {
+  CloseFile();
+  // Made here first so that SQLite (and its -wal and -shm files) keep this mode.
+  if (int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Failure(why);
+    CloseFile();
+    return Found::kUnavailable;
+  }
+  // Until the file is known to be ours, closing must not write into it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db_, waitMs);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    why = WhyNotWritable(path_);
+    if (why.empty()) why = "SQLite can open it only for reading";
+    return Found::kUnavailable;
+  }
+  bool legacy = false;
+  const Found found = Examine(why, legacy);
+  if (found != Found::kProfile && found != Found::kNew) return found;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path_ + suffix).c_str(), 0600);
 #ifdef __EMSCRIPTEN__
   // The browser copies every changed file whole to IndexedDB after each commit:
   // a rollback journal (gone at the commit's end) leaves only the small store to
@@ -138,27 +257,52 @@ bool KeyValueStore::OpenFile(const std::string& path) {
 #else
   const char* journal = "PRAGMA journal_mode=WAL;";
 #endif
-  return Exec(db_, journal) && Exec(db_, "PRAGMA synchronous=FULL;") &&
-         Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT);");
+  bool ok = Exec(db_, journal) && Exec(db_, "PRAGMA synchronous=FULL;");
+  if (ok && (found == Found::kNew || legacy)) {
+    // A new profile gets its table and id, an older one its id, in one commit.
+    const std::string stamp = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+                              "ivalue INTEGER, svalue TEXT); PRAGMA application_id=" +
+                              std::to_string(kApplicationId) + "; COMMIT;";
+    ok = Exec(db_, stamp.c_str());
+  }
+  if (ok) return found;
+  Failure(why);
+  Exec(db_, "ROLLBACK;");
+  return Found::kUnavailable;
 }
 
-bool KeyValueStore::OpenReadOnly(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      Exec(db_, "SELECT count(*) FROM sqlite_master;"))
-    return true;
-  // A WAL store in a folder that cannot be written cannot make its -shm file;
-  // read the file as it stands instead.
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
-  return sqlite3_open_v2(ImmutableUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+KeyValueStore::Found KeyValueStore::ReadAsItStands(std::string& why) {
+  // Three ways of reading without writing, each for what stops the one before:
+  // a read-only connection; where that needs a write (the WAL's shared index on
+  // a full disk), one in exclusive locking mode, which keeps that index in
+  // memory and still reads the WAL's commits; where another program holds the
+  // lock, the file as it stands (without the WAL, which that program may be
+  // writing).
+  Found found = Found::kUnavailable;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    CloseFile();
+    const bool immutable = attempt == 2;
+    const std::string name = immutable ? ImmutableUri(path_) : path_;
+    const int flags = (attempt == 1 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | (immutable ? SQLITE_OPEN_URI : 0);
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      found = Failure(why);
+      continue;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (attempt == 1 && !Exec(db_, "PRAGMA locking_mode=EXCLUSIVE;")) {
+      found = Failure(why);
+      continue;
+    }
+    bool legacy = false;
+    found = Examine(why, legacy);
+    if (found == Found::kProfile && !LoadAll()) found = Failure(why);
+    if (found != Found::kUnavailable) break;
+  }
+  CloseFile();
+  return found;
 }
 
 bool KeyValueStore::LoadAll() {
-  sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW && ColumnText(check, 0) == std::optional<std::string>("ok");
-  sqlite3_finalize(check);
-  if (!ok) return false;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs;", -1, &st, nullptr) != SQLITE_OK) return false;
   values_.clear();
@@ -179,18 +323,20 @@ bool KeyValueStore::LoadAll() {
   sqlite3_finalize(st);
   if (skipped > 0)
     LogWarning("the saved data at " + path_ + " has " + std::to_string(skipped) + " row(s) without a key; they were skipped");
+  if (rc != SQLITE_DONE) values_.clear();
   return rc == SQLITE_DONE;
 }
 
-bool KeyValueStore::MoveAside(const std::string& why) {
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
+bool KeyValueStore::MoveAside(Found found, const std::string& why) {
+  CloseFile();
   values_.clear();
+  const bool foreign = found == Found::kForeign;
   std::error_code ec;
   if (!fs::exists(path_, ec)) return true;
-  const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
-  std::string aside = path_ + ".damaged-" + stamp;
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
+  const std::string stamp = std::string(foreign ? ".foreign-" : ".damaged-") +
+                            std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string aside = path_ + stamp;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + stamp + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   // A journal left beside a fresh file would be replayed into it: it moves too,
   // and when it cannot, nothing is written this run.
@@ -198,14 +344,15 @@ bool KeyValueStore::MoveAside(const std::string& why) {
     std::error_code absent;
     if (!ec && fs::exists(path_ + suffix, absent)) fs::rename(path_ + suffix, aside + suffix, ec);
   }
+  const std::string what = foreign ? "is not this program's saved data" : "is damaged";
   if (ec) {
-    NotSaved("the saved data at " + path_ + " is damaged (" + why + ") and could not be moved aside; a fresh profile is used",
-             ec.message());
+    NotSaved("the file at " + path_ + " " + what + " (" + why + ") and could not be moved aside", ec.message(),
+             "a fresh profile is played from memory");
     return false;
   }
   movedAside_ = aside;
-  std::fprintf(stderr, "zorvane: the saved data at %s was damaged (%s); it was kept as %s and a fresh profile is used\n",
-               path_.c_str(), why.c_str(), aside.c_str());
+  std::fprintf(stderr, "zorvane: the file at %s %s (%s); it was kept%s as %s and a fresh profile is used\n",
+               path_.c_str(), what.c_str(), why.c_str(), foreign ? ", unchanged," : "", aside.c_str());
   return true;
 }
 
@@ -254,14 +401,43 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Flush() {
-  if (!db_ || readOnly_) return false;
-  if (dirty_.empty() && !clearAll_) return true;
-  if (!Exec(db_, "BEGIN IMMEDIATE;")) {
-    LogWarning("saving to " + path_ + " failed: " + sqlite3_errmsg(db_));
-    return false;
+  if (dirty_.empty() && !clearAll_) return db_ != nullptr;
+  if (!db_) {
+    if (!retry_) return false;
+    // Once saving has stopped, a retry does not wait: a lock still held or a
+    // disk still full fails at once, and play goes on.
+    std::string why;
+    const Found found = OpenFile(0, why);
+    if (found != Found::kProfile && found != Found::kNew) {
+      CloseFile();
+      SaveFailed(why);
+      return false;
+    }
+    // A file made anew (the old one gone) gets the whole profile, not only the changes.
+    if (found == Found::kNew)
+      for (const auto& [key, value] : values_) dirty_[key] = value;
   }
-  bool ok = true;
-  if (clearAll_) ok = Exec(db_, "DELETE FROM prefs;");
+  if (!Commit()) return false;
+  if (!notSaved_.empty()) {
+    notSaved_.clear();
+    sqlite3_busy_timeout(db_, kSaveWaitMs);
+    std::fprintf(stderr, "zorvane: saving to %s works again; progress is saved\n", path_.c_str());
+  }
+  if (onCommitted) onCommitted();
+  return true;
+}
+
+void KeyValueStore::SaveFailed(const std::string& why) {
+  if (!notSaved_.empty()) {
+    notSaved_ = why;  // said once, when saving stopped working
+    return;
+  }
+  NotSaved("saving to " + path_ + " failed", why);
+}
+
+bool KeyValueStore::Commit() {
+  bool ok = Exec(db_, "BEGIN IMMEDIATE;");
+  if (ok && clearAll_) ok = Exec(db_, "DELETE FROM prefs;");
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
   ok = ok && sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, svalue) VALUES (?, ?, ?, ?);", -1, &put, nullptr) == SQLITE_OK;
@@ -282,18 +458,22 @@ bool KeyValueStore::Flush() {
       sqlite3_reset(del);
     }
   }
+  // The reason is read before finalizing and the rollback replace it.
+  std::string why;
+  if (!ok) Failure(why);
   sqlite3_finalize(put);
   sqlite3_finalize(del);
   if (ok && Exec(db_, "COMMIT;")) {
     dirty_.clear();
     clearAll_ = false;
-    if (onCommitted) onCommitted();
     return true;
   }
-  // The reason is read before the rollback replaces it.
-  const std::string error = sqlite3_errmsg(db_);
+  if (ok) Failure(why);
   Exec(db_, "ROLLBACK;");
-  LogWarning("saving to " + path_ + " failed: " + error);
+  // The changes stay in memory; the next save opens the file afresh (a
+  // connection that met a full disk or an I/O error starts clean).
+  CloseFile();
+  SaveFailed(why);
   return false;
 }
 

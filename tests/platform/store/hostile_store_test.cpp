@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,71 @@ TEST_F(HostileStoreTest, DamagedOrMissingBehindALockedFolderPlaysInMemoryWithout
       return f;
     });
     EXPECT_EQ(failures, "");
+  }
+}
+
+int ApplicationId(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int id = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "PRAGMA application_id;", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    id = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return id;
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(HostileStoreTest, AnOlderProfileIsStampedAndAnythingElseIsNotOurs) {
+  // Profiles saved before the application id was set have exactly the one
+  // table; a file that merely resembles one belongs to someone else.
+  const std::string table =
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, svalue TEXT);"
+      "INSERT INTO prefs VALUES ('SaveCoin', 0, 0, '1250');";
+  struct Case {
+    const char* name;
+    std::string sql;
+    bool ours;
+  } cases[] = {
+      {"an older profile", "PRAGMA journal_mode=WAL;" + table, true},
+      {"the table and one more", table + "CREATE TABLE visits (url TEXT);", false},
+      {"a table of that name, other columns", "CREATE TABLE prefs (key TEXT, value BLOB); INSERT INTO prefs VALUES ('SaveCoin', '1250');", false},
+      {"another program's id on the same table", "PRAGMA application_id=1234;" + table, false},
+      {"another program's id, nothing in it yet", "PRAGMA application_id=1234;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Sql(path_, c.sql);
+    const std::string before = Bytes(path_);
+    testing::internal::CaptureStderr();
+    KeyValueStore s;
+    s.Open(path_);
+    const std::string said = testing::internal::GetCapturedStderr();
+    s.SetString("SaveKey", "2");
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.GetString("SaveCoin"), c.ours ? "1250" : "");
+    if (c.ours) {
+      EXPECT_TRUE(s.movedAsidePath().empty());
+      EXPECT_EQ(said, "");
+    } else {
+      ASSERT_NE(s.movedAsidePath().find(".foreign-"), std::string::npos) << said;
+      EXPECT_EQ(Bytes(s.movedAsidePath()), before) << "the other program's file was written";
+      EXPECT_NE(said.find("is not this program's saved data"), std::string::npos) << said;
+      EXPECT_NE(said.find(s.movedAsidePath()), std::string::npos) << said;
+    }
+    s.Close();
+    EXPECT_NE(ApplicationId(path_), 0) << "the profile in use carries the id";
+    KeyValueStore again;
+    again.Open(path_);
+    EXPECT_TRUE(again.movedAsidePath().empty());
+    EXPECT_EQ(again.GetString("SaveKey"), "2");
   }
 }
 
