@@ -77,6 +77,9 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   void ChangeAllLanguage();
 
  private:
+  // Puts the large model of catalogue entry `index` on the stand in place of the
+  // one there; nullptr (and an empty stand) when there is no such entry.
+  zv::GameObject* ShowHeroModel(int index);
   void Step(bool hero);
   void Browse(int step);
 };

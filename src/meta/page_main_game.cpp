@@ -116,8 +116,7 @@ void PageMainGame::ResetGame() {
                                 &containOpenBox})
     if (*page) (*page)->SetActive(false);
   runparts::MissionsStartShowMessage(false);
-  ui::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
-  ui::SetText(textTotalKeys, std::to_string(Modules::totalKey));
+  ShowMenuCounters();
   ModulesRun::ResetGame();
   runparts::TrackResetTerrain();
   runparts::CameraCallStart();
@@ -333,6 +332,14 @@ void PageMainGame::EffectAddSkisKeys() {
     Invoke("UpdateNewTotalKey", 0.3f);
     oldValueKeys = Modules::totalKey;
   }
+}
+
+void PageMainGame::ShowMenuCounters() {
+  ui::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
+  ui::SetText(textTotalKeys, std::to_string(Modules::totalKey));
+  // What the labels now show, so the next catch-up floats only what is new.
+  oldValueSkis = Modules::totalSkis;
+  oldValueKeys = Modules::totalKey;
 }
 
 void PageMainGame::UpdateNewTotalSkis() { ui::SetText(textSkis, std::to_string(Modules::totalSkis)); }

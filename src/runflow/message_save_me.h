@@ -14,6 +14,9 @@ class MessageSaveMe : public zv::ComponentT<MessageSaveMe> {
   int totalTime = 0;
   int tunTime = 0;
   ui::LabelRef textSaveMe, textButUpVideo;
+  // The keys owned (an icon and totalTextKey) stand after the title, on its line.
+  zv::Ref<zv::GameObject> panelTotalKey;
+  float titleRowWidth = 348;  // the room the title and the keys share
 
   MessageSaveMe();
   void FixedUpdate() override;
@@ -23,7 +26,9 @@ class MessageSaveMe : public zv::ComponentT<MessageSaveMe> {
   void CallReward(bool rewarded);
   void PanelOutsideClick();
   void ChangeAllLanguage();
-
+  // Sizes and places the title and the keys owned from their measured widths: side
+  // by side and centred, the title shrinking only when both do not fit.
+  void LayOutTitleRow();
 
  public:
   // The revive 0.2 s after a completed video, while the prompt is still open.
