@@ -153,6 +153,16 @@ void PageConstructHero::CallStart() {
   ButtonBuyHeroClick(false);
 }
 
+void PageConstructHero::ShowItem(bool board, const std::string& code) {
+  if (board) {
+    codeSkisChoose = code;
+    ButtonBuySkisClick(false);
+  } else {
+    codeHeroChoose = code;
+    ButtonBuyHeroClick(false);
+  }
+}
+
 void PageConstructHero::Update() {
   // The back key acts as home.
   if (TakeBackKey()) {

@@ -50,6 +50,9 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   void OnDisable() override;
 
   void CallStart();
+  // Opens the tab of a character (board false) or a board, looking at `code` (an
+  // advertised item).
+  void ShowItem(bool board, const std::string& code);
   void ButtonBuyHeroClick(bool playAudio);
   void ButtonBuySkisClick(bool playAudio);
   void ButtonHeroClick(const std::string& codeHero);

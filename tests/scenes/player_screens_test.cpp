@@ -260,4 +260,45 @@ TEST_F(PlayerScreens, TheBoardTabShowsTheChosenCharacterNotTheOneLookedAt) {
   EXPECT_EQ(onStand(), lookedAt);
 }
 
+TEST_F(PlayerScreens, TheHouseAdBannerIsMarkedAsAnAdAndOpensThePageOfWhatItShows) {
+  zv::GameObject* banner = HouseAdPages::Get().banner.get();
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return banner->activeInHierarchy(); }, 10)) << "the banner shows on the menu";
+  auto* mark = HouseAdPages::Get().bannerMark.get();
+  auto* name = HouseAdPages::Get().bannerName.get();
+  ASSERT_TRUE(mark && name);
+  for (int language = 0; language < static_cast<int>(AllLanguages::listLangShort.size()); ++language) {
+    const std::string& code = AllLanguages::listLangShort[static_cast<std::size_t>(language)];
+    SCOPED_TRACE(code);
+    Modules::indexLanguage = language;
+    page->ChangeAllLanguage();
+    host.Frames(3);
+    EXPECT_EQ(mark->text, AllLanguages::adsSponsored[static_cast<std::size_t>(language)]);
+    const zv::Rect box = OnScreen(banner), tag = OnScreen(Find(banner, "TagAd"));
+    const zv::Rect markText = TextOnScreen(mark), nameText = TextOnScreen(name);
+    for (const zv::Rect& r : {tag, markText, nameText})
+      EXPECT_TRUE(r.min.x >= box.min.x - 0.5f && r.max.x <= box.max.x + 0.5f && r.min.y >= box.min.y - 0.5f &&
+                  r.max.y <= box.max.y + 0.5f)
+          << "inside the banner";
+    EXPECT_TRUE(markText.min.x >= tag.min.x - 0.5f && markText.max.x <= tag.max.x + 0.5f) << "the mark fits its tag";
+    EXPECT_FALSE(Overlap(tag, nameText)) << "the tag and the name keep apart";
+    if (code == "EN" || code == "RU" || code == "SA") Shot("menu_house_ad_banner_" + code);
+  }
+  Modules::indexLanguage = 0;
+  page->ChangeAllLanguage();
+  host.Frames(3);
+  bool board = false;
+  std::string advertised;
+  ASSERT_TRUE(HouseAdNetwork::Instance->BannerItem(board, advertised));
+  TapAt(OnScreen(banner).center());
+  ASSERT_TRUE(page->containHeroConstruct->activeSelf()) << "a tap on the banner opens the character page";
+  zv::Transform* cam = page->containHeroConstruct->transform.Find("MainCamera");
+  auto* heroes = cam ? cam->gameObject()->GetComponent<PageConstructHero>() : nullptr;
+  ASSERT_NE(heroes, nullptr);
+  Wait(0.5);
+  EXPECT_EQ(board ? heroes->codeSkisChoose : heroes->codeHeroChoose, advertised);
+  EXPECT_EQ((board ? heroes->panelBuySkis : heroes->panelBuyHero)->activeSelf(), true) << "on the item's tab";
+  Shot("hero_page_from_banner");
+}
+
 }  // namespace
