@@ -149,7 +149,7 @@ void PageConstructHero::CallStart() {
   ui::SetText(textCoin, std::to_string(Modules::totalCoin));
   codeHeroChoose = Modules::codeHeroUse;
   codeSkisChoose = Modules::codeSkisUse;
-  if (textHighScore) textHighScore->StartEffect(Modules::totalScore);
+  if (textHighScore) textHighScore->StartEffect(Modules::bestRun);  // "BEST": the best run played
   ButtonBuyHeroClick(false);
 }
 

@@ -27,7 +27,7 @@ void PageShopItems::CallStart() {
   ChangeAllLanguage();
   UpdateCoins();
   UpdateKeys();
-  if (textHighScore) textHighScore->StartEffect(Modules::totalScore);
+  if (textHighScore) textHighScore->StartEffect(Modules::bestRun);  // "BEST": the best run played
 }
 
 void PageShopItems::UpdateCoins() { ui::SetText(textCoin, std::to_string(Modules::totalCoin)); }

@@ -50,7 +50,9 @@ void LoadListEnemy::Update() {
 
 ScoreService::Player LoadListEnemy::CurrentPlayer() {
   ScoreService::Player p;
-  p.name = ServiceName(Modules::fbName);
+  // The name the player chose; a player without one has an empty name (the
+  // no-name text shown on screen is never sent as a name).
+  p.name = ServiceName(Modules::playerName);
   p.country = ScoreService::ServiceCountry(SaveLoadData::LoadData("CodeCountry", true));
   for (std::size_t i = 0; i < HeroCatalogue::heroes.size(); ++i)
     if (const zv::GameObject* hero = HeroCatalogue::heroes[i].get())
@@ -139,7 +141,7 @@ void LoadListEnemy::PostScore() {
 
 void LoadListEnemy::AfterPost() {
   ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
-                                    static_cast<int>(std::lround(Modules::totalScore)));
+                                    static_cast<int>(std::lround(Modules::bestRun)));
 }
 
 void LoadListEnemy::GetScoreCountry() {

@@ -32,8 +32,18 @@ void MessageSaveMe::LayOutTitleRow() {
   auto* keysRect = keys ? keys->GetComponent<zv::RectTransform>() : nullptr;
   if (!titleRect || !keysRect || !count) return;
   constexpr float kGap = 12, kIcon = 34;  // between title and keys; the key icon and its gap to the number
-  const float keysWidth = kIcon + zv::OneLineTextWidth(*count) + 4;
-  const float titleWidth = std::max(1.0f, std::min(zv::OneLineTextWidth(*title) + 2, titleRowWidth - kGap - keysWidth));
+  if (title->text != measuredTitle_ || count->font != measuredFont_) {
+    measuredTitle_ = title->text;
+    measuredFont_ = count->font;
+    titleTextWidth_ = zv::OneLineTextWidth(*title);
+    std::string shown;
+    shown.swap(count->text);
+    count->text.push_back('0');  // the fonts' digits are all as wide as a zero
+    digitWidth_ = zv::OneLineTextWidth(*count);
+    count->text.swap(shown);
+  }
+  const float keysWidth = kIcon + digitWidth_ * static_cast<float>(count->text.size()) + 4;
+  const float titleWidth = std::max(1.0f, std::min(titleTextWidth_ + 2, titleRowWidth - kGap - keysWidth));
   const float left = -(titleWidth + kGap + keysWidth) / 2;
   // Laid out left to right; a right-to-left language mirrors both (keys first).
   titleRect->anchoredPosition.x = left + titleWidth / 2;

@@ -183,6 +183,7 @@ void ModulesRun::HandleGameOver() {
     Modules::totalScore = Modules::scorePlayer;
     Modules::SaveScore();
   }
+  Modules::NoteRunScore(Modules::scorePlayer);
   // The run goes to the score service and the rivals above the best are fetched again.
   if (LoadListEnemy* rivals = RunScene::rivals.get()) rivals->RunEnded();
   if (newBest) {

@@ -69,6 +69,10 @@ class Modules {
   static void UpdateTotalUseGame();
   static void LoadDataSave();
   static void SaveScore();
+  // Takes a finished run's score into bestRun (saved when it is higher).
+  static void NoteRunScore(float score);
+  // Saves playerName and shows it as fbName (the no-name text when empty).
+  static void SavePlayerName();
   static void SaveCoin();
   static void SaveKey();
   static void SaveSkis();

@@ -12,6 +12,20 @@ void Save(const char* key, const std::string& value) { SaveLoadData::SaveData(ke
 }  // namespace
 
 void Modules::SaveScore() { Save("SaveScore", profile_codec::RoundedIntText(totalScore)); }
+void Modules::NoteRunScore(float score) {
+  if (score <= bestRun) return;
+  bestRun = score;
+  Save("SaveBestRun", profile_codec::RoundedIntText(bestRun));
+}
+void Modules::SavePlayerName() {
+  // Kept unchecked: the check's cipher knows only ASCII letters, and a name is
+  // checked as a name when it is read back.
+  SaveLoadData::SaveData("SavePlayerName", playerName, false);
+  fbName = !playerName.empty() ? playerName
+           : indexLanguage >= 0 && indexLanguage < static_cast<int>(AllLanguages::topNoName.size())
+               ? AllLanguages::topNoName[static_cast<std::size_t>(indexLanguage)]
+               : std::string();
+}
 void Modules::SaveCoin() { Save("SaveCoin", IntText(totalCoin)); }
 void Modules::SaveKey() { Save("SaveKey", IntText(totalKey)); }
 void Modules::SaveSkis() { Save("SaveSkis", IntText(totalSkis)); }
