@@ -188,7 +188,9 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
       if (own) view.ownLine = static_cast<int>(shown - 1);
       ui::SetImageColor(row.back, own ? colorOwnRow : colorRow);
       ui::SetText(row.rank, std::to_string(e.rank), font);
-      ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + " · " + e.name : e.name, font);
+      // A player without a name is shown the no-name text of the page's language.
+      const std::string& name = e.name.empty() ? ui::Lang(AllLanguages::topNoName) : e.name;
+      ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + (e.name.empty() ? "" : " · " + name) : name, font);
       ui::SetText(row.score, std::to_string(zv::mathf::RoundToInt(e.score)), font);
       const auto& icons = HeroCatalogue::avatarIcons;
       const zv::Sprite* face = e.character >= 0 && e.character < static_cast<int>(icons.size())
