@@ -128,11 +128,20 @@ void LoadListEnemy::PostScore() {
     me->AfterPost();
   };
   ScoreService& service = ScoreService::Get();
+  auto posted = [finished](const ScoreService::PostResult& result) {
+    if (result.ok) Modules::NoteBestPosted(static_cast<float>(result.best));
+    finished();
+  };
   if (pendingScore >= 0 && pendingSeconds > 0) {
     const int score = pendingScore;
     const double seconds = pendingSeconds;
     pendingScore = -1;
-    service.PostScore(CurrentPlayer(), score, seconds, [finished](const ScoreService::PostResult&) { finished(); });
+    service.PostScore(CurrentPlayer(), score, seconds, posted);
+  } else if (Modules::bestRun > Modules::bestRunPosted && Modules::bestRunSeconds > 0) {
+    // A best run the service never acknowledged (played offline, or its post was
+    // lost): posted now, so the boards rank the best the player's line shows.
+    pendingScore = -1;
+    service.PostScore(CurrentPlayer(), static_cast<int>(std::lround(Modules::bestRun)), Modules::bestRunSeconds, posted);
   } else {
     pendingScore = -1;
     service.EnsurePlayer(CurrentPlayer(), [finished](bool) { finished(); });

@@ -63,8 +63,9 @@ void MessagePauseGame::ButtonHomeClick() {
   Modules::SaveCoin();
   // A run banked from the pause is a run like any other: it counts as the best
   // run and goes to the score service, so the boards know the best it may set.
-  Modules::NoteRunScore(Modules::scorePlayer);
-  if (LoadListEnemy* rivals = RunScene::rivals.get()) rivals->RunEnded();
+  LoadListEnemy* rivals = RunScene::rivals.get();
+  Modules::NoteRunScore(Modules::scorePlayer, rivals ? rivals->runSeconds : 0);
+  if (rivals) rivals->RunEnded();
   gameObject()->SetActive(false);
   Modules::autoTapPlay = false;
   if (PageMainGame* page = RunScene::Page()) page->ResetGame();

@@ -69,8 +69,10 @@ class Modules {
   static void UpdateTotalUseGame();
   static void LoadDataSave();
   static void SaveScore();
-  // Takes a finished run's score into bestRun (saved when it is higher).
-  static void NoteRunScore(float score);
+  // Takes a finished run's score and length into bestRun (saved when it is higher).
+  static void NoteRunScore(float score, double seconds);
+  // The best the score service answered a post with (saved when it is higher).
+  static void NoteBestPosted(float best);
   // Saves playerName and shows it as fbName (the no-name text when empty).
   static void SavePlayerName();
   static void SaveCoin();

@@ -82,6 +82,8 @@ void Modules::LoadDataSave() {
   // runs were not kept and the next one sets it.
   bestRun = static_cast<float>(LoadInt("SaveBestRun", totalScore > 100.0f ? profile_codec::RoundedIntText(totalScore)
                                                                           : std::string("0")));
+  bestRunSeconds = static_cast<float>(LoadInt("SaveBestRunSeconds", "0"));
+  bestRunPosted = static_cast<float>(LoadInt("SaveBestRunPosted", "0"));
   totalCoin = LoadInt("SaveCoin", "0");
   totalKey = LoadInt("SaveKey", "0");
   totalSkis = LoadInt("SaveSkis", "5");

@@ -190,9 +190,9 @@ class RivalsOnline : public zvtest::GameBootTest {
     return out;
   }
   ScoresProcess service;
+  std::string db_;
 
  private:
-  std::string db_;
   std::vector<std::string> extraDirs_;
 };
 
@@ -397,6 +397,30 @@ TEST_F(RivalsOnline, ARunLeftThroughThePauseIsPostedLikeAnyOther) {
   ASSERT_NE(ranks, nullptr);
   EXPECT_EQ(ui::GetText(ranks->fbScore), std::to_string(score));
   EXPECT_EQ(Lines(ranks->boardWorld).size(), 1u);
+}
+
+// A best run played while the service could not be reached is posted at the
+// next start, so the boards catch up with the best the player's line shows.
+TEST_F(RivalsOnline, ABestRunPlayedOfflineReachesTheServiceAtTheNextStart) {
+  BecomePlayer("gus", "DE");
+  service.Stop();
+  const int score = PlayOneRun(3);
+  ASSERT_GT(score, 0);
+  EXPECT_EQ(std::lround(Modules::bestRun), score);
+  ASSERT_TRUE(service.Start(db_)) << "the service is back";
+  std::string error;
+  ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  EXPECT_TRUE(service.Get("/v1/top?board=world&n=20")["entries"].empty()) << "nothing reached it meanwhile";
+  Relaunch();
+  SettleWithService();
+  const nlohmann::json top = service.Get("/v1/top?board=world&n=20");
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], score);
+  EXPECT_EQ(Modules::bestRunPosted, static_cast<float>(score));
+  // Acknowledged: the next start posts nothing more.
+  Relaunch();
+  SettleWithService();
+  EXPECT_EQ(service.Get("/v1/top?board=world&n=20")["entries"].size(), 1u);
 }
 
 // The rankings page drawn in a window, opened from the menu after a short run:
