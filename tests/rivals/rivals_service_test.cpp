@@ -504,6 +504,7 @@ TEST_F(RankingsInAWindow, FromTheMenuThePlayersLineShowsTheBestRunAndRankAndTheN
     Click("ButtonEditName");
     for (int i = 0; i < 30; ++i) Press(zv::Key::Backspace);  // clear what is there
     Type(c.typed);
+    if (&c == &cases[std::size(cases) - 1]) Shot("top_run_typing_name");
     Press(zv::Key::Return);
     if (ranks->nameEntry.active()) {  // refused: still typing, the back key gives up
       host.Key("escape");
