@@ -364,7 +364,13 @@ bool PageMainGame::RivalToBeat() {
 // A rival's name, or the caption of the player's own best in the page's language.
 void PageMainGame::ShowScoreToBeatCaption(const std::string& font) {
   const bool named = RivalToBeat() && Modules::fbNameEnemy.size() == Modules::fbHighScore.size();
-  ui::SetText(textScoreToBeat, named ? Modules::fbNameEnemy.back() : ui::Lang(AllLanguages::playScoreToBeat), font);
+  if (!named) {
+    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), font);
+    return;
+  }
+  // A rival without a name is shown the no-name text, as on the boards.
+  const std::string& name = Modules::fbNameEnemy.back();
+  ui::SetText(textScoreToBeat, name.empty() ? ui::Lang(AllLanguages::topNoName) : name, font);
 }
 
 void PageMainGame::UpdateAvatarEnemy() {
