@@ -8,7 +8,9 @@
 #include "platform/core/random.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "meta/page_main_game.h"
 #include "runflow/ads_link.h"
+#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 long long SecondsBetween(const zv::LocalDateTime& a, const zv::LocalDateTime& b) {
@@ -60,6 +62,8 @@ void CooldownDialog<Self>::ButtonCloseClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   this->CancelInvoke("UpdateTime");
   ui::SetTrigger(messageBox.get(), "TriClose");
+  // What the video paid shows on the menu's counters as the dialog goes.
+  if (PageMainGame* page = RunScene::Page()) page->EffectAddSkisKeys();
 }
 
 template <class Self>
@@ -77,7 +81,10 @@ void CooldownDialog<Self>::ButtonViewAdsClick() {
 
 template <class Self>
 void CooldownDialog<Self>::CallReward(bool obj) {
-  if (obj) Modules::RewardKeysSkis();
+  if (!obj) return;
+  Modules::RewardKeysSkis();
+  // A video that ends after its dialog was closed still shows on the counters.
+  if (PageMainGame* page = RunScene::Page()) page->EffectAddSkisKeys();
 }
 
 template class CooldownDialog<CooldownKey>;

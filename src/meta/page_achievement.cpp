@@ -11,8 +11,10 @@
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/ui/sprite.h"
+#include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
 #include "runner/hero_catalogue.h"
+#include "state/player_name.h"
 #include "state/save_load_data.h"
 #include "runflow/run_scene.h"
 #include "platform/object/engine.h"
@@ -36,13 +38,15 @@ PageAchievement::PageAchievement() {
   Method("GetBoardScoreFacebook", &PageAchievement::GetBoardScoreFacebook);
   Method("PostScoreWorld", &PageAchievement::PostScoreWorld);
   Method("ButtonAddFriend", &PageAchievement::ButtonAddFriend);
+  Method("ButtonEditName", &PageAchievement::ButtonEditName);
 }
 
 void PageAchievement::ChangeAllLanguage() {
   const std::string a = ui::FontA();
   ui::SetText(textPlay, ui::Lang(AllLanguages::menuPlay), a);
   ui::SetText(textShop, ui::Lang(AllLanguages::menuShop), a);
-  ui::SetText(fbName, ui::Lang(AllLanguages::topYou), a);
+  ShowOwnName();
+  ui::SetText(textEditName, ui::Lang(AllLanguages::topSetName), a);
   ui::SetText(textScore, ui::Lang(AllLanguages::topScore), a);
   ui::SetText(textDoubleCoin, ui::Lang(AllLanguages::topDoubleCoin), a);
   ui::SetText(textTopFriendB, ui::Lang(AllLanguages::topTopFriend), a);
@@ -73,7 +77,9 @@ void PageAchievement::SetDoubleCoinLook(zv::Color image, zv::Color text) {
 }
 
 void PageAchievement::CallStart() {
+  nameEntry.Cancel();
   ChangeAllLanguage();
+  ShowResultCard(Modules::showScorePlay);
   float score = Modules::totalScore;
   float coins = static_cast<float>(Modules::totalCoin);
   CancelInvoke("BlinkDoubleCoin");
@@ -90,7 +96,8 @@ void PageAchievement::CallStart() {
   ui::SetText(textCoin, std::to_string(Modules::totalCoin));
   if (textHighScore) textHighScore->StartEffect(score);
   if (textHighCoin) textHighCoin->StartEffect(coins);
-  ui::SetText(fbScore, std::to_string(zv::mathf::RoundToInt(Modules::totalScore)));
+  // The best the player has run: the score the service ranks once the runs are posted.
+  ui::SetText(fbScore, std::to_string(zv::mathf::RoundToInt(Modules::bestRun)));
 
   const zv::Sprite* picture = Modules::showScorePlay ? heropictures::Exhausted(Modules::codeHeroUse)
                                                     : heropictures::Character(Modules::codeHeroUse);
@@ -119,7 +126,10 @@ void PageAchievement::CallStart() {
   Invoke("PostScoreWorld", 0);
 }
 
-void PageAchievement::OnDisable() { CancelInvoke(); }
+void PageAchievement::OnDisable() {
+  CancelInvoke();
+  nameEntry.Cancel();
+}
 
 void PageAchievement::Update() {
   for (BoardView* v : {&boardFriend, &boardCountry, &boardWorld, &boardMultiplayer})
@@ -127,6 +137,10 @@ void PageAchievement::Update() {
       v->scroll->Reveal(v->rows[static_cast<std::size_t>(v->ownLine)].root.get());
   if (typingFriendCode) {
     TakeTyping();
+    return;
+  }
+  if (nameEntry.active()) {
+    TakeNameTyping();
     return;
   }
   if (TakeBackKey()) ButtonGoHomeClick();
@@ -137,7 +151,7 @@ void PageAchievement::Update() {
 void PageAchievement::PostScoreWorld() {
   // After a run the post (LoadListEnemy) fetches the boards again when it is done.
   ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
-                                    zv::mathf::RoundToInt(Modules::totalScore));
+                                    zv::mathf::RoundToInt(Modules::bestRun));
 }
 
 void PageAchievement::GetBoardScoreFacebook() {
@@ -145,8 +159,7 @@ void PageAchievement::GetBoardScoreFacebook() {
   ShowBoard(boardCountry, static_cast<int>(BoardKind::Country), false);
   ShowBoard(boardWorld, static_cast<int>(BoardKind::World), false);
   ShowBoard(boardMultiplayer, static_cast<int>(BoardKind::Rivals), false);
-  const ScoreService::PostResult& post = ScoreService::Get().lastPost();
-  const int rank = post.ok ? post.worldRank : 0;
+  const int rank = OwnWorldRank();
   if (rank != shownRank) {
     shownRank = rank;
     ui::SetText(fbIndex, rank > 0 ? "#" + std::to_string(rank) : std::string());
@@ -175,7 +188,9 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
       if (own) view.ownLine = static_cast<int>(shown - 1);
       ui::SetImageColor(row.back, own ? colorOwnRow : colorRow);
       ui::SetText(row.rank, std::to_string(e.rank), font);
-      ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + " · " + e.name : e.name, font);
+      // A player without a name is shown the no-name text of the page's language.
+      const std::string& name = e.name.empty() ? ui::Lang(AllLanguages::topNoName) : e.name;
+      ui::SetText(row.name, own ? ui::Lang(AllLanguages::topYou) + (e.name.empty() ? "" : " · " + name) : name, font);
       ui::SetText(row.score, std::to_string(zv::mathf::RoundToInt(e.score)), font);
       const auto& icons = HeroCatalogue::avatarIcons;
       const zv::Sprite* face = e.character >= 0 && e.character < static_cast<int>(icons.size())
@@ -205,6 +220,101 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
   ui::SetText(view.status, ui::Lang(offline ? AllLanguages::topOffline : AllLanguages::topNoRivals), font);
 }
 
+int PageAchievement::OwnWorldRank() const {
+  const ScoreService& service = ScoreService::Get();
+  const std::string& code = service.friendCode();
+  if (!code.empty())
+    for (const ScoreEntry& e : service.board(BoardKind::World).entries)
+      if (e.friendCode == code) return e.rank;
+  const ScoreService::PostResult& post = service.lastPost();
+  if (post.ok && post.worldRank > 0) return post.worldRank;
+  // Below the world's top: one place after the nearest player above the best run.
+  const ScoreBoard& above = service.board(BoardKind::Rivals);
+  if (!code.empty() && Modules::bestRun > 0 && above.state == BoardState::Ready && !above.entries.empty())
+    return above.entries.back().rank + 1;
+  return 0;
+}
+
+void PageAchievement::ShowResultCard(bool shown) {
+  if (panelResult) panelResult->SetActive(shown);
+  if (shown == resultShown) return;
+  resultShown = shown;
+  const float up = shown ? -resultSpace : resultSpace;
+  for (const zv::Ref<zv::GameObject>& part : belowResult) {
+    auto* rect = part ? part->GetComponent<zv::RectTransform>() : nullptr;
+    if (!rect) continue;
+    if (rect->anchorMin.y == rect->anchorMax.y) {
+      rect->anchoredPosition.y += up;
+    } else {  // stretched: its top edge moves, its bottom stays
+      rect->anchoredPosition.y += up / 2;
+      rect->sizeDelta.y += up;
+    }
+  }
+}
+
+// The own line's name: the one chosen, "You" without one, or the name being typed.
+void PageAchievement::ShowOwnName() {
+  const std::string font = ui::FontA();
+  if (nameEntry.active()) {
+    ui::SetText(fbName, nameEntry.text().empty() ? ui::Lang(AllLanguages::topTypeName) + "_" : nameEntry.Shown(), font);
+    return;
+  }
+  ui::SetText(fbName, Modules::playerName.empty() ? ui::Lang(AllLanguages::topYou) : Modules::playerName, font);
+}
+
+void PageAchievement::ButtonEditName() {
+  Modules::PlayAudioClipFree(Modules::audioButton, false);
+  if (nameEntry.active()) {
+    FinishName();
+    return;
+  }
+  if (typingFriendCode) {  // one line is typed at a time
+    typingFriendCode = false;
+    typedCode.clear();
+    ShowFriendCode();
+  }
+  nameEntry.maxCharacters = player_name::kMaxCharacters;
+  nameEntry.Start(Modules::playerName);
+  ShowOwnName();
+}
+
+void PageAchievement::TakeNameTyping() {
+  if (TakeBackKey()) {
+    nameEntry.Cancel();
+    ShowOwnName();
+    return;
+  }
+  if (nameEntry.Take() == zv::TextEntry::Result::Submitted) {
+    FinishName();
+    return;
+  }
+  if (nameEntry.changed()) ShowOwnName();
+}
+
+// Keeps the typed name when it is one and tells the score service, whose boards
+// then show it; anything else is refused with a note and typing goes on.
+void PageAchievement::FinishName() {
+  const std::string typed = player_name::Tidy(nameEntry.text());
+  nameEntry.Cancel();
+  if (!typed.empty() && !player_name::IsValid(typed)) {
+    ShowNotice(ui::Lang(AllLanguages::topBadName));
+    nameEntry.Start(nameEntry.text());
+    ShowOwnName();
+    return;
+  }
+  if (typed != Modules::playerName) {
+    Modules::playerName = typed;
+    Modules::SavePlayerName();
+    zv::Ref<PageAchievement> self(this);
+    ScoreService::Get().EnsurePlayer(LoadListEnemy::CurrentPlayer(), [self](bool sent) {
+      if (sent && self)
+        ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
+                                          zv::mathf::RoundToInt(Modules::bestRun));
+    });
+  }
+  ShowOwnName();
+}
+
 void PageAchievement::ShowFriendCode(const std::string& note) {
   if (friendCodeLine) friendCodeLine->SetActive(ScoreService::Get().online());
   const std::string font = ui::FontA();
@@ -222,6 +332,10 @@ void PageAchievement::ShowFriendCode(const std::string& note) {
 void PageAchievement::ButtonAddFriend() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (!typingFriendCode) {
+    if (nameEntry.active()) {  // one line is typed at a time
+      nameEntry.Cancel();
+      ShowOwnName();
+    }
     typingFriendCode = true;
     typedCode.clear();
     ShowFriendCode();
@@ -232,7 +346,7 @@ void PageAchievement::ButtonAddFriend() {
   if (ScoreService::Get().AddFriendCode(typedCode, reason)) {
     ShowFriendCode();
     ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
-                                      zv::mathf::RoundToInt(Modules::totalScore));
+                                      zv::mathf::RoundToInt(Modules::bestRun));
   } else if (!typedCode.empty()) {
     ShowFriendCode(ui::Lang(AllLanguages::topBadFriendCode) + " " + typedCode);
   } else {

@@ -1,6 +1,8 @@
 // PageAchievement: the results and rankings page. After a run it shows the run's
-// score and coins with the double-coins offer; from the menu it shows the best
-// score, and the player's character (exhausted after a run). Four board tabs
+// score and coins with the double-coins offer and the player's character
+// (exhausted); from the menu that card is left out and the page opens on the
+// player's own line: the name (set here, typed on the keyboard, and sent to the
+// score service), the world rank and the best run. Four board tabs
 // filled from the score service (friends, the country's top, the world's top,
 // and the players just above the best), each saying plainly when the service
 // cannot be reached; the friends tab shows the player's friend code and takes a
@@ -12,6 +14,7 @@
 #include "meta/ui_access.h"
 #include "platform/object/component.h"
 #include "platform/ui/scroll.h"
+#include "platform/ui/text_entry.h"
 
 class ButtonStatus;
 class EffectUpScore;
@@ -72,6 +75,15 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   ui::LabelRef textAddFriend;            // the add button's caption
   bool typingFriendCode = false;
   std::string typedCode;
+  // The player's name, typed on the own line; the button's caption.
+  zv::TextEntry nameEntry;
+  ui::LabelRef textEditName;
+  // The run's card, left out when the page is opened from a menu; the parts below
+  // it move up by resultSpace then (the lists grow by as much).
+  zv::Ref<zv::GameObject> panelResult;
+  std::vector<zv::Ref<zv::GameObject>> belowResult;
+  float resultSpace = 230;
+  bool resultShown = true;
   // What the once-a-second refresh last wrote, so an unchanged page costs nothing.
   int shownRank = -1;
   std::string shownCode = "?";
@@ -95,6 +107,11 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   void ChangeAllLanguage();
   // Starts typing a friend's code; pressed again (or Enter), adds the typed code.
   void ButtonAddFriend();
+  // Starts typing the player's name; pressed again (or Enter), keeps the typed
+  // name when it is one (an empty one leaves the player without a name).
+  void ButtonEditName();
+  // The player's world rank as the boards know it (0: not known).
+  int OwnWorldRank() const;
 
   // Score-service entry points: the post itself is LoadListEnemy's at the end of
   // a run; PostScoreWorld asks for fresh boards and GetBoardScoreFacebook (every
@@ -109,5 +126,9 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   void ShowBoard(BoardView& view, int kind, bool force);
   void ShowFriendCode(const std::string& note = "");
   void TakeTyping();
+  void TakeNameTyping();
+  void FinishName();
+  void ShowOwnName();
+  void ShowResultCard(bool shown);
   void SetDoubleCoinLook(zv::Color image, zv::Color text);
 };

@@ -149,8 +149,18 @@ void PageConstructHero::CallStart() {
   ui::SetText(textCoin, std::to_string(Modules::totalCoin));
   codeHeroChoose = Modules::codeHeroUse;
   codeSkisChoose = Modules::codeSkisUse;
-  if (textHighScore) textHighScore->StartEffect(Modules::totalScore);
+  if (textHighScore) textHighScore->StartEffect(Modules::bestRun);  // "BEST": the best run played
   ButtonBuyHeroClick(false);
+}
+
+void PageConstructHero::ShowItem(bool board, const std::string& code) {
+  if (board) {
+    codeSkisChoose = code;
+    ButtonBuySkisClick(false);
+  } else {
+    codeHeroChoose = code;
+    ButtonBuyHeroClick(false);
+  }
 }
 
 void PageConstructHero::Update() {
@@ -226,14 +236,13 @@ void PageConstructHero::Browse(int step) {
 void PageConstructHero::ButtonNextClick() { Browse(1); }
 void PageConstructHero::ButtonPrevClick() { Browse(-1); }
 
-void PageConstructHero::LoadHeroChoose() {
+zv::GameObject* PageConstructHero::ShowHeroModel(int index) {
   if (heroChooseShow) {
     runparts::HeroRemoveShadow(heroChooseShow.get());
     zv::Destroy(heroChooseShow.get());
     heroChooseShow.reset();
   }
-  const int index = HeroIndex(codeHeroChoose);
-  if (index < 0) return;
+  if (index < 0) return nullptr;
   const zv::GameObject* tpl = Modules::listHeroUse[static_cast<size_t>(index)].get();
   zv::GameObject* model = zv::Instantiate(tpl, pointShowHero, zv::Quat::Identity(), nullptr);
   Modules::SetLayer(model, "WQJ-Hero", true);
@@ -244,6 +253,13 @@ void PageConstructHero::LoadHeroChoose() {
   model->transform.SetLocalEulerAngles({0, 180, 0});
   runparts::HeroShowIdleMenu(model);
   heroChooseShow = model;
+  return model;
+}
+
+void PageConstructHero::LoadHeroChoose() {
+  const int index = HeroIndex(codeHeroChoose);
+  zv::GameObject* model = ShowHeroModel(index);
+  if (!model) return;
   auto* hero = model->GetComponent<HeroController>();
   ShowBadge(iconHeroSale, hero ? hero->iconSale : nullptr);
   ui::SetText(textNoteHero, Card(AllLanguages::heroInfoHero, hero ? hero->noteHero : -1));
@@ -259,6 +275,10 @@ void PageConstructHero::LoadSkisChoose() {
   if (index < 0) return;
   zv::GameObject* board = Modules::listSkisUse[static_cast<size_t>(index)].get();
   auto* skis = board->GetComponent<SkisController>();
+  // A board is tried on the character the player runs with, not on one only
+  // looked at on the other tab (which may not even be owned).
+  const HeroController* shown = heroChooseShow ? heroChooseShow->GetComponent<HeroController>() : nullptr;
+  if (!shown || shown->idHero != Modules::codeHeroUse) ShowHeroModel(HeroIndex(Modules::codeHeroUse));
   if (zv::GameObject* model = heroChooseShow.get()) {
     if (Modules::containHeroConstruct) model->transform.SetParent(&Modules::containHeroConstruct->transform, true);
     model->transform.SetPosition(pointShowSkis);

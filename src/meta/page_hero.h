@@ -50,6 +50,9 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   void OnDisable() override;
 
   void CallStart();
+  // Opens the tab of a character (board false) or a board, looking at `code` (an
+  // advertised item).
+  void ShowItem(bool board, const std::string& code);
   void ButtonBuyHeroClick(bool playAudio);
   void ButtonBuySkisClick(bool playAudio);
   void ButtonHeroClick(const std::string& codeHero);
@@ -77,6 +80,9 @@ class PageConstructHero : public zv::ComponentT<PageConstructHero> {
   void ChangeAllLanguage();
 
  private:
+  // Puts the large model of catalogue entry `index` on the stand in place of the
+  // one there; nullptr (and an empty stand) when there is no such entry.
+  zv::GameObject* ShowHeroModel(int index);
   void Step(bool hero);
   void Browse(int step);
 };

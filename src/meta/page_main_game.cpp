@@ -116,8 +116,7 @@ void PageMainGame::ResetGame() {
                                 &containOpenBox})
     if (*page) (*page)->SetActive(false);
   runparts::MissionsStartShowMessage(false);
-  ui::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
-  ui::SetText(textTotalKeys, std::to_string(Modules::totalKey));
+  ShowMenuCounters();
   ModulesRun::ResetGame();
   runparts::TrackResetTerrain();
   runparts::CameraCallStart();
@@ -335,6 +334,14 @@ void PageMainGame::EffectAddSkisKeys() {
   }
 }
 
+void PageMainGame::ShowMenuCounters() {
+  ui::SetText(textTotalSkis, std::to_string(Modules::totalSkis));
+  ui::SetText(textTotalKeys, std::to_string(Modules::totalKey));
+  // What the labels now show, so the next catch-up floats only what is new.
+  oldValueSkis = Modules::totalSkis;
+  oldValueKeys = Modules::totalKey;
+}
+
 void PageMainGame::UpdateNewTotalSkis() { ui::SetText(textSkis, std::to_string(Modules::totalSkis)); }
 void PageMainGame::UpdateNewTotalKey() { ui::SetText(textKey, std::to_string(Modules::totalKey)); }
 
@@ -357,7 +364,13 @@ bool PageMainGame::RivalToBeat() {
 // A rival's name, or the caption of the player's own best in the page's language.
 void PageMainGame::ShowScoreToBeatCaption(const std::string& font) {
   const bool named = RivalToBeat() && Modules::fbNameEnemy.size() == Modules::fbHighScore.size();
-  ui::SetText(textScoreToBeat, named ? Modules::fbNameEnemy.back() : ui::Lang(AllLanguages::playScoreToBeat), font);
+  if (!named) {
+    ui::SetText(textScoreToBeat, ui::Lang(AllLanguages::playScoreToBeat), font);
+    return;
+  }
+  // A rival without a name is shown the no-name text, as on the boards.
+  const std::string& name = Modules::fbNameEnemy.back();
+  ui::SetText(textScoreToBeat, name.empty() ? ui::Lang(AllLanguages::topNoName) : name, font);
 }
 
 void PageMainGame::UpdateAvatarEnemy() {

@@ -80,7 +80,11 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   void ReCreateButtonItemBuys();
   void CallButtonItemBuy(float pointX, float pointY, const zv::Sprite* iconButton, int totalTime,
                          const std::string& codeItem);
+  // Catches the menu's counters up with the totals ("+n" floats over the counter
+  // that changed); a reward dialog calls it as it closes.
   void EffectAddSkisKeys();
+  // Writes the totals into the counters at once, without the effect.
+  void ShowMenuCounters();
   void UpdateNewTotalSkis();
   void UpdateNewTotalKey();
   void CheckAvatarEnemy();

@@ -27,7 +27,7 @@ void PageShopItems::CallStart() {
   ChangeAllLanguage();
   UpdateCoins();
   UpdateKeys();
-  if (textHighScore) textHighScore->StartEffect(Modules::totalScore);
+  if (textHighScore) textHighScore->StartEffect(Modules::bestRun);  // "BEST": the best run played
 }
 
 void PageShopItems::UpdateCoins() { ui::SetText(textCoin, std::to_string(Modules::totalCoin)); }
@@ -48,9 +48,7 @@ void PageShopItems::ButtonUpgradesClick() {
 namespace {
 // Hoverboards bought here show on the menu at once, not only after its next reset.
 void RefreshMenuCounters(PageMainGame* page) {
-  if (!page) return;
-  ui::SetText(page->textTotalSkis, std::to_string(Modules::totalSkis));
-  ui::SetText(page->textTotalKeys, std::to_string(Modules::totalKey));
+  if (page) page->ShowMenuCounters();
 }
 }  // namespace
 

@@ -50,7 +50,9 @@ void LoadListEnemy::Update() {
 
 ScoreService::Player LoadListEnemy::CurrentPlayer() {
   ScoreService::Player p;
-  p.name = ServiceName(Modules::fbName);
+  // The name the player chose; a player without one has an empty name (the
+  // no-name text shown on screen is never sent as a name).
+  p.name = ServiceName(Modules::playerName);
   p.country = ScoreService::ServiceCountry(SaveLoadData::LoadData("CodeCountry", true));
   for (std::size_t i = 0; i < HeroCatalogue::heroes.size(); ++i)
     if (const zv::GameObject* hero = HeroCatalogue::heroes[i].get())
@@ -126,11 +128,20 @@ void LoadListEnemy::PostScore() {
     me->AfterPost();
   };
   ScoreService& service = ScoreService::Get();
+  auto posted = [finished](const ScoreService::PostResult& result) {
+    if (result.ok) Modules::NoteBestPosted(static_cast<float>(result.best));
+    finished();
+  };
   if (pendingScore >= 0 && pendingSeconds > 0) {
     const int score = pendingScore;
     const double seconds = pendingSeconds;
     pendingScore = -1;
-    service.PostScore(CurrentPlayer(), score, seconds, [finished](const ScoreService::PostResult&) { finished(); });
+    service.PostScore(CurrentPlayer(), score, seconds, posted);
+  } else if (Modules::bestRun > Modules::bestRunPosted && Modules::bestRunSeconds > 0) {
+    // A best run the service never acknowledged (played offline, or its post was
+    // lost): posted now, so the boards rank the best the player's line shows.
+    pendingScore = -1;
+    service.PostScore(CurrentPlayer(), static_cast<int>(std::lround(Modules::bestRun)), Modules::bestRunSeconds, posted);
   } else {
     pendingScore = -1;
     service.EnsurePlayer(CurrentPlayer(), [finished](bool) { finished(); });
@@ -139,7 +150,7 @@ void LoadListEnemy::PostScore() {
 
 void LoadListEnemy::AfterPost() {
   ScoreService::Get().RefreshBoards(SaveLoadData::LoadData("CodeCountry", true),
-                                    static_cast<int>(std::lround(Modules::totalScore)));
+                                    static_cast<int>(std::lround(Modules::bestRun)));
 }
 
 void LoadListEnemy::GetScoreCountry() {

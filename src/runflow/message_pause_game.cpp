@@ -1,6 +1,8 @@
 // The pause dialog and the resume countdown.
 #include "runflow/message_pause_game.h"
 
+#include "pursuer/load_list_enemy.h"
+
 #include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
@@ -59,6 +61,11 @@ void MessagePauseGame::ButtonHomeClick() {
   }
   Modules::totalCoin += Modules::coinPlayer;
   Modules::SaveCoin();
+  // A run banked from the pause is a run like any other: it counts as the best
+  // run and goes to the score service, so the boards know the best it may set.
+  LoadListEnemy* rivals = RunScene::rivals.get();
+  Modules::NoteRunScore(Modules::scorePlayer, rivals ? rivals->runSeconds : 0);
+  if (rivals) rivals->RunEnded();
   gameObject()->SetActive(false);
   Modules::autoTapPlay = false;
   if (PageMainGame* page = RunScene::Page()) page->ResetGame();

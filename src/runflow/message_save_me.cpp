@@ -1,9 +1,13 @@
 // The revive prompt.
 #include "runflow/message_save_me.h"
 
+#include <algorithm>
+
 #include "localisation/all_languages.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label_measure.h"
 #include "platform/time/routine.h"
 #include "runflow/ads_link.h"
 #include "runflow/modules_run.h"
@@ -17,11 +21,42 @@ MessageSaveMe::MessageSaveMe() {
 void MessageSaveMe::ChangeAllLanguage() {
   ui::SetText(textSaveMe, ui::Lang(AllLanguages::playSaveMe), ui::FontA());
   ui::SetText(textButUpVideo, ui::Lang(AllLanguages::menuUpVideo), ui::FontA());
+  LayOutTitleRow();
+}
+
+void MessageSaveMe::LayOutTitleRow() {
+  zv::Label* title = textSaveMe.get();
+  zv::Label* count = totalTextKey.get();
+  zv::GameObject* keys = panelTotalKey.get();
+  auto* titleRect = title ? title->gameObject()->GetComponent<zv::RectTransform>() : nullptr;
+  auto* keysRect = keys ? keys->GetComponent<zv::RectTransform>() : nullptr;
+  if (!titleRect || !keysRect || !count) return;
+  constexpr float kGap = 12, kIcon = 34;  // between title and keys; the key icon and its gap to the number
+  if (title->text != measuredTitle_ || count->font != measuredFont_) {
+    measuredTitle_ = title->text;
+    measuredFont_ = count->font;
+    titleTextWidth_ = zv::OneLineTextWidth(*title);
+    std::string shown;
+    shown.swap(count->text);
+    count->text.push_back('0');  // the fonts' digits are all as wide as a zero
+    digitWidth_ = zv::OneLineTextWidth(*count);
+    count->text.swap(shown);
+  }
+  const float keysWidth = kIcon + digitWidth_ * static_cast<float>(count->text.size()) + 4;
+  const float titleWidth = std::max(1.0f, std::min(titleTextWidth_ + 2, titleRowWidth - kGap - keysWidth));
+  const float left = -(titleWidth + kGap + keysWidth) / 2;
+  // Laid out left to right; a right-to-left language mirrors both (keys first).
+  titleRect->anchoredPosition.x = left + titleWidth / 2;
+  titleRect->sizeDelta.x = titleWidth;
+  keysRect->pivot.x = 0.5f;
+  keysRect->anchoredPosition.x = left + titleWidth + kGap + keysWidth / 2;
+  keysRect->sizeDelta.x = keysWidth;
 }
 
 void MessageSaveMe::StartShowMessage() {
   ChangeAllLanguage();
   ui::SetText(totalTextKey, std::to_string(Modules::totalKey), ui::FontA());
+  LayOutTitleRow();
   ui::SetText(textKey, std::to_string(ModulesRun::ReviveCost()));
   ui::SetFill(iconCooldown, 1);
   totalTime = Modules::SecondsToTimePerFrame(timeCooldown);

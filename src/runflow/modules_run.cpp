@@ -183,8 +183,10 @@ void ModulesRun::HandleGameOver() {
     Modules::totalScore = Modules::scorePlayer;
     Modules::SaveScore();
   }
+  LoadListEnemy* rivals = RunScene::rivals.get();
+  Modules::NoteRunScore(Modules::scorePlayer, rivals ? rivals->runSeconds : 0);
   // The run goes to the score service and the rivals above the best are fetched again.
-  if (LoadListEnemy* rivals = RunScene::rivals.get()) rivals->RunEnded();
+  if (rivals) rivals->RunEnded();
   if (newBest) {
     OpenPage<PageHighScore>(Modules::containHighScore);
   } else if (Modules::totalMysteryBox >= 1) {

@@ -35,9 +35,15 @@ void BuildDialogSaveMe(PageMainGame& page, zv::Transform* ui) {
              Bind(prompt, &MessageSaveMe::ReviveWithVideo), &videoCaption);
   prompt->textButUpVideo = videoCaption;
 
-  zv::GameObject* owned = UIObject("PanelTotalKey", p, {1, 1}, {-14, -14}, {90, 36}, {1, 1});
-  AddIcon(UIObject("Icon", &owned->transform, {0, 0.5f}, {16, 0}, {30, 30}), "key");
-  prompt->totalTextKey = ChildLabel("TotalTextKey", &owned->transform, "0", 24, zv::TextAlign::Right);
+  // The keys owned stand after the title on its line; the prompt sizes both from
+  // their texts whenever they change (MessageSaveMe::LayOutTitleRow).
+  zv::GameObject* owned = UIObject("PanelTotalKey", p, {0.5f, 1}, {150, -44}, {70, 36});
+  AddIcon(UIObject("Icon", &owned->transform, {0, 0.5f}, {15, 0}, {30, 30}), "key");
+  zv::Label* count = ChildLabel("TotalTextKey", &owned->transform, "0", 24, zv::TextAlign::Right);
+  count->gameObject()->GetComponent<zv::RectTransform>()->Stretch(34, 0, 0, 0);
+  prompt->totalTextKey = count;
+  prompt->panelTotalKey = owned;
+  prompt->titleRowWidth = 380 - 2 * 16;
   page.mesSaveMeBox = root;
 }
 

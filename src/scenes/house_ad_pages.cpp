@@ -1,6 +1,8 @@
 // The house network's pages: the rewarded-video page, the interstitial card and
 // the banner strip at the top of the menu, and the turning stand the two pages
-// show their item on. They start hidden; the network fills and shows them.
+// show their item on. They start hidden; the network fills and shows them. A tap
+// on the banner opens the character page at the item it shows.
+#include "meta/page_hero.h"
 #include "meta/page_main_game.h"
 #include "meta/ui_access.h"
 #include "scenes/game_scenes.h"
@@ -89,15 +91,41 @@ void BuildHouseAdStand(zv::Scene& scene) {
 
 void BuildHouseAdBanner(PageMainGame& page) {
   HouseAdPages& pages = HouseAdPages::Get();
-  // Small, between the settings button and the counters, above the title; both
-  // change sides in a right-to-left language, and so does the banner.
-  zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-37, -8}, {176, 44},
-                                    {0.5f, 1});
+  // Between the settings button and the counters, above the title; both change
+  // sides in a right-to-left language, and so does the banner. It reads as an ad:
+  // the item's picture, a tag with the ad mark over the item's name; a tap opens
+  // the item's page.
+  zv::GameObject* banner = UIObject("HouseAdBanner", &page.containUIMenu->transform, {0.5f, 1}, {-37, -8},
+                                    {200, kTouch}, {0.5f, 1});
   AddPanel(banner, colors::kPanel);
-  pages.bannerIcon = AddIcon(UIObject("Icon", &banner->transform, {0, 0.5f}, {24, 0}, {34, 34}), "avatar");
-  zv::Label* name = ChildLabel("TextName", &banner->transform, "", 18);
-  name->gameObject()->GetComponent<zv::RectTransform>()->Stretch(46, 0, 6, 0);
-  pages.bannerName = name;
+  zv::Ref<PageMainGame> main(&page);
+  banner->AddComponent<zv::Button>()->AddListener([main] {
+    HouseAdNetwork* network = HouseAdNetwork::Instance;
+    bool board = false;
+    std::string code;
+    if (!main || !network || !network->BannerItem(board, code)) return;
+    main->ButtonHeroClick();
+    zv::GameObject* heroPage = main->containHeroConstruct.get();
+    zv::Transform* cam = heroPage && heroPage->activeSelf() ? heroPage->transform.Find("MainCamera") : nullptr;
+    if (auto* hero = cam ? cam->gameObject()->GetComponent<PageConstructHero>() : nullptr) hero->ShowItem(board, code);
+  });
+  zv::Transform* b = &banner->transform;
+  pages.bannerIcon = AddIcon(UIObject("Icon", b, {0, 0.5f}, {32, 0}, {48, 48}), "avatar");
+  // The text column right of the picture: the tag on top, the name under it.
+  zv::GameObject* column = UIObject("Text", b, {0, 0}, {0, 0}, {0, 0});
+  column->GetComponent<zv::RectTransform>()->Stretch(62, 4, 8, 4);
+  zv::GameObject* tag = UIObject("TagAd", &column->transform, {0, 1}, {0, 0}, {30, 20}, {0, 1});
+  zv::Image* tagBack = tag->AddComponent<zv::Image>();
+  tagBack->color = colors::kCoin;
+  tagBack->raycastTarget = false;
+  zv::Label* mark = ChildLabel("TextAd", &tag->transform, "AD", 13, zv::TextAlign::Center, false);
+  mark->color = colors::kOutline;
+  mark->bold = true;
+  pages.bannerMark = mark;
+  pages.bannerMarkTag = tag;
+  zv::GameObject* nameBox = UIObject("TextName", &column->transform, {0, 0}, {0, 0}, {0, 0});
+  nameBox->GetComponent<zv::RectTransform>()->Stretch(0, 0, 0, 22);
+  pages.bannerName = AddLabel(nameBox, "", 20, zv::TextAlign::Left);
   banner->SetActive(false);
   pages.banner = banner;
 }

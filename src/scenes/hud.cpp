@@ -139,9 +139,11 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   AddIcon(UIObject("Arrow", &arrow->transform, {0.5f, 0.5f}, {0, 0}, {48, 48}), "arrow");
   AddIcon(UIObject("IconItemBuy", &guide->transform, {0, 0.5f}, {-40, 0}, {64, 64}), "headstart");
   page.panelGameGuide = guide;
-  page.panelMissions = Hidden(UIObject("PanelMissions", h, {0.5f, 1}, {0, -150}, {360, 56}));
+  // The banners hang below the score to beat (its bottom edge is 164 units down),
+  // so a narrow window, where they reach across to it, never lays one over it.
+  page.panelMissions = Hidden(UIObject("PanelMissions", h, {0.5f, 1}, {0, -200}, {360, 56}));
   AddPanel(page.panelMissions.get(), colors::kPanel);
-  page.panelChallenge = Hidden(UIObject("PanelChallenge", h, {0.5f, 1}, {0, -212}, {360, 56}));
+  page.panelChallenge = Hidden(UIObject("PanelChallenge", h, {0.5f, 1}, {0, -262}, {360, 56}));
   AddPanel(page.panelChallenge.get(), colors::kPanel);
 
   // Bonus-road banner: its second child holds the two gradient labels.

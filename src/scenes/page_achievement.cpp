@@ -1,5 +1,6 @@
-// The results and rankings page: the player's character, the run's (or the
-// best) score and coins, the double-coins offer, four board tabs (each a
+// The results and rankings page: after a run, the card with the player's
+// character, the run's score and coins and the double-coins offer; the player's
+// own line (name and its button, world rank, best run); four board tabs (each a
 // scrolling list of lines filled from the score service, with its loading or
 // offline line; the friends tab with the friend code and its add button), and
 // the play, home and shop buttons.
@@ -98,21 +99,30 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->doubleCoinLabel = doubleCaption;
   ranks->textDoubleCoin = doubleCaption;
 
-  // The player's own line: best score.
+  // The player's own line: the name with its button, the world rank, the best run.
   zv::GameObject* own = UIObject("PanelOwnLine", c, {0.5f, 1}, {0, -350}, {440, 56});
   AddPanel(own, colors::kSecondary, "button_grey");
-  AddIcon(UIObject("Avatar", &own->transform, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
-  ranks->fbName = AddLabel(UIObject("FbName", &own->transform, {0, 0.5f}, {70, 0}, {200, 40}, {0, 0.5f}), "You", 26,
+  zv::Transform* o = &own->transform;
+  AddIcon(UIObject("Avatar", o, {0, 0.5f}, {30, 0}, {44, 44}), "avatar");
+  ranks->fbName = AddLabel(UIObject("FbName", o, {0, 0.5f}, {58, 0}, {130, 40}, {0, 0.5f}), "You", 22,
                            zv::TextAlign::Left);
-  // The player's world rank from the last posted run ("#7"), empty until there is one.
-  zv::Label* rank = AddLabel(UIObject("FbIndex", &own->transform, {0.5f, 0.5f}, {40, 0}, {120, 40}), "", 26);
+  zv::Label* nameCaption = nullptr;
+  TextButton("ButtonEditName", o, {0, 0.5f}, {228, 0}, {76, 40}, "NAME", colors::kGo,
+             Bind(ranks, &PageAchievement::ButtonEditName), &nameCaption);
+  nameCaption->fontSize = 16;
+  ranks->textEditName = nameCaption;
+  // The player's world rank as the boards know it ("#7"), empty until there is one.
+  zv::Label* rank = AddLabel(UIObject("FbIndex", o, {0, 0.5f}, {306, 0}, {70, 40}), "", 22);
   rank->color = colors::kCoin;
   ranks->fbIndex = rank;
   // Tall enough for Arabic's high line at this small size.
-  ranks->textBestScore = AddLabel(UIObject("TextBestScore", &own->transform, {1, 0.5f}, {-16, 17}, {160, 24}, {1, 0.5f}),
-                                  "BEST", 14, zv::TextAlign::Right);
-  ranks->fbScore = AddLabel(UIObject("FbScore", &own->transform, {1, 0.5f}, {-16, -7}, {160, 32}, {1, 0.5f}), "0", 26,
+  ranks->textBestScore = AddLabel(UIObject("TextBestScore", o, {1, 0.5f}, {-12, 17}, {86, 24}, {1, 0.5f}), "BEST", 14,
+                                  zv::TextAlign::Right);
+  ranks->fbScore = AddLabel(UIObject("FbScore", o, {1, 0.5f}, {-12, -7}, {86, 32}, {1, 0.5f}), "0", 26,
                             zv::TextAlign::Right);
+  // Opened from a menu the page leaves the run's card out: what is below it moves up.
+  ranks->panelResult = card;
+  ranks->belowResult.push_back(own);
 
   // Four board tabs under the player's line and their lists (no score service fills them).
   const char* tabNames[] = {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer"};
@@ -149,6 +159,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
     caption->gameObject()->GetComponent<zv::RectTransform>()->Stretch(5, 4, 5, 4);
     *tabLabels[i] = caption;
     // The friends list shows first, so its tab starts chosen.
+    ranks->belowResult.push_back(tab);
     ButtonStatus* look = AddChoiceLook(tab, caption);
     look->ShowLook(i == 0);
     *looks[i] = look;
@@ -156,6 +167,7 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
     // on the reference canvas, more on a tall phone).
     zv::GameObject* list = Stretched(std::string("List") + tabCaptions[i], c);
     list->GetComponent<zv::RectTransform>()->Stretch(20, 200, 20, 460);
+    ranks->belowResult.push_back(list);
     AddPanel(list, colors::kPanel);
     zv::GameObject* loading = UIObject("PanelLoading", &list->transform, {0.5f, 0.5f}, {0, 0}, {300, 50});
     TextLoading* dots = loading->AddComponent<TextLoading>();

@@ -10,6 +10,7 @@
 #include "meta/hero_pictures.h"
 #include "platform/object/engine.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/label_measure.h"
 #include "platform/time/time.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
@@ -18,7 +19,27 @@
 
 namespace {
 const std::string kNoText;
+
+// The code of catalogue item `item` (characters first, then boards), "" when
+// there is none; `hero` tells which catalogue it is in.
+std::string ItemCode(int item, bool& hero, float* cost = nullptr) {
+  const int heroes = static_cast<int>(HeroCatalogue::heroes.size());
+  hero = item < heroes;
+  if (item < 0) return "";
+  if (hero) {
+    const zv::GameObject* t = HeroCatalogue::heroes[static_cast<std::size_t>(item)].get();
+    const auto* h = t ? t->GetComponent<HeroController>() : nullptr;
+    if (h && cost) *cost = h->costHero;
+    return h ? h->idHero : "";
+  }
+  const int board = item - heroes;
+  if (board >= static_cast<int>(HeroCatalogue::boards.size())) return "";
+  const zv::GameObject* t = HeroCatalogue::boards[static_cast<std::size_t>(board)].get();
+  const auto* b = t ? t->GetComponent<SkisController>() : nullptr;
+  if (b && cost) *cost = b->costSkis;
+  return b ? b->idSkis : "";
 }
+}  // namespace
 
 HouseAdPages& HouseAdPages::Get() {
   static HouseAdPages pages;
@@ -110,18 +131,8 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
   if (banner) line = NameOnly(line);
   ui::SetText(name, line, ui::FontA());
   float cost = 0;
-  std::string id;
-  if (hero && item < heroes) {
-    if (auto* h = HeroCatalogue::heroes[item] ? HeroCatalogue::heroes[item]->GetComponent<HeroController>() : nullptr) {
-      cost = h->costHero;
-      id = h->idHero;
-    }
-  } else if (card >= 0 && card < static_cast<int>(HeroCatalogue::boards.size())) {
-    if (auto* b = HeroCatalogue::boards[card] ? HeroCatalogue::boards[card]->GetComponent<SkisController>() : nullptr) {
-      cost = b->costSkis;
-      id = b->idSkis;
-    }
-  }
+  bool isHero = false;
+  const std::string id = ItemCode(item, isHero, &cost);
   ui::SetText(price, std::to_string(static_cast<long>(cost)));
   // The item itself turning on the stand, for the full-screen pages; the banner
   // shows the item's catalogue picture; without GL, a tinted symbol.
@@ -141,6 +152,32 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
   ui::SetImageColor(icon, kTints[item % 5]);
 }
 
+void HouseAdNetwork::ShowBannerMark() {
+  HouseAdPages& p = HouseAdPages::Get();
+  bannerLanguage_ = Modules::indexLanguage;
+  ui::SetText(p.bannerMark, ui::Lang(AllLanguages::adsSponsored), ui::FontA());
+  zv::Label* mark = p.bannerMark.get();
+  zv::GameObject* tag = p.bannerMarkTag.get();
+  auto* rect = tag ? tag->GetComponent<zv::RectTransform>() : nullptr;
+  auto* parent = tag && tag->transform.parent() ? tag->transform.parent()->gameObject()->GetComponent<zv::RectTransform>()
+                                                : nullptr;
+  if (!mark || !rect) return;
+  // The tag is as wide as its mark ("AD", "ANZEIGE", "QUẢNG CÁO"), within the banner's text column.
+  zv::Rect column;
+  const float wanted = zv::OneLineTextWidth(*mark) + 10;
+  rect->sizeDelta.x = parent && parent->WorldRect(column) && column.size().x > 0 ? std::min(column.size().x, wanted)
+                                                                                 : wanted;
+}
+
+bool HouseAdNetwork::BannerItem(bool& board, std::string& code) const {
+  const Slot& s = slots_[static_cast<int>(AdFormat::Banner)];
+  if (!s.loaded) return false;
+  bool hero = false;
+  code = ItemCode(s.item, hero);
+  board = !hero;
+  return !code.empty();
+}
+
 void HouseAdNetwork::PauseGame(bool on) {
   if (on == paused_) return;
   paused_ = on;
@@ -158,6 +195,7 @@ void HouseAdNetwork::Show(AdFormat format) {
   HouseAdPages& p = HouseAdPages::Get();
   if (format == AdFormat::Banner) {
     Fill(s.item, p.bannerName, {}, p.bannerIcon);
+    ShowBannerMark();
     if (p.banner) p.banner->SetActive(true);
     return;
   }
@@ -234,6 +272,8 @@ void HouseAdNetwork::Update() {
   HouseAdPages& p = HouseAdPages::Get();
   // A banner shows once it is loaded and the menu that holds it is built.
   if (slots_[0].loaded && !bannerHidden_ && p.banner && !p.banner->activeSelf()) Show(AdFormat::Banner);
+  // A language changed while it shows: its name and mark follow.
+  if (p.banner && p.banner->activeSelf() && bannerLanguage_ != Modules::indexLanguage) Show(AdFormat::Banner);
   if (videoLeft_ >= 0) {
     videoLeft_ -= dt;
     ui::SetFill(p.videoRing, std::max(0.0f, videoLeft_) / settings.videoSeconds);

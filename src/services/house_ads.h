@@ -7,6 +7,8 @@
 // Loads take a configurable time and fail by a configurable fill rate, or always
 // when "ads"."enabled" is false in content/config.json. While a video plays the
 // game's clock stands still, as a phone pauses the game under an ad.
+// The banner carries the ad mark of the player's language; a tap on it opens the
+// page of what it shows (the scene binds that).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,6 +22,8 @@ struct HouseAdPages {
   zv::Ref<zv::GameObject> video, interstitial, banner;
   ui::LabelRef videoName, videoPrice, cardName, cardPrice, bannerName;
   ui::LabelRef videoSponsored, videoNote, cardSponsored;  // in the language of the moment they show
+  ui::LabelRef bannerMark;                    // the banner's ad mark, on its tag
+  zv::Ref<zv::GameObject> bannerMarkTag;      // sized to the mark's text
   ui::ImageRef videoIcon, videoRing, cardIcon, bannerIcon;
   zv::Ref<zv::GameObject> cardClose;  // shown once the card may be closed
   static HouseAdPages& Get();
@@ -54,6 +58,9 @@ class HouseAdNetwork : public zv::ComponentT<HouseAdNetwork>, public AdNetwork {
   // The page buttons.
   void CloseVideo();
   void CloseInterstitial();
+  // What the banner shows: a character (board false) or a board, by its code;
+  // false while no banner is loaded.
+  bool BannerItem(bool& board, std::string& code) const;
   // Which full-screen ad is up: "video", "interstitial" or "none".
   std::string Showing() const;
   float videoLeft() const { return videoLeft_; }
@@ -70,6 +77,7 @@ class HouseAdNetwork : public zv::ComponentT<HouseAdNetwork>, public AdNetwork {
   float savedTimeScale_ = 1;
   bool paused_ = false;
   bool bannerHidden_ = false;
+  int bannerLanguage_ = -1;  // the language the banner's texts are in
   uint32_t seed_ = 12345;  // its own draws: the game's random sequence stays as it is
   int rotation_ = 0;
 
@@ -77,6 +85,7 @@ class HouseAdNetwork : public zv::ComponentT<HouseAdNetwork>, public AdNetwork {
   bool Fills();
   int PickItem(int npa);
   void Fill(int item, const ui::LabelRef& name, const ui::LabelRef& price, const ui::ImageRef& icon);
+  void ShowBannerMark();
   void PauseGame(bool on);
   void Report(AdFormat format, AdEvent event);
 };

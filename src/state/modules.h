@@ -69,6 +69,12 @@ class Modules {
   static void UpdateTotalUseGame();
   static void LoadDataSave();
   static void SaveScore();
+  // Takes a finished run's score and length into bestRun (saved when it is higher).
+  static void NoteRunScore(float score, double seconds);
+  // The best the score service answered a post with (saved when it is higher).
+  static void NoteBestPosted(float best);
+  // Saves playerName and shows it as fbName (the no-name text when empty).
+  static void SavePlayerName();
   static void SaveCoin();
   static void SaveKey();
   static void SaveSkis();

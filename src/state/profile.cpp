@@ -10,6 +10,7 @@
 #include "pursuer/country_codes.h"
 #include "meta/daily_offers.h"
 #include "state/modules.h"
+#include "state/player_name.h"
 #include "state/profile_codec.h"
 #include "state/save_load_data.h"
 
@@ -76,6 +77,13 @@ void Modules::LoadDataSave() {
 
   // 2-7. Stock, choices, levels, unlocks.
   totalScore = static_cast<float>(LoadInt("SaveScore", profile_codec::RoundedIntText(totalScore)));
+  // A profile from before the best run was kept: a best above the first target
+  // of 100 can only come from a run (a new best must beat it); below it, the
+  // runs were not kept and the next one sets it.
+  bestRun = static_cast<float>(LoadInt("SaveBestRun", totalScore > 100.0f ? profile_codec::RoundedIntText(totalScore)
+                                                                          : std::string("0")));
+  bestRunSeconds = static_cast<float>(LoadInt("SaveBestRunSeconds", "0"));
+  bestRunPosted = static_cast<float>(LoadInt("SaveBestRunPosted", "0"));
   totalCoin = LoadInt("SaveCoin", "0");
   totalKey = LoadInt("SaveKey", "0");
   totalSkis = LoadInt("SaveSkis", "5");
@@ -112,8 +120,13 @@ void Modules::LoadDataSave() {
   }
   if (indexLanguage < 0) indexLanguage = 0;
 
-  // 9. A player without a name gets the no-name text of the language.
-  if (fbName == "Null" && indexLanguage < static_cast<int>(AllLanguages::topNoName.size()))
+  // 9. The name the player chose (kept only when it is one); a player without a
+  // name is shown the no-name text of the language, and keeps an empty name.
+  const std::string chosen = SaveLoadData::LoadData("SavePlayerName", false);
+  playerName = player_name::IsValid(chosen) ? chosen : std::string();
+  if (!playerName.empty())
+    fbName = playerName;
+  else if (fbName == "Null" && indexLanguage < static_cast<int>(AllLanguages::topNoName.size()))
     fbName = AllLanguages::topNoName[indexLanguage];
 
   // 10. Settings.

@@ -1,5 +1,7 @@
 // The profile's save operations: each writes one checked key (or, for the
 // settings, eight) the moment the game changes the fields, and flushes the store.
+#include <cmath>
+
 #include "localisation/all_languages.h"
 #include "state/modules.h"
 #include "state/profile_codec.h"
@@ -12,6 +14,28 @@ void Save(const char* key, const std::string& value) { SaveLoadData::SaveData(ke
 }  // namespace
 
 void Modules::SaveScore() { Save("SaveScore", profile_codec::RoundedIntText(totalScore)); }
+void Modules::NoteRunScore(float score, double seconds) {
+  if (score <= bestRun) return;
+  bestRun = score;
+  bestRunSeconds = static_cast<float>(seconds);
+  Save("SaveBestRun", profile_codec::RoundedIntText(bestRun));
+  // Whole seconds, rounded up: the service's check allows a score per second of play.
+  Save("SaveBestRunSeconds", IntText(static_cast<int>(std::ceil(seconds))));
+}
+void Modules::NoteBestPosted(float best) {
+  if (best <= bestRunPosted) return;
+  bestRunPosted = best;
+  Save("SaveBestRunPosted", profile_codec::RoundedIntText(bestRunPosted));
+}
+void Modules::SavePlayerName() {
+  // Kept unchecked: the check's cipher knows only ASCII letters, and a name is
+  // checked as a name when it is read back.
+  SaveLoadData::SaveData("SavePlayerName", playerName, false);
+  fbName = !playerName.empty() ? playerName
+           : indexLanguage >= 0 && indexLanguage < static_cast<int>(AllLanguages::topNoName.size())
+               ? AllLanguages::topNoName[static_cast<std::size_t>(indexLanguage)]
+               : std::string();
+}
 void Modules::SaveCoin() { Save("SaveCoin", IntText(totalCoin)); }
 void Modules::SaveKey() { Save("SaveKey", IntText(totalKey)); }
 void Modules::SaveSkis() { Save("SaveSkis", IntText(totalSkis)); }

@@ -98,3 +98,19 @@ TEST_F(MainPageTest, ARivalsNameSurvivesALanguageChangeInTheRun) {
   page->ChangeAllLanguage();
   EXPECT_EQ(page->textScoreToBeat->text, AllLanguages::playScoreToBeat[3]);
 }
+
+// A rival who set no name is shown the no-name text of the language, never an
+// empty caption.
+TEST_F(MainPageTest, ARivalWithoutANameIsShownTheNoNameText) {
+  Modules::fbNameEnemy = {""};
+  Modules::fbHighScore = {500};
+  Modules::fbAvatarEnemy = {"avatar"};
+  page->ClickPlayGame(false);
+  Run(1.8);
+  for (int language : {0, 1, 7}) {
+    Modules::indexLanguage = language;
+    page->ChangeAllLanguage();
+    page->UpdateAvatarEnemy();
+    EXPECT_EQ(page->textScoreToBeat->text, AllLanguages::topNoName[static_cast<std::size_t>(language)]);
+  }
+}

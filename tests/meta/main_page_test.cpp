@@ -246,12 +246,13 @@ TEST_F(MainSceneTest, TheDoubleCoinsOfferIsTakenOnce) {
   EXPECT_EQ(Modules::totalCoin, 1500);
   Run(1.2);
   EXPECT_EQ(ranks->textHighCoin->myText->text, "500");
-  // Opened again from the menu: the best score, the coin total and a disabled offer.
+  // Opened again from the menu: no run's card (and no offer), the best run on the player's line.
   ranks->ButtonGoHomeClick();
+  Modules::bestRun = 5000;
   page->ButtonRankingClick();
   Run(1.2);
-  EXPECT_EQ(ranks->textHighScore->myText->text, "5000");
-  EXPECT_EQ(ranks->textHighCoin->myText->text, "1500");
+  EXPECT_FALSE(ranks->panelResult->activeSelf());
+  EXPECT_EQ(ui::GetText(ranks->fbScore), "5000");
   EXPECT_FALSE(ranks->doubleCoin->interactable);
   AdsLink::Install(nullptr);
 }

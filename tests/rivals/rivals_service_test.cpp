@@ -26,7 +26,10 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/store/kv_store.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/screen.h"
+#include "platform/window/window.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
 #include "runflow/run_scene.h"
@@ -187,9 +190,9 @@ class RivalsOnline : public zvtest::GameBootTest {
     return out;
   }
   ScoresProcess service;
+  std::string db_;
 
  private:
-  std::string db_;
   std::vector<std::string> extraDirs_;
 };
 
@@ -365,6 +368,174 @@ TEST_F(RivalsOnline, WithTheServiceDownEveryTabSaysOfflineAndTheGamePlaysOn) {
   Click("ButtonGoHome");
   Play();
   EXPECT_EQ(Modules::statusGame, StatusGame::play);
+}
+
+// A run left through the pause dialog's home button banks its score like a run
+// that ended in a crash: it is posted, so the service ranks the same best the
+// rankings page shows.
+TEST_F(RivalsOnline, ARunLeftThroughThePauseIsPostedLikeAnyOther) {
+  BecomePlayer("fay", "DE");
+  Play();
+  for (int i = 0; i < static_cast<int>(4 / host.frameSeconds()) && Modules::statusGame == StatusGame::play; ++i) {
+    SteerAroundObstacles(host);
+    host.Frames(1);
+  }
+  ASSERT_EQ(Modules::statusGame, StatusGame::play);
+  Click("ButtonPause");
+  const int score = static_cast<int>(std::lround(Modules::scorePlayer));
+  ASSERT_GT(score, 0);
+  Click("ButtonHome");
+  SettleWithService();
+  ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+  const nlohmann::json top = service.Get("/v1/top?board=world&n=20");
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], score);
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_EQ(ui::GetText(ranks->fbScore), std::to_string(score));
+  EXPECT_EQ(Lines(ranks->boardWorld).size(), 1u);
+}
+
+// A best run played while the service could not be reached is posted at the
+// next start, so the boards catch up with the best the player's line shows.
+TEST_F(RivalsOnline, ABestRunPlayedOfflineReachesTheServiceAtTheNextStart) {
+  BecomePlayer("gus", "DE");
+  service.Stop();
+  const int score = PlayOneRun(3);
+  ASSERT_GT(score, 0);
+  EXPECT_EQ(std::lround(Modules::bestRun), score);
+  ASSERT_TRUE(service.Start(db_)) << "the service is back";
+  std::string error;
+  ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  EXPECT_TRUE(service.Get("/v1/top?board=world&n=20")["entries"].empty()) << "nothing reached it meanwhile";
+  Relaunch();
+  SettleWithService();
+  const nlohmann::json top = service.Get("/v1/top?board=world&n=20");
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], score);
+  EXPECT_EQ(Modules::bestRunPosted, static_cast<float>(score));
+  // Acknowledged: the next start posts nothing more.
+  Relaunch();
+  SettleWithService();
+  EXPECT_EQ(service.Get("/v1/top?board=world&n=20")["entries"].size(), 1u);
+}
+
+// The rankings page drawn in a window, opened from the menu after a short run:
+// the player's line, not the end-of-run card, with the best run and rank the
+// boards agree on; a name typed on it, checked, kept in the profile and shown on
+// every board the player is on.
+class RankingsInAWindow : public RivalsOnline {
+ protected:
+  zv::Window window;
+  void SetUp() override {
+    if (!window.Open(540, 960, "rankings", true)) GTEST_SKIP() << "no offscreen GL";
+    RivalsOnline::SetUp();
+  }
+  void BeforeBoot() override {
+    zv::Screen::width = window.width();
+    zv::Screen::height = window.height();
+    zv::Renderer::Get().EnsureSystem();
+  }
+  void TearDown() override {
+    if (!window.isOpen()) return;
+    RivalsOnline::TearDown();
+    window.Close();
+  }
+  void Shot(const std::string& name) {
+    std::filesystem::create_directories("build/screens");
+    EXPECT_TRUE(zv::Renderer::Get().SaveScreenshot("build/screens/" + name + ".png"));
+  }
+  void Type(const std::string& text) {
+    zv::Input::PushText(text);
+    Wait(0.1);
+  }
+  void Press(zv::Key key) {
+    zv::Input::PressKey(key);
+    Wait(0.1);
+  }
+  // The own line's name on each board the player is on (the rivals' board lists
+  // only those above).
+  std::vector<std::string> OwnLines(PageAchievement* ranks) {
+    std::vector<std::string> own;
+    for (const PageAchievement::BoardView* v : {&ranks->boardFriend, &ranks->boardCountry, &ranks->boardWorld})
+      for (const std::string& line : Lines(*v))
+        if (line.rfind(ui::Lang(AllLanguages::topYou), 0) == 0) own.push_back(line);
+    return own;
+  }
+};
+
+TEST_F(RankingsInAWindow, FromTheMenuThePlayersLineShowsTheBestRunAndRankAndTheNameChosenThere) {
+  BecomePlayer("eve", "DE");
+  const int score = PlayOneRun(0);  // a short run, below a new profile's first target of 100
+  ASSERT_GT(score, 0);
+  ASSERT_LT(score, 100);
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_FALSE(ranks->panelResult->activeSelf()) << "from the menu: no end-of-run card";
+  EXPECT_EQ(ui::GetText(ranks->fbScore), std::to_string(score)) << "the best run, not the first target";
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#1");
+  EXPECT_EQ(ui::GetText(ranks->fbName), ui::Lang(AllLanguages::topYou)) << "no name chosen yet";
+  const nlohmann::json before = service.Get("/v1/top?board=world&n=20");
+  ASSERT_EQ(before["entries"].size(), 1u);
+  EXPECT_EQ(before["entries"][0]["score"], score) << "the service has the same best";
+
+  // Typed names, each ended with Return: what is kept (empty: refused, the
+  // name before stays).
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string kept;
+  } cases[] = {
+      {"letters of two scripts", "Ève 走る", "Ève 走る"},
+      {"spaces at either end are dropped", "  Ana  ", "Ana"},
+      {"typing stops at 24 characters", std::string(30, 'z'), std::string(24, 'z')},
+      {"a control character is not typed", "Bo\x07", "Bo"},
+      {"text that is not UTF-8 is refused", "\xff\xfe", "Bo"},
+      {"the last name", "Eve Ö", "Eve Ö"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Click("ButtonEditName");
+    for (int i = 0; i < 30; ++i) Press(zv::Key::Backspace);  // clear what is there
+    Type(c.typed);
+    if (&c == &cases[std::size(cases) - 1]) Shot("top_run_typing_name");
+    Press(zv::Key::Return);
+    if (ranks->nameEntry.active()) {  // refused: still typing, the back key gives up
+      host.Key("escape");
+      Wait(0.1);
+    }
+    EXPECT_FALSE(ranks->nameEntry.active());
+    EXPECT_EQ(Modules::playerName, c.kept);
+    EXPECT_EQ(GameHost::ActivePage(), "ContainAchievement") << "typing never left the page";
+  }
+  SettleWithService();
+  Wait(1.5);
+  EXPECT_EQ(ui::GetText(ranks->fbName), "Eve Ö");
+  const std::string line = ui::Lang(AllLanguages::topYou) + " · Eve Ö|" + std::to_string(score);
+  EXPECT_EQ(OwnLines(ranks), (std::vector<std::string>{line, line, line})) << "friends, country and world";
+  const nlohmann::json after = service.Get("/v1/top?board=world&n=20");
+  EXPECT_EQ(after["entries"][0]["name"], "Eve Ö") << "the service has the name";
+  Shot("top_run_from_menu_named");
+
+  // Kept in the profile: the next start shows it again.
+  Click("ButtonGoHome");
+  Relaunch();
+  SettleWithService();
+  EXPECT_EQ(Modules::playerName, "Eve Ö");
+  EXPECT_EQ(SaveLoadData::LoadData("SavePlayerName", false), "Eve Ö");
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  ranks = Rankings();
+  EXPECT_EQ(ui::GetText(ranks->fbName), "Eve Ö");
+  EXPECT_EQ(ui::GetText(ranks->fbScore), std::to_string(score));
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#1") << "the rank from the boards, with no run posted since the start";
 }
 
 }  // namespace
