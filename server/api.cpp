@@ -55,7 +55,7 @@ json ParseObject(const httplib::Request& req) {
 
 std::string NameField(const json& v) {
   if (!v.is_string() || !IsDisplayName(v.get_ref<const std::string&>()))
-    throw Refusal{400, "name must be 1 to 24 characters of UTF-8 text without control characters"};
+    throw Refusal{400, "name must be up to 24 characters of UTF-8 text without control characters (\"\" for none)"};
   return v.get<std::string>();
 }
 

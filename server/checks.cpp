@@ -41,7 +41,7 @@ bool IsDisplayName(std::string_view name) {
     i += extra + 1;
     if (++characters > kNameMaxCharacters) return false;
   }
-  return characters >= 1;
+  return true;
 }
 
 bool IsCountry(std::string_view country) {

@@ -8,7 +8,7 @@ namespace scores {
 inline constexpr int kNameMaxCharacters = 24;
 inline constexpr int kCharacterMax = 63;
 
-// 1-24 Unicode characters of well-formed UTF-8 (no overlong forms, surrogates or
+// 0-24 Unicode characters ("" for a player without a name) of well-formed UTF-8 (no overlong forms, surrogates or
 // values past U+10FFFF) and no control characters (C0, DEL, C1).
 bool IsDisplayName(std::string_view name);
 // Two upper-case ASCII letters, or "" for a player whose country is unknown.

@@ -29,7 +29,7 @@ std::string ServiceName(const std::string& text) {
     i += len;
     ++characters;
   }
-  return out.empty() ? std::string("Runner") : out;
+  return out;
 }
 }  // namespace
 

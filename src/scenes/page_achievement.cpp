@@ -107,12 +107,12 @@ void BuildPageAchievement(PageMainGame& page, zv::Transform* root) {
   ranks->fbName = AddLabel(UIObject("FbName", o, {0, 0.5f}, {58, 0}, {130, 40}, {0, 0.5f}), "You", 22,
                            zv::TextAlign::Left);
   zv::Label* nameCaption = nullptr;
-  TextButton("ButtonEditName", o, {0, 0.5f}, {228, 0}, {76, 40}, "NAME", colors::kGo,
+  TextButton("ButtonEditName", o, {0, 0.5f}, {233, 0}, {86, 40}, "NAME", colors::kGo,
              Bind(ranks, &PageAchievement::ButtonEditName), &nameCaption);
   nameCaption->fontSize = 16;
   ranks->textEditName = nameCaption;
   // The player's world rank as the boards know it ("#7"), empty until there is one.
-  zv::Label* rank = AddLabel(UIObject("FbIndex", o, {0, 0.5f}, {306, 0}, {70, 40}), "", 22);
+  zv::Label* rank = AddLabel(UIObject("FbIndex", o, {0, 0.5f}, {309, 0}, {60, 40}), "", 22);
   rank->color = colors::kCoin;
   ranks->fbIndex = rank;
   // Tall enough for Arabic's high line at this small size.

@@ -213,7 +213,9 @@ TEST_F(RivalsOnline, TwoPlayersRaceEachOtherAndTheBoardsListBoth) {
   ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
   EXPECT_EQ(top["entries"][0]["score"], anaBest);
   EXPECT_EQ(top["entries"][0]["friendCode"], anaCode);
-  const std::string anaName = top["entries"][0].value("name", "");
+  // Ana chose no name: none is posted, and each reader sees their own no-name text.
+  EXPECT_EQ(top["entries"][0].value("name", "?"), "");
+  const std::string anaName = ui::Lang(AllLanguages::topNoName);
 
   // Bo in France races among friends: the settings row switches the source, and
   // Ana's code typed on the rankings page makes her a friend.

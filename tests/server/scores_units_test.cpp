@@ -47,7 +47,7 @@ TEST(Checks, DisplayNamesAreShortWellFormedTextWithoutControls) {
       {"x", true},
       {std::string(24, 'n'), true},
       {std::string(25, 'n'), false},
-      {"", false},
+      {"", true},  // a player without a name
       // 24 characters of two, three and four bytes each count as 24, not as their bytes.
       {[] { std::string s; for (int i = 0; i < 24; ++i) s += "\xC3\xA9"; return s; }(), true},
       {[] { std::string s; for (int i = 0; i < 24; ++i) s += "\xE6\x97\xA5"; return s; }(), true},
