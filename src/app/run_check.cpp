@@ -53,8 +53,9 @@ class ReplayProfile {
     SaveLoadData::khoaBiMat = SaveLoadData::DeviceKey(zv::Device::deviceUniqueIdentifier());
     for (const RecordedValue& v : record.profile) {
       if (v.kind == RecordedValue::Int) store.SetInt(v.key, v.i);
-      else if (v.kind == RecordedValue::Checked) SaveLoadData::SaveData(v.key, v.s, true);
       else store.SetString(v.key, v.s);
+      if (v.kind == RecordedValue::Checked)
+        store.SetString(v.key + "mh", SaveLoadData::MaHoaVigenere(v.s, SaveLoadData::CurrentKey()));
     }
     store.SetInt("consent", store.GetInt("consent", 1));
     store.Flush();

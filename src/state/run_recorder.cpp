@@ -375,6 +375,7 @@ void RunRecorder::MenuReset() {
     s.running = false;
     return;
   }
+  if (!enabled) return;
   active_ = true;
   Begin();
 }
@@ -390,6 +391,7 @@ void RunRecorder::RunStarts(RunStartKind how) {
     s.seconds = 0;
     return;
   }
+  if (!enabled) return;
   // A start without a menu reset before it (a test's own scene) begins here.
   if (!active_) {
     active_ = true;

@@ -73,6 +73,8 @@ class RunRecorder {
   static void EndReplay();
 
   static void ResetForTests();
+  // Measurements switch recording off to compare; the game always records.
+  static inline bool enabled = true;
 
  private:
   static inline bool active_ = false;
