@@ -64,8 +64,8 @@ struct RunRecord {
   static constexpr size_t kMaxStreamBytes = 1 << 20;  // about half an hour of windowed play
   static constexpr size_t kMaxValues = 2000;
   static constexpr size_t kMaxText = 4096;
-  static constexpr int kCheckEvery = 30;
-  static constexpr uint64_t kMaxDraws = 1ull << 32;  // a few seconds of skipping at most  // frames between two state digests
+  static constexpr int kCheckEvery = 30;             // frames between two state digests
+  static constexpr uint64_t kMaxDraws = 1ull << 28;  // under half a second of skipping
 
   std::string build;     // which program made it ("desktop", "browser")
   uint64_t content = 0;  // identity of the content files (ContentIdentity)
