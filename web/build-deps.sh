@@ -93,11 +93,12 @@ build_sqlite() {
 
 # zlib's configure builds in its own folder: a copy of the source is built. Its
 # names get a z_ prefix (the zconf.h it writes maps them), since FreeType carries
-# a copy of zlib's inflate of its own under the same names.
+# a copy of zlib's inflate of its own under the same names; its message table,
+# z_ already, is renamed too.
 build_zlib() {
   local d; d="$(srcdir zlib)"
   rm -rf "$BUILD/zlib" && cp -r "$d" "$BUILD/zlib" && cd "$BUILD/zlib"
-  CFLAGS="${OPT[*]}" emconfigure ./configure --static --zprefix --prefix="$PREFIX"
+  CFLAGS="${OPT[*]} -Dz_errmsg=zv_zlib_errmsg" emconfigure ./configure --static --zprefix --prefix="$PREFIX"
   emmake make -j"$JOBS" libz.a
   cp libz.a "$PREFIX/lib/" && cp zlib.h zconf.h "$PREFIX/include/"
 }
@@ -187,7 +188,7 @@ ensure_sources
 t0=$SECONDS
 # Independent libraries build side by side; the font stack goes in order.
 pids=()
-(step sqlite build_sqlite && step zlib-prefixed build_zlib) & pids+=($!)
+(step sqlite build_sqlite && step zlib-own-names build_zlib) & pids+=($!)
 (step box2d build_box2d && step bullet build_bullet) & pids+=($!)
 (step "$SDL_STEP" build_sdl2) & pids+=($!)
 (step fribidi build_fribidi && step freetype build_freetype && step harfbuzz build_harfbuzz) & pids+=($!)
