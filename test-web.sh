@@ -10,9 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./web.sh --build-only
-# The score service the page talks to is the desktop build's.
+# The score service the page talks to is the desktop build's; its game verifies
+# the record of the browser's run.
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target zorvane-scores >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target zorvane-scores zorvane >/dev/null
 WEB_BUILD_DIR="${WEB_BUILD_DIR:-build-web}"
 exec /usr/bin/python3 -u web/test_web.py "$WEB_BUILD_DIR" "${WEB_SHOTS:-$WEB_BUILD_DIR/shots}" "$BUILD_DIR/server/zorvane-scores"

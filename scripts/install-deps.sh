@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libsdl2-dev libsdl2-ttf-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev
   fonts-noto-core fonts-noto-cjk
   libgl-dev libegl-dev libgles-dev libglm-dev libstb-dev

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_ttf with FreeType and
-# HarfBuzz, FriBiDi, Bullet, Box2D, SQLite) for WebAssembly from their Debian
+# HarfBuzz, FriBiDi, Bullet, Box2D, SQLite, zlib) for WebAssembly from their Debian
 # source packages, once, into a cache folder outside the repository. Each library
 # leaves a stamp; a second run rebuilds nothing (SDL carries our patches,
 # web/patches/sdl2-*.patch: a changed patch builds it again). Header-only libraries (glm,
@@ -34,7 +34,7 @@ SDL_STEP="sdl2-$(cat "$PATCHES"/sdl2-*.patch | sha1sum | cut -c1-8)"
 # The source packages, fetched with apt-get source (a deb-src entry is added once).
 ensure_sources() {
   local need=0
-  for pkg in sqlite3 box2d bullet libsdl2 libsdl2-ttf freetype harfbuzz fribidi; do
+  for pkg in sqlite3 box2d bullet libsdl2 libsdl2-ttf freetype harfbuzz fribidi zlib; do
     compgen -G "$SRC/${pkg}_*.dsc" >/dev/null || need=1
   done
   [ "$need" = 0 ] && return
@@ -51,7 +51,7 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
     $sudo apt-get update -qq
   fi
-  (cd "$SRC" && apt-get source -qq sqlite3 box2d bullet libsdl2 libsdl2-ttf freetype harfbuzz fribidi >"$LOGS/sources.log" 2>&1)
+  (cd "$SRC" && apt-get source -qq sqlite3 box2d bullet libsdl2 libsdl2-ttf freetype harfbuzz fribidi zlib >"$LOGS/sources.log" 2>&1)
 }
 
 srcdir() { compgen -G "$SRC/$1-[0-9]*" | grep -v '\.tar\.' | head -1; }
@@ -89,6 +89,18 @@ build_sqlite() {
   # Without CROSS_BUILDING the Debian patches build the lemon parser generator as JS.
   emmake make -j"$JOBS" CROSS_BUILDING=yes libsqlite3.la
   cp .libs/libsqlite3.a "$PREFIX/lib/" && cp sqlite3.h "$PREFIX/include/"
+}
+
+# zlib's configure builds in its own folder: a copy of the source is built. Its
+# names get a z_ prefix (the zconf.h it writes maps them), since FreeType carries
+# a copy of zlib's inflate of its own under the same names; its message table,
+# z_ already, is renamed too.
+build_zlib() {
+  local d; d="$(srcdir zlib)"
+  rm -rf "$BUILD/zlib" && cp -r "$d" "$BUILD/zlib" && cd "$BUILD/zlib"
+  CFLAGS="${OPT[*]} -Dz_errmsg=zv_zlib_errmsg" emconfigure ./configure --static --zprefix --prefix="$PREFIX"
+  emmake make -j"$JOBS" libz.a
+  cp libz.a "$PREFIX/lib/" && cp zlib.h zconf.h "$PREFIX/include/"
 }
 
 build_box2d() {
@@ -176,7 +188,7 @@ ensure_sources
 t0=$SECONDS
 # Independent libraries build side by side; the font stack goes in order.
 pids=()
-(step sqlite build_sqlite) & pids+=($!)
+(step sqlite build_sqlite && step zlib-own-names build_zlib) & pids+=($!)
 (step box2d build_box2d && step bullet build_bullet) & pids+=($!)
 (step "$SDL_STEP" build_sdl2) & pids+=($!)
 (step fribidi build_fribidi && step freetype build_freetype && step harfbuzz build_harfbuzz) & pids+=($!)

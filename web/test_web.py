@@ -5,7 +5,8 @@ Serves BUILD/site on the loopback address, opens it as a phone would (a touch
 screen held upright) and checks, reading the game through its exported dump:
 the download's progress, the consent dialog and the loading scene, a tap on
 Play, touch swipes changing lanes, mouse drags each pressed where no move went
-before (the second far from where the first ended), a crash, the run's score posted through the
+before (the second far from where the first ended), a crash, the run's record
+verified by the desktop build (the game beside SCORES_PROGRAM's build), the run's score posted through the
 browser's fetch to the score service (SCORES_PROGRAM, started on loopback and
 allowing only this page's origin) and its boards read back, the game's HTTP
 client holding to the desktop's rules (a small peer here: statuses, bodies,
@@ -26,6 +27,7 @@ first frame, frame rate) are printed at the end.
 
 usage: test_web.py BUILD_DIR OUT_DIR SCORES_PROGRAM
 """
+import base64
 import http.server
 import json
 import os
@@ -303,6 +305,7 @@ def service_get(path):
 
 
 SCORES = ""  # the score service's address
+GAME = ""  # the desktop build's game
 
 
 def main():
@@ -310,7 +313,10 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
+    global GAME
     build, out, scores_program = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    # The desktop game beside the service's build verifies the browser's records.
+    GAME = str(pathlib.Path(scores_program).resolve().parent.parent / "zorvane")
     os.makedirs(out, exist_ok=True)
     for old in pathlib.Path(out).glob("web-*.png"):
         old.unlink()  # a shot that is not taken again must not pass for this run's
@@ -484,6 +490,17 @@ def run_play_and_reload(page, figures, served):
         time.sleep(1.5)
     home = page.wait("the menu", lambda: page.dump()["page"] == "ContainMainGame" and page.dump()["statusGame"] == "menu", 20)
     check(home, "back on the menu after the run")
+    # The run's record, made by the browser build, verifies on the desktop build.
+    record = base64.b64decode(page.js("return UTF8ToString(Module._zv_last_record())"))
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "browser-run.zvr")
+        with open(path, "wb") as f:
+            f.write(record)
+        verify = subprocess.run([GAME, "--verify", path], capture_output=True, text=True, timeout=120,
+                                env=dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null"))
+    said = (verify.stdout + verify.stderr).strip().replace("\n", " | ")
+    check(verify.returncode == 0, f"the browser's record of the run verifies on the desktop build ({said})")
+    figures["the run's record (made in the browser)"] = f"{len(record)} bytes; desktop --verify: {said}"
     coins = page.dump()["totalCoin"]
     check(coins >= 5000, f"the run's coins and the bonus are counted ({coins})")
     # Escape is the back key: on the menu it asks whether to quit.

@@ -25,6 +25,7 @@ function(zv_web_library name)
 endfunction()
 
 zv_web_library(SQLite::SQLite3 INCLUDES "${P}/include" LIBS "${P}/lib/libsqlite3.a")
+zv_web_library(ZLIB::ZLIB INCLUDES "${P}/include" LIBS "${P}/lib/libz.a")
 zv_web_library(nlohmann_json::nlohmann_json INCLUDES "${P}/include")
 zv_web_library(Threads::Threads)
 zv_web_library(PkgConfig::BULLET INCLUDES "${P}/include/bullet"

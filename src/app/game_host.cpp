@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/run_check.h"
 #include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "platform/core/log.h"
@@ -170,6 +171,11 @@ bool GameHost::WaitForMainScene(std::string& error) {
   }
   error = "the main scene did not come up";
   return false;
+}
+
+void GameHost::Tick(double seconds) {
+  if (clockSet_) clockRun_ += seconds;
+  zv::Engine::Get().Tick(seconds);
 }
 
 void GameHost::Frames(int count) {
@@ -381,6 +387,13 @@ nlohmann::json GameHost::Dump() {
 namespace {
 int RunHeadlessGameIn(GameHost& host, const AppOptions& options);
 
+// --record FILE: the last run that ended, written as the program ends.
+void WriteRecordIfAsked(const AppOptions& options) {
+  std::string error;
+  if (!options.record.empty() && !WriteLastRecord(options.record, error))
+    std::fprintf(stderr, "zorvane: --record %s: %s\n", options.record.c_str(), error.c_str());
+}
+
 // The `--stats` lines: frame timing by page, then the start-up milestones.
 void PrintStats(const zv::FrameStats& stats) {
   std::printf("%s\n", stats.Summary().c_str());
@@ -400,6 +413,7 @@ int RunHeadlessGame(const AppOptions& options) {
   int status = RunHeadlessGameIn(host, options);
   host.stats = nullptr;
   if (options.stats) PrintStats(stats);
+  WriteRecordIfAsked(options);
   std::fflush(stdout);
   zv::Engine::ResetForTests();
   return status;
@@ -430,7 +444,10 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
   int runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
   std::vector<std::string> script;
   for (int i = 0; i < runs; ++i) {
-    AutopilotResult r = RunAutopilot(host, options.seconds > 3.0 ? options.seconds : 120.0, record ? &script : nullptr);
+    const double steer = options.seconds > 3.0 ? options.seconds : 120.0;
+    // A run to record plays on to its end (no more steering after the limit).
+    AutopilotResult r = !options.record.empty() && !record ? PlayWholeRun(host, steer)
+                                                           : RunAutopilot(host, steer, record ? &script : nullptr);
     std::printf("autopilot run: score %.0f, coins %d, distance %.0f m, %.1f s, keys owned %d, %d revives, ended: %s\n",
                 r.score, r.coins, r.distance, r.seconds, Modules::totalKey, r.revives, r.ending.c_str());
     if (record) script.push_back("# end of run " + std::to_string(i + 1));
@@ -482,6 +499,7 @@ int ScreenshotGame(const AppOptions& options) {
     host.stats = nullptr;
     host.overlay = nullptr;
     if (options.stats) PrintStats(stats);
+    WriteRecordIfAsked(options);
   }
   std::fflush(stdout);
   zv::Engine::ResetForTests();
@@ -531,6 +549,7 @@ int PlayGameWindowed(const AppOptions& options) {
 #endif
   zv::RunMainLoop(window, loop);
   if (options.stats) PrintStats(stats);
+  WriteRecordIfAsked(options);
   // Every save flushes at once; this makes sure a write left pending by any other
   // path is on disk too when the window closes.
   zv::KeyValueStore::Main().Flush();

@@ -24,6 +24,8 @@ class GameHost : public ScriptHost {
   bool Boot(std::string& error);
 
   void Frames(int count) override;
+  // One frame of the given length (a replay's recorded lengths).
+  void Tick(double seconds);
   double frameSeconds() const override { return dt_; }
   std::string Swipe(const std::string& direction) override;
   std::string DoubleTap() override;

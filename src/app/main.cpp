@@ -17,6 +17,8 @@
 #include "app/game_host.h"
 #include "app/items_demo.h"
 #include "app/options.h"
+#include "app/run_check.h"
+#include "state/run_recorder.h"
 #include "pursuer/score_service.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
@@ -105,6 +107,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zorvane: %s\n", bad.c_str());
     return 2;
   }
+  // What the game plays is named in every run's record.
+#ifdef __EMSCRIPTEN__
+  RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "browser");
+#else
+  RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");
+#endif
+  // A replay plays offline on a profile of its own: the player's is never opened.
+  if (!options.verify.empty()) return VerifyRecordFile(options);
+  if (!options.replay.empty()) return ReplayRecordFile(options);
   zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
                                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   OpenSavedData(options);

@@ -24,6 +24,9 @@ const std::vector<FlagInfo> kFlags = {
     {"--scene", "N", "scenery index shown by --demo track and --demo run (default 0)"},
     {"--fullscreen", nullptr, "start in fullscreen (F11 toggles)"},
     {"--realtime", nullptr, "with --script: play the frames at the wall clock's pace (to record the sound)"},
+    {"--record", "FILE", "write the record of the last run that ended to FILE at exit (headless, scripted or windowed)"},
+    {"--verify", "FILE", "replay a run's record headless; exit 0 when its result matches, 1 when not, 2 when unreadable"},
+    {"--replay", "FILE", "play a run's record in a window, seen from the run camera"},
     {"--scores", "URL", "address of the score service (default: scores.url of content/config.json; empty = offline)"},
     {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
@@ -132,6 +135,15 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       }
       o.scores = url;
       o.scoresGiven = true;
+    } else if (a == "--record" || a == "--verify" || a == "--replay") {
+      const char* v = next("a file");
+      if (!v) return false;
+      std::error_code ec;
+      if (!*v || std::filesystem::is_directory(v, ec)) {
+        error = a + ": needs a file, not '" + std::string(v) + "'";
+        return false;
+      }
+      (a == "--record" ? o.record : a == "--verify" ? o.verify : o.replay) = v;
     } else if (a == "--data-dir" || a == "--screenshot") {
       const char* v = next("a path");
       if (!v) return false;

@@ -25,6 +25,9 @@ struct AppOptions {
   int width = 540, height = 960;
   bool sizeGiven = false;    // --size was given: the window keeps exactly that size
   bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes
+  std::string record;         // write the last run that ended to this file at exit
+  std::string verify;         // replay this record headless and compare its result
+  std::string replay;         // play this record in a window
   std::string scores;        // the score service's address; "" takes content/config.json's
   bool scoresGiven = false;
 };

@@ -15,6 +15,7 @@
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
+#include "state/run_recorder.h"
 
 namespace {
 void SendToObject(zv::GameObject* object, const char* operation) {
@@ -102,6 +103,8 @@ void PageMainGame::PublishReferences() {
 void PageMainGame::Start() { ResetGame(); }
 
 void PageMainGame::ResetGame() {
+  // The road the menu lays from here is the recorded run's: its seed is the record's.
+  RunRecorder::MenuReset();
   AdsLink::Get().PreloadInterstitial();
   ui::StopParticles(parSpeedFly.get());
   if (rateBox) rateBox->SetActive(false);
@@ -217,6 +220,7 @@ void PageMainGame::BeginPlay() {
 }
 
 void PageMainGame::ClickPlayGame(bool playAudio) {
+  if (Modules::statusGame == StatusGame::menu) RunRecorder::RunStarts(RunStartKind::Tap);
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
   // A reset fired earlier in the same frame (auto-start) must not cut the transition short.
@@ -231,6 +235,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 }
 
 void PageMainGame::CutIntoPlay() {
+  if (Modules::statusGame == StatusGame::menu) RunRecorder::RunStarts(RunStartKind::Cut);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
   if (rateBox) rateBox->SetActive(false);
   // Play again from another page: the menu is not shown again on the way in.
@@ -251,6 +256,8 @@ void PageMainGame::CreateCharacters() {
   zv::Vec3 spawn{0, Modules::pointHeroTerrain + 0.3f, 0};
   if (Modules::mainCharacter) {
     runparts::HeroRemoveShadow(Modules::mainCharacter.get());
+    // Out of the world at once: until the frame's end its body would push the new one.
+    Modules::mainCharacter->SetActive(false);
     zv::Destroy(Modules::mainCharacter.get());
     Modules::mainCharacter.reset();
   }

@@ -9,6 +9,7 @@
 #include "platform/time/time.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
+#include "state/run_recorder.h"
 
 MessagePauseGame::MessagePauseGame() {
   Method("ButtonCloseClick", &MessagePauseGame::ButtonCloseClick);
@@ -51,6 +52,7 @@ void MessagePauseGame::ButtonCloseClick() {
 }
 
 void MessagePauseGame::ButtonHomeClick() {
+  RunRecorder::RunEnds();
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   ModulesRun::CheckShowAds();
   zv::Time::timeScale = 1;

@@ -18,6 +18,7 @@
 #include "localisation/all_languages.h"
 #include "runflow/ads_link.h"
 #include "runflow/run_parts.h"
+#include "state/run_recorder.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ void ModulesRun::ShowBonusFirst() {
 }
 
 void ModulesRun::HandleGameOver() {
+  RunRecorder::RunEnds();
   CheckShowAds();
   UpdateIndexRunTerrain();
   Modules::showScorePlay = true;

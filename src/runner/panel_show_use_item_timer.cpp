@@ -40,7 +40,7 @@ void PanelShowUseItemTimer::Begin(PanelShowUseItem& panel) {
     body->SetEnabled(true);
   }
   PushDown(gameObject());
-  panel.ResetTime(panel.timeUseItem);
+  panel.runTimeCool = 0;  // (its duration was drawn when it was asked for)
   // A close asked for before the first step is kept through the first draw.
   if (closeAtStart_) panel.runTimeCool = panel.totalTime;
   closeAtStart_ = false;

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/run_recorder.h"
 
 using zv::Vec2;
 
@@ -24,6 +25,20 @@ HeroController* SwipeRecogniser::Hero() const {
   return g ? g->GetComponent<HeroController>() : nullptr;
 }
 
+void SwipeRecogniser::Send(uint8_t command) {
+  HeroController* hero = Hero();
+  if (!hero) return;
+  RunRecorder::RunnerCommand(command);
+  const bool queue = command & runner_command::kQueued;
+  switch (command & ~runner_command::kQueued) {
+    case runner_command::kLeft: hero->MoveLeft(queue); break;
+    case runner_command::kRight: hero->MoveRight(queue); break;
+    case runner_command::kUp: hero->MoveUp(queue); break;
+    case runner_command::kDown: hero->MoveDown(queue); break;
+    default: hero->UseSkis(); break;
+  }
+}
+
 namespace {
 // Screen pixels per reference pixel: the UI canvas's own fit, the same along both
 // axes, so a swipe needs the same travel in every direction on any window shape.
@@ -36,7 +51,7 @@ float ReferenceScale() {
 void SwipeRecogniser::InputButtonDown() {
   Vec2 p = pointer;
   if ((p - oldTap).Length() <= ReferenceScale() * 10.0f) {
-    if (HeroController* hero = Hero()) hero->UseSkis();
+    Send(runner_command::kBoard);
     oldTap = Vec2(-1000, -1000);
   } else {
     oldTap = p;
@@ -60,13 +75,12 @@ void SwipeRecogniser::InputButtonStay() {
   }
   bool queue = oldSwipe.empty();
   oldSwipe = direction;
-  if (HeroController* hero = Hero()) {
-    switch (direction[0]) {
-      case 'r': hero->MoveRight(queue); break;
-      case 'l': hero->MoveLeft(queue); break;
-      case 'u': hero->MoveUp(queue); break;
-      default: hero->MoveDown(queue); break;
-    }
+  const uint8_t flag = queue ? runner_command::kQueued : 0;
+  switch (direction[0]) {
+    case 'r': Send(runner_command::kRight | flag); break;
+    case 'l': Send(runner_command::kLeft | flag); break;
+    case 'u': Send(runner_command::kUp | flag); break;
+    default: Send(runner_command::kDown | flag); break;
   }
   firstSwipe = false;
 }
@@ -91,6 +105,12 @@ bool SwipeRecogniser::CheckNoMessageShow() const {
 void SwipeRecogniser::Update() {
   if (zv::Time::timeScale == 0) {
     InputButtonUp();
+    return;
+  }
+  // A replay sends the recorded commands instead of reading the player's.
+  if (RunRecorder::replaying()) {
+    RunRecorder::ForEachRunnerCommand([this](uint8_t command) { Send(command); });
+    HandleBackKey();
     return;
   }
   if (readPointerEvents) {
@@ -123,23 +143,23 @@ void SwipeRecogniser::HandleKeys() {
   using zv::Input;
   using zv::Key;
   using zv::PadButton;
-  HeroController* hero = Hero();
-  if (!hero) return;
+  if (!Hero()) return;
   // Keys are swipes: always sent with checkMoreMove true, as a first swipe is.
+  constexpr uint8_t q = runner_command::kQueued;
   if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || Input::GetPadButtonDown(PadButton::DPadLeft))
-    hero->MoveLeft(true);
+    Send(runner_command::kLeft | q);
   if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || Input::GetPadButtonDown(PadButton::DPadRight))
-    hero->MoveRight(true);
+    Send(runner_command::kRight | q);
   if (Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W) || Input::GetPadButtonDown(PadButton::DPadUp))
-    hero->MoveUp(true);
+    Send(runner_command::kUp | q);
   if (Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S) || Input::GetPadButtonDown(PadButton::DPadDown))
-    hero->MoveDown(true);
+    Send(runner_command::kDown | q);
   bool boardPress = Input::GetKeyDown(Key::Space) || Input::GetKeyDown(Key::Shift) ||
                     Input::GetPadButtonDown(PadButton::A) || Input::GetPadButtonDown(PadButton::B);
   if (boardPress) {
     float now = zv::Time::unscaledTime;
     if (now - lastBoardPress_ <= doublePressTime) {
-      hero->UseSkis();
+      Send(runner_command::kBoard);
       lastBoardPress_ = -1000.0f;
     } else {
       lastBoardPress_ = now;

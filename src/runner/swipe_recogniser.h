@@ -8,10 +8,14 @@
 // a swipe), a quick double press of Space or Shift calls the hoverboard like a
 // double tap; a gamepad's d-pad and its A / B buttons do the same.
 //
+// Every command sent goes into the run's record; a replay sends the recorded
+// ones instead of reading the pointer and keys.
+//
 // The main page owns one of these. By default it reads the runtime's pointer
 // events itself; a page that routes its touch area's events can clear
 // readPointerEvents and call InputButtonDown / Stay / Up directly.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +64,8 @@ class SwipeRecogniser : public zv::ComponentT<SwipeRecogniser> {
 
  private:
   class HeroController* Hero() const;
+  // Sends a runner command (runner_command) to the runner, noting it in the run's record.
+  void Send(uint8_t command);
   void HandleKeys();
   void HandleBackKey();
   float lastBoardPress_ = -1000.0f;

@@ -73,7 +73,9 @@ void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
 
   panel->numberSlot = slot;
   panel->codeItemNow = item;
-  panel->timeUseItem = GetTimeItemUse(item);
+  // The duration is drawn now, whether the panel is new or shown again, so the
+  // game's numbers come out in the same order in every session.
+  panel->ResetTime(GetTimeItemUse(item));
 
   hud_widgets::SetSprite(GetChildGameObject(copy, "Icon"), icon);
   hud_widgets::SetFill(GetChildGameObject(copy, "RunTime"), 1.0f);

@@ -15,6 +15,7 @@
 #include "track/terrain_information.h"
 #include "track/track_link.h"
 #include "track/track_widgets.h"
+#include "state/run_recorder.h"
 
 namespace {
 void FormatRounded(float value, int minDigits, std::string& out) {
@@ -191,6 +192,7 @@ void TerrainController::LateUpdate() {
 }
 
 void TerrainController::UpdateScore(float step) {
+  RunRecorder::AddDistance(step);
   Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
   FormatScoreLabel(Modules::scorePlayer, textScoreNow);
   track_widgets::SetLabelText(Modules::textScorePlay, textScoreNow);

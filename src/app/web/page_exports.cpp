@@ -1,7 +1,8 @@
 // What the browser page (and its tests, web/test_web.py) may ask the running
 // game: the same state dump as the script driver's `dump`, where a named button
 // lies, so a test taps it the way a player's finger would, and a request sent
-// through the game's own HTTP client, so a test can hold it to its rules.
+// through the game's own HTTP client, so a test can hold it to its rules, and the
+// record of the last run that ended (for a desktop build to verify).
 #include <emscripten.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/window/screen.h"
 #include "startup/loading.h"
+#include "state/run_recorder.h"
 
 namespace {
 
@@ -109,4 +111,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_http_result(int call) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zv_http_cancel(int call) {
   auto it = HttpResults().find(call);
   if (it != HttpResults().end() && it->second.contains("id")) zv::net::HttpClient::Get().Cancel(it->second["id"]);
+}
+
+// The record of the last run that ended, as the file `--record` writes, in
+// base64 ("" before a run has ended).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_last_record() {
+  static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string& out = Reply();
+  out.clear();
+  const RunRecord* last = RunRecorder::LastRecord();
+  if (!last) return out.c_str();
+  const std::vector<uint8_t> bytes = EncodeRunRecord(*last);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = (static_cast<uint32_t>(bytes[i]) << 16) |
+                       (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return out.c_str();
 }

@@ -9,6 +9,15 @@ namespace zv {
 class Random {
  public:
   static void Seed(uint64_t seed);
+  // Where the generator stands: its seed and the draws made since. Restoring it
+  // seeds again and skips as many draws, so the numbers that follow are the same
+  // on every standard library.
+  struct State {
+    uint64_t seed = 0;
+    uint64_t draws = 0;
+  };
+  static State state();
+  static void Restore(State state);
   // Whole number in [lo, hi); returns lo when hi <= lo.
   static int Range(int lo, int hi);
   // Float in [lo, hi], both ends included.
@@ -19,6 +28,7 @@ class Random {
 
  private:
   static std::mt19937_64& Engine();
+  static uint64_t Draw();
 };
 
 }  // namespace zv

@@ -70,6 +70,8 @@ class Input {
   static void EnsureSystem();
   // Forgets all state and queued input.
   static void Clear();
+  // While set, the window passes on no device input (a replay plays its own).
+  static inline bool deviceMuted = false;
 };
 
 }  // namespace zv

@@ -592,6 +592,36 @@ void Engine::EndFrame() {
   Compact();
 }
 
+Engine::Clock Engine::clock() const {
+  return {gTime, gUnscaledTime, gFixedTime, fixedAccumulator_, Time::frameCount, Time::fixedStepCount};
+}
+
+void Engine::SetClock(const Clock& c) {
+  const double scaled = c.time - gTime, unscaled = c.unscaledTime - gUnscaledTime;
+  const int frames = c.frames - Time::frameCount, steps = c.fixedSteps - Time::fixedStepCount;
+  for (DelayedCall& call : calls_) call.due += scaled;
+  for (DelayedCall& call : parkedCalls_) call.due += scaled;
+  for (DelayedDestroy& d : delayedDestroys_) d.due += scaled;
+  for (RunningRoutine& r : routines_) {
+    if (!r.handle) continue;
+    auto& p = r.handle.promise();
+    if (p.wait == WaitKind::Seconds) p.until += scaled;
+    else if (p.wait == WaitKind::Realtime) p.until += unscaled;
+    else if (p.wait == WaitKind::NextFrame) p.frame += frames;
+    else if (p.wait == WaitKind::FixedStep) p.frame += steps;
+  }
+  gTime = c.time;
+  gUnscaledTime = c.unscaledTime;
+  gFixedTime = c.fixedTime;
+  fixedAccumulator_ = c.fixedLeftover;
+  Time::frameCount = c.frames;
+  Time::fixedStepCount = c.fixedSteps;
+  Time::time = static_cast<float>(gTime);
+  Time::unscaledTime = static_cast<float>(gUnscaledTime);
+  Time::realtimeSinceStartup = gUnscaledTime;
+  Time::fixedTime = static_cast<float>(gFixedTime);
+}
+
 void Engine::Tick(double realDelta) {
   if (realDelta < 0) realDelta = 0;
   ++Time::frameCount;
@@ -605,6 +635,8 @@ void Engine::Tick(double realDelta) {
   Time::time = static_cast<float>(gTime);
   frameOrderLimit_ = nextOrder_;
   PruneCandidates();
+  ticking_ = true;
+  if (onFrameBegin) onFrameBegin(realDelta);
 
   RunSystems(Phase::Input);
   RunStarts();
@@ -620,6 +652,7 @@ void Engine::Tick(double realDelta) {
   });
   RunSystems(Phase::Draw);
   EndFrame();
+  ticking_ = false;
 }
 
 }  // namespace zv

@@ -51,6 +51,23 @@ class Engine {
 
   // Runs one frame of realDelta seconds (before the time scale).
   void Tick(double realDelta);
+  // True while Tick runs (a click inside a frame, not between two).
+  bool ticking() const { return ticking_; }
+  // Called at the start of every frame, once the clock has moved and before the
+  // input phase, with the frame's length exactly as given (null by default).
+  static inline void (*onFrameBegin)(double realDelta) = nullptr;
+
+  // The clocks: scaled, unscaled and fixed-step time, the fixed step's leftover,
+  // and the frame and step counts.
+  struct Clock {
+    double time = 0, unscaledTime = 0, fixedTime = 0, fixedLeftover = 0;
+    int frames = 0, fixedSteps = 0;
+  };
+  Clock clock() const;
+  // Sets the clocks, moving every pending call, delayed destruction and routine
+  // wait by as much, so what waits keeps the time it has left (a replay takes up
+  // the recorded game's clock).
+  void SetClock(const Clock& clock);
 
   // Scenes
   Scene& activeScene();
@@ -165,6 +182,7 @@ class Engine {
   };
   std::vector<Candidate> candidates_;
   uint64_t nextOrder_ = 0;
+  bool ticking_ = false;
   uint64_t frameOrderLimit_ = 0;     // components registered from here on wait for the next frame
   size_t passCursor_ = SIZE_MAX;     // the candidate a pass is at (SIZE_MAX: no pass running)
   std::vector<DelayedCall> calls_;        // a min-heap on (due, order)

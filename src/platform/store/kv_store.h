@@ -62,6 +62,11 @@ class KeyValueStore {
   // file to lasting storage then); null by default.
   void (*onCommitted)() = nullptr;
   size_t size() const { return values_.size(); }
+  // Every value, in key order: (key, isInt, integer, text).
+  template <class F>
+  void ForEach(F f) const {
+    for (const auto& [key, v] : values_) f(key, v.isInt, v.i, v.s);
+  }
   // Values set or deleted since the store was made: a save is the one moment of
   // a frame allowed to allocate, and the allocation counts tell it apart by this.
   uint64_t changes() const { return changes_; }

@@ -9,6 +9,7 @@ namespace zv {
 
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  if (onClicked) onClicked(*this);
   // A handler may add handlers; run only those present now, by index.
   const size_t n = onClick.size();
   for (size_t i = 0; i < n && i < onClick.size(); ++i)

@@ -21,6 +21,8 @@ class Button : public ComponentT<Button, UIBehaviour> {
   void AddListener(std::function<void()> handler) { onClick.push_back(std::move(handler)); }
   // Runs the click handlers (as a tap would).
   void Click();
+  // Told of every click that runs its handlers, before they run (null by default).
+  static inline void (*onClicked)(const Button& button) = nullptr;
   bool pressed() const { return pressed_; }
 
   bool OnPointerDown(const PointerData&) override;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -211,6 +212,7 @@ bool Window::PollEvents() {
   bool keepRunning = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (Input::deviceMuted && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
     switch (e.type) {
       case SDL_QUIT:
         keepRunning = false;
@@ -311,10 +313,13 @@ bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
     if (state.lastCounter != 0)
       dt = static_cast<double>(now - state.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     state.lastCounter = now;
+    // Whole microseconds: a recorded run keeps each length in a few bytes, exactly.
+    dt = std::round(dt * 1e6) / 1e6;
   }
   // Minimised: the game keeps its clock but nothing is drawn.
   renderer.drawEnabled = !window.minimised();
   if (options.beforeTick) options.beforeTick();
+  if (options.frameLength) dt = options.frameLength(dt);
   Engine::Get().Tick(dt);
   ++state.frames;
   bool wantShot = Input::GetKeyDown(Key::F12);

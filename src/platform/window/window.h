@@ -86,6 +86,9 @@ struct LoopOptions {
   int screenshotFrame = 30;
   // Called before each engine tick (the demo animates its scene here).
   std::function<void()> beforeTick;
+  // When set, gives the length of the next tick from the measured one (a replay
+  // plays its recorded lengths).
+  std::function<double(double)> frameLength;
   // Windowed runs end after this many seconds of real time (<= 0: no limit).
   double maxSeconds = 0;
   // When set, every frame's interval and busy time go here, under the name
