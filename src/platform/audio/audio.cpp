@@ -53,7 +53,7 @@ struct State {
   // The music level and its duck.
   float musicLevel = 1.0f;
   float duckLevel = 1.0f;
-  double duckUntil = -1;
+  float duckLeft = 0;  // seconds the duck still holds
   int musicStepFrame = -1;
 };
 
@@ -211,6 +211,8 @@ void AudioSystem::Shutdown() {
   s.loopback = false;
   s.loopbackRate = 0;
   s.initTried = false;
+  s.musicLevel = 1.0f;  // a new device starts with the music up
+  s.duckLeft = 0;
 }
 
 bool AudioSystem::hasDevice() const { return S().context != nullptr; }
@@ -265,10 +267,9 @@ const AudioClip* AudioSystem::Music(const std::string& name) {
 
 void AudioSystem::DuckMusic(float level, float seconds) {
   State& s = S();
-  const double now = Time::unscaledTime;
   level = std::clamp(level, 0.0f, 1.0f);
-  s.duckLevel = now < s.duckUntil ? std::min(s.duckLevel, level) : level;
-  s.duckUntil = std::max(s.duckUntil, now + std::max(0.0f, seconds));
+  s.duckLevel = s.duckLeft > 0 ? std::min(s.duckLevel, level) : level;
+  s.duckLeft = std::max(s.duckLeft, seconds);
 }
 
 float AudioSystem::musicLevel() const { return S().musicLevel; }
@@ -277,8 +278,9 @@ void AudioSystem::StepMusicLevel() {
   State& s = S();
   if (s.musicStepFrame == Time::frameCount) return;
   s.musicStepFrame = Time::frameCount;
-  const float target = Time::unscaledTime < s.duckUntil ? s.duckLevel : 1.0f;
   const float dt = Time::unscaledDeltaTime;
+  const float target = s.duckLeft > 0 ? s.duckLevel : 1.0f;
+  s.duckLeft = std::max(0.0f, s.duckLeft - dt);
   if (s.musicLevel > target) s.musicLevel = std::max(target, s.musicLevel - kDuckDownPerSecond * dt);
   else s.musicLevel = std::min(target, s.musicLevel + kDuckUpPerSecond * dt);
 }
