@@ -63,7 +63,9 @@ void Modules::PlayAudioClipFree(const zv::AudioClip* clip, bool isCoin) {
   player->pitch = pitch;
   // Composed stingers play as written; synthesised effects vary a little.
   const bool vary = !IsStinger(clip);
-  player->variationPitch = vary ? 1.0f + kPitchSpread * (2.0f * NextVariation() - 1.0f) : 1.0f;
+  // Coins keep most of their streak's rising steps.
+  const float spread = isCoin ? kPitchSpread / 3 : kPitchSpread;
+  player->variationPitch = vary ? 1.0f + spread * (2.0f * NextVariation() - 1.0f) : 1.0f;
   player->variationGain = vary ? 1.0f - kGainSpread * NextVariation() : 1.0f;
   player->Play();
   if (isCoin) oldTimePlayCoin = now;
