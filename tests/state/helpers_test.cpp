@@ -1,5 +1,6 @@
 // The shared scene helpers: parsing, step counting, durations, finding and
-// attaching models, layers, the coin pitch and the timer-panel slots.
+// attaching models, layers, the coin pitch, the effects' variation and the
+// timer-panel slots.
 #include <algorithm>
 
 #include "platform/anim/animator.h"
