@@ -1,10 +1,17 @@
-// Start-up cost of the synthesiser (every effect clip, then each music loop) and
-// the per-frame cost of updating playing sources.
+// Start-up cost of the synthesiser (every effect clip, then each music loop), the
+// per-frame cost of updating playing sources, and the cost of streaming a piece
+// of the composed music: reading it at load, decoding one chunk, and a frame of
+// a streaming source on the loopback device.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
+#include "platform/audio/vorbis_stream.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/object/game_object.h"
 
@@ -41,6 +48,67 @@ void BM_FrameWithSixteenSources(benchmark::State& state) {
   zv::AudioSystem::Get().Shutdown();
 }
 BENCHMARK(BM_FrameWithSixteenSources)->Unit(benchmark::kMicrosecond);
+
+// Reading a piece at load: the file into memory and its header (nothing is
+// decoded until it plays).
+void BM_ReadMusicFile(benchmark::State& state) {
+  const std::string path = zv::Device::musicFolder() + "/run.ogg";
+  zv::VorbisInfo info;
+  std::string error;
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!zv::ReadVorbisInfo(bytes, info, error)) {
+      state.SkipWithError("no music built");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_ReadMusicFile)->Unit(benchmark::kMicrosecond);
+
+// One chunk of a streaming source (2048 stereo frames, 46 ms of music): what a
+// refill costs; at 60 frames a second one comes every 2.8 frames.
+void BM_DecodeMusicChunk(benchmark::State& state) {
+  const zv::AudioClip* piece = zv::AudioSystem::Get().Music("run");
+  if (!piece) {
+    state.SkipWithError("no music built");
+    return;
+  }
+  zv::VorbisStream stream;
+  stream.Open(piece->encoded, true, piece->loopStart, piece->loopLength);
+  std::vector<int16_t> chunk(2048 * 2);
+  for (auto _ : state) benchmark::DoNotOptimize(stream.Read(chunk.data(), 2048));
+}
+BENCHMARK(BM_DecodeMusicChunk)->Unit(benchmark::kMicrosecond);
+
+// A frame with the run's piece streaming: the engine frame (refills included)
+// and the device mixing 1/60 s of it, on the loopback device.
+void BM_FrameStreamingMusic(benchmark::State& state) {
+  zv::Engine::ResetForTests();
+  zv::AudioSystem& audio = zv::AudioSystem::Get();
+  if (!audio.InitLoopback(44100)) {
+    state.SkipWithError("no loopback device");
+    return;
+  }
+  const zv::AudioClip* piece = audio.Music("run");
+  if (!piece) {
+    state.SkipWithError("no music built");
+    return;
+  }
+  zv::AudioSource* s = zv::Engine::Get().CreateGameObject("music")->AddComponent<zv::AudioSource>();
+  s->clip = piece;
+  s->loop = true;
+  s->music = true;
+  if (state.range(0) == 1) s->Play();  // 0: the same frame without the music, to compare
+  state.SetLabel(state.range(0) == 1 ? "streaming" : "silent");
+  for (auto _ : state) {
+    zv::Engine::Get().Tick(1.0 / 60.0);
+    audio.RenderLoopback(735);
+  }
+  zv::Engine::ResetForTests();
+  audio.Shutdown();
+}
+BENCHMARK(BM_FrameStreamingMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk
   libgl-dev libegl-dev libgles-dev libglm-dev libstb-dev
   libopenal-dev
+  fluidsynth fluidr3mono-gm-soundfont vorbis-tools python3
   libbullet-dev libbox2d-dev
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev libdbus-1-dev dbus-daemon
   libhiredis-dev redis-server

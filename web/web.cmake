@@ -65,9 +65,14 @@ function(zv_web_program target)
   target_link_options(${target} PRIVATE
     "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
     "--preload-file=${fonts}@/fonts"
+    "--preload-file=${ZV_MUSIC_DIR}@/music"
+    "--exclude-file=*.notes" "--exclude-file=*.part"
     "--exclude-file=*.chars" "--exclude-file=*/.characters"
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','cwrap','addRunDependency','removeRunDependency']")
   # New font subsets are packed again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${fonts}/.characters")
+  # The same Ogg files as the desktop build, packed again when one changes.
+  add_dependencies(${target} zv_music)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ZV_MUSIC_FILES})
 endfunction()

@@ -111,7 +111,7 @@ void PageMainGame::ResetGame() {
   if (containUIMenu) containUIMenu->SetActive(true);
   if (containUIPlay) containUIPlay->SetActive(false);
   ui::SetText(textCoinPlay, "0");
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(transform()));
+  Modules::PlayAudioClipLoop(Modules::audioMenu, Modules::MusicTransform(transform()));
   ui::SetTrigger(gameObject(), "TriReset");
   ui::EnableAnimator(gameObject());
   if (containMainGame) containMainGame->SetActive(true);
@@ -222,6 +222,7 @@ void PageMainGame::BeginPlay() {
 void PageMainGame::ClickPlayGame(bool playAudio) {
   if (Modules::statusGame == StatusGame::menu) RunRecorder::RunStarts(RunStartKind::Tap);
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(transform()));
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
   // A reset fired earlier in the same frame (auto-start) must not cut the transition short.
   ui::ResetTrigger(gameObject(), "TriReset");
@@ -237,6 +238,7 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
 void PageMainGame::CutIntoPlay() {
   if (Modules::statusGame == StatusGame::menu) RunRecorder::RunStarts(RunStartKind::Cut);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(transform()));
   if (rateBox) rateBox->SetActive(false);
   // Play again from another page: the menu is not shown again on the way in.
   if (containUIMenu) containUIMenu->SetActive(false);

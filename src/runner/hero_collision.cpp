@@ -284,6 +284,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
       break;
   }
   PlayDieClip(typeDie);
+  Modules::DuckMusicUnderCrash();
   if (Modules::panelChallenge) Modules::panelChallenge->SetActive(false);
   Modules::statusGame = StatusGame::over;
   Invoke("ShowBoxSaveMe", delay);

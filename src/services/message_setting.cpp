@@ -5,7 +5,6 @@
 #include "localisation/all_languages.h"
 #include "localisation/message_list_language.h"
 #include "meta/hud_widgets.h"
-#include "meta/page_main_game.h"
 #include "platform/core/log.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/widgets.h"
@@ -122,9 +121,7 @@ void MessageSetting::ButtonLanguageClick() {
 void MessageSetting::ButtonVolumeBGClick() {
   Modules::volumeBackground = Modules::volumeBackground == 1 ? 0 : 1;
   ShowValues(ui::FontA());
-  // The music restarts from the beginning on the game's music player.
-  PageMainGame* page = RunScene::Page();
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(page ? page->transform() : nullptr));
+  Modules::ApplyMusicSetting();  // the music fades out or back in where it is
   Modules::SaveSettingValue();
   Click();
 }

@@ -40,11 +40,17 @@ void ListResourcesGame::Start() {
   auto& audio = zv::AudioSystem::Get();
   Modules::audioSource = audioSource;
   Modules::musicPlayer = musicPlayer;
-  Modules::audioBackgrond = audio.Clip("audioBackgrond");
-  Modules::audioRoadBonus = audio.Clip("audioRoadBonus");
+  // The composed music the build rendered; the synthesised loops when it is missing.
+  auto music = [&audio](const char* file, const char* fallback) {
+    const zv::AudioClip* piece = audio.Music(file);
+    return piece ? piece : audio.Clip(fallback);
+  };
+  Modules::audioMenu = music("menu", "audioBackgrond");
+  Modules::audioBackgrond = music("run", "audioBackgrond");
+  Modules::audioRoadBonus = music("bonus_road", "audioRoadBonus");
   Modules::audioButton = audio.Clip("audioButton");
   Modules::audioTapPlay = audio.Clip("audioTapPlay");
-  Modules::audioOpenBox = audio.Clip("audioOpenBox");
+  Modules::audioOpenBox = music("stinger_box", "audioOpenBox");
   Modules::audioSwipeMove = audio.Clip("audioSwipeMove");
   Modules::audioSwipeUp = audio.Clip("audioSwipeUp");
   Modules::audioSwipeDown = audio.Clip("audioSwipeDown");
@@ -57,11 +63,11 @@ void ListResourcesGame::Start() {
   Modules::audioCable = audio.Clip("audioCable");
   Modules::audioTrapoline = audio.Clip("audioTrapoline");
   Modules::audioBrokenGlass = audio.Clip("audioBrokenGlass");
-  Modules::audioParReborn = audio.Clip("audioParReborn");
+  Modules::audioParReborn = music("stinger_revive", "audioParReborn");
   Modules::audioParColSkis = audio.Clip("audioParColSkis");
   Modules::audioBonusText = audio.Clip("audioBonusText");
   Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
-  Modules::audioHighScore = audio.Clip("audioHighScore");
+  Modules::audioHighScore = music("stinger_high_score", "audioHighScore");
   // The timer panels' icons, indexed as the power-ups open their panels.
   Modules::listIconItem.clear();
   for (const char* name : {"hoverboard", "sneakers", "magnet", "jetpack", "multiplier", "hoverbike"})

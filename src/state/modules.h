@@ -134,7 +134,13 @@ class Modules {
   // An unknown layer name changes nothing (and says so in the log).
   static void SetLayer(zv::GameObject* target, const std::string& layerName, bool includeChildren);
   static void PlayAudioClipFree(const zv::AudioClip* clip, bool isCoin);
+  // Music on the target's own player: the piece playing fades out and `clip`
+  // fades in from its start (a piece already playing plays on).
   static void PlayAudioClipLoop(const zv::AudioClip* clip, zv::Transform* target);
+  // The music setting (volumeBackground) heard at once, fading, on the music player.
+  static void ApplyMusicSetting();
+  // The run ends in a crash: the music makes room for it and for the revive prompt.
+  static void DuckMusicUnderCrash();
   // Where the music loops play: the music player that lives for the whole game,
   // so changing page never cuts the music; `fallback` before start-up made it.
   static zv::Transform* MusicTransform(zv::Transform* fallback);

@@ -33,6 +33,7 @@ void LoopbackHost::Frames(int count) {
     NoteStartedClips();
     if (rate <= 0) continue;
     audio.RenderLoopback(static_cast<int>(std::lround(frameSeconds() * rate)), &block);
+    if (record) record->insert(record->end(), block.begin(), block.end());
     for (size_t s = 0; s + 1 < block.size(); s += 2)
       if (std::abs(block[s]) > 64 || std::abs(block[s + 1]) > 64) ++loudFrames;
   }
@@ -194,8 +195,7 @@ std::set<std::string> GameBootTest::TakeStartedClips() {
 
 void GameBootTest::SetMusic(bool on) {
   Modules::volumeBackground = on ? 1 : 0;
-  PageMainGame* page = RunScene::Page();
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(page ? page->transform() : nullptr));
+  Modules::ApplyMusicSetting();
 }
 
 void GameBootTest::SetEffects(bool on) { Modules::volumeAction = on ? 1 : 0; }

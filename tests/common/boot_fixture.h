@@ -23,6 +23,8 @@ class LoopbackHost : public GameHost {
   using GameHost::GameHost;
   void Frames(int count) override;
   long loudFrames = 0;  // stereo frames above a whisper since the last reset
+  // When set, every stereo frame mixed is added to it.
+  std::vector<int16_t>* record = nullptr;
   // Names of the clips the effect players started since the last reset.
   std::set<std::string> startedClips;
 
@@ -64,7 +66,7 @@ class GameBootTest : public ::testing::Test {
   long TakeLoudFrames();
   // Clips the effect players started since the last call.
   std::set<std::string> TakeStartedClips();
-  // Music on or off as the settings button sets it (the loop restarts).
+  // Music on or off as the settings button sets it (it fades).
   void SetMusic(bool on);
   // Effects on or off (the setting's field).
   void SetEffects(bool on);

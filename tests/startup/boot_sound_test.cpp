@@ -1,9 +1,15 @@
 // Sound in the game as the program boots it: every effect has its clip, the
-// effects of a run reach the device, and the music plays on every page until the
-// setting turns it off.
+// effects of a run reach the device, the music plays on every page until the
+// setting turns it off, fading, and makes room under the crash; and the sound
+// never changes the run.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "app/autopilot.h"
 #include "common/boot_fixture.h"
+#include "platform/store/kv_store.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
@@ -13,6 +19,25 @@
 namespace {
 
 using zvtest::GameBootTest;
+
+// A looping clip of one second: a 440 Hz tone (440 whole cycles, so it loops
+// without a seam), or a constant level when `tone` is false. Standing in for a
+// piece of music, it makes the level heard the music's level.
+zv::AudioClip SteadyClip(bool tone) {
+  zv::AudioClip clip;
+  clip.name = tone ? "steady tone" : "steady level";
+  clip.samples.resize(44100);
+  for (size_t i = 0; i < clip.samples.size(); ++i)
+    clip.samples[i] = static_cast<int16_t>(tone ? 9000 * std::sin(2 * 3.14159265358979 * 440 * i / 44100.0) : 9000);
+  return clip;
+}
+
+// Root mean square of the left channel of stereo frames [from, to).
+double LeftRms(const std::vector<int16_t>& stereo, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t f = from; f < to; ++f) sum += static_cast<double>(stereo[2 * f]) * stereo[2 * f];
+  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
 
 TEST_F(GameBootTest, EveryEffectHasItsClipOnceBooted) {
   const struct {
@@ -33,7 +58,7 @@ TEST_F(GameBootTest, EveryEffectHasItsClipOnceBooted) {
   };
   for (const auto& c : clips) {
     ASSERT_NE(c.clip, nullptr) << c.name;
-    EXPECT_GT(c.clip->samples.size(), 0u) << c.name;
+    EXPECT_GT(c.clip->samples.size() + c.clip->encoded.size(), 0u) << c.name;  // played from memory or streamed
   }
   EXPECT_EQ(Modules::audioSource.size(), 8u);
   ASSERT_NE(MusicPlayer(), nullptr);
@@ -140,6 +165,7 @@ TEST_F(GameBootTest, MusicPlaysOnEveryPageUntilTheSettingTurnsItOff) {
   Wait(0.5);
   Click("ButtonVolumeBG");
   EXPECT_EQ(Modules::volumeBackground, 0);
+  Wait(0.6);  // it fades out
   TakeLoudFrames();
   Wait(1.0);
   EXPECT_EQ(TakeLoudFrames(), 0) << "music still heard with the setting off";
@@ -155,6 +181,94 @@ TEST_F(GameBootTest, MusicPlaysOnEveryPageUntilTheSettingTurnsItOff) {
   Click("ButtonVolumeBG");
   EXPECT_EQ(Modules::volumeBackground, 1);
   expectMusic("the settings dialog, music on again");
+}
+
+TEST_F(GameBootTest, TheMusicDucksUnderTheCrashAndComesBackAfter) {
+  ASSERT_TRUE(hasLoopback);
+  SkipGuide();
+  SetEffects(false);  // only the music is heard
+  const zv::AudioClip tone = SteadyClip(true);
+  Modules::audioBackgrond = &tone;  // the run's piece
+  Play();
+  Wait(2.0);  // the menu's piece has faded out, the run's in
+  std::vector<int16_t> heard;
+  host.record = &heard;
+  std::vector<double> level;  // per frame
+  int crash = -1;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    const size_t before = heard.size() / 2;
+    host.Frames(1);
+    level.push_back(LeftRms(heard, before, heard.size() / 2));
+    if (crash < 0 && Modules::statusGame == StatusGame::over) crash = frame;
+    if (crash >= 0 && frame >= crash + 60 * 5) break;
+  }
+  host.record = nullptr;
+  ASSERT_GE(crash, 30) << "the runner never crashed";
+  double steady = 0;
+  for (int f = crash - 30; f < crash - 5; ++f) steady += level[f] / 25;
+  ASSERT_GT(steady, 500.0) << "the run's music is not heard";
+  // Down within a tenth of a second, and held there for the second after.
+  double ducked = 0;
+  for (int f = crash + 6; f < crash + 60; ++f) ducked = std::max(ducked, level[f]);
+  EXPECT_LT(ducked, 0.36 * steady);
+  EXPECT_GT(ducked, 0.2 * steady) << "ducked, not cut";
+  // Back up once the crash and the revive prompt's opening have passed.
+  double after = 0;
+  for (int f = crash + 60 * 3; f < static_cast<int>(level.size()); ++f) after = std::max(after, level[f]);
+  EXPECT_GT(after, 0.9 * steady);
+}
+
+TEST_F(GameBootTest, TurningTheMusicOffAndOnFadesWithoutAStep) {
+  ASSERT_TRUE(hasLoopback);
+  SkipGuide();
+  SetEffects(false);
+  const zv::AudioClip steady = SteadyClip(false);
+  Modules::audioMenu = &steady;
+  Modules::PlayAudioClipLoop(&steady, Modules::MusicTransform(nullptr));
+  Click("ButtonSetting");
+  Wait(2.5);  // the dialog's opening duck has passed
+  std::vector<int16_t> heard;
+  host.record = &heard;
+  Wait(0.2);
+  const size_t on = heard.size() / 2;
+  Click("ButtonVolumeBG");
+  Wait(1.2);
+  const size_t off = heard.size() / 2;
+  Click("ButtonVolumeBG");
+  Wait(1.2);
+  host.record = nullptr;
+  const double full = std::abs(heard[2 * (on - 1)]);
+  ASSERT_GT(full, 1000.0);
+  double largestStep = 0, quietest = full;
+  for (size_t f = 1; f < heard.size() / 2; ++f)
+    largestStep = std::max(largestStep, std::fabs(static_cast<double>(heard[2 * f]) - heard[2 * f - 2]));
+  for (size_t f = on; f < off; ++f) quietest = std::min(quietest, std::fabs(static_cast<double>(heard[2 * f])));
+  EXPECT_LT(quietest, 0.01 * full) << "the music went off";
+  EXPECT_NEAR(std::abs(heard[heard.size() - 2]), full, 0.02 * full) << "and came back";
+  // A cut would drop the whole level within a few samples.
+  EXPECT_LT(largestStep, full / 200) << "a click";
+}
+
+// The same seed gives the same run (score, coins, distance) with music and
+// effects on as with both off: sound is drawn from the run, never into it.
+TEST_F(GameBootTest, TheSameSeedGivesTheSameRunWithSoundOnOrOff) {
+  AutopilotResult runs[2];
+  for (int sound = 0; sound < 2; ++sound) {
+    SCOPED_TRACE(sound ? "sound on" : "sound off");
+    // A fresh profile each time, booted from the same seed.
+    zv::KeyValueStore::Main().Close();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    SkipGuide();
+    SetMusic(sound == 1);
+    SetEffects(sound == 1);
+    runs[sound] = RunAutopilot(host, 40.0);
+    ASSERT_GT(runs[sound].distance, 0.0f);
+  }
+  EXPECT_EQ(runs[0].score, runs[1].score);
+  EXPECT_EQ(runs[0].coins, runs[1].coins);
+  EXPECT_EQ(runs[0].distance, runs[1].distance);
+  EXPECT_EQ(runs[0].frames, runs[1].frames);
 }
 
 }  // namespace

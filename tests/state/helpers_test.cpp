@@ -1,5 +1,8 @@
 // The shared scene helpers: parsing, step counting, durations, finding and
-// attaching models, layers, the coin pitch and the timer-panel slots.
+// attaching models, layers, the coin pitch, the effects' variation and the
+// timer-panel slots.
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/object/layers.h"
 #include "platform/time/time.h"
@@ -168,6 +171,30 @@ TEST_F(HelpersTest, CoinSoundsOnThePoolClimbInPitchAndCloseOnesAreDropped) {
   EXPECT_EQ(player->clip, &click);
   EXPECT_EQ(player->pitch, 1.0f);
   EXPECT_NEAR(Modules::pitchCoin, 0.75f, 1e-5f);
+}
+
+TEST_F(HelpersTest, EffectsVaryALittleEachPlayWithoutDrawingFromTheRunsGenerator) {
+  const zv::AudioClip click = MakeClip(0.05f);
+  zv::AudioSource* player = Create("Sfx")->AddComponent<zv::AudioSource>();
+  Modules::audioSource = {player};
+  zv::Random::Seed(42);
+  const float untouched = zv::Random::Value();
+  zv::Random::Seed(42);
+  float lowPitch = 2, highPitch = 0, lowGain = 2, highGain = 0;
+  for (int i = 0; i < 40; ++i) {
+    Modules::PlayAudioClipFree(&click, false);
+    EXPECT_EQ(player->pitch, 1.0f) << "the clock's pitch stays";
+    lowPitch = std::min(lowPitch, player->variationPitch), highPitch = std::max(highPitch, player->variationPitch);
+    lowGain = std::min(lowGain, player->variationGain), highGain = std::max(highGain, player->variationGain);
+    Run(0.1);
+  }
+  EXPECT_EQ(zv::Random::Value(), untouched) << "the run's generator was drawn from";
+  EXPECT_GE(lowPitch, 0.97f);
+  EXPECT_LE(highPitch, 1.03f);
+  EXPECT_GT(highPitch - lowPitch, 0.02f) << "repeats differ";
+  EXPECT_GE(lowGain, 0.8f);
+  EXPECT_LE(highGain, 1.0f);
+  EXPECT_GT(highGain - lowGain, 0.08f);
 }
 
 TEST_F(HelpersTest, EffectSoundsTakeTheFirstIdlePlayerOrCutTheFirst) {

@@ -1,7 +1,8 @@
 // Sound through OpenAL Soft: the device (a real one, OpenAL Soft's null device
 // when there is no sound hardware, or a loopback device for tests), the clips'
-// device buffers, and AudioSource, which keeps its own clock so is-playing is the
-// same with or without a device.
+// device buffers, the music read from Ogg files and its level (ducking), and
+// AudioSource, which keeps its own clock so is-playing is the same with or
+// without a device. Streaming lives in audio_stream.cpp.
 #include "platform/audio/audio.h"
 
 #include <AL/al.h>
@@ -16,8 +17,14 @@
 #include <cstring>
 #include <map>
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/audio_stream.h"
 #include "platform/audio/synth.h"
+#include "platform/audio/vorbis_stream.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/time/time.h"
 
 namespace zv {
@@ -38,11 +45,24 @@ struct State {
   int loopbackRate = 0;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
   std::map<std::string, std::unique_ptr<AudioClip>> clips;
+  std::map<std::string, std::unique_ptr<AudioClip>> music;  // by file name; nullptr: could not be read
   std::map<const AudioClip*, ForeignBuffer> foreign;  // clips made outside the synthesiser
   std::vector<AudioSource*> sources;
   std::vector<float> scratch;  // loopback mix
   float appliedListenerGain = -1;
+  // The music level and its duck.
+  float musicLevel = 1.0f;
+  float duckLevel = 1.0f;
+  float duckLeft = 0;  // seconds the duck still holds
+  int musicStepFrame = -1;
 };
+
+// Clips decoded whole rather than streamed: stingers and other short music.
+constexpr float kDecodeWholeSeconds = 10.0f;
+// The music level moves at most this much per second: down fast (a duck is in
+// place within a tenth of a second), up slowly so the music comes back gently.
+constexpr float kDuckDownPerSecond = 10.0f;
+constexpr float kDuckUpPerSecond = 1.4f;
 
 State& S() {
   static State state;
@@ -72,11 +92,12 @@ bool SoundOutputLikely() {
 
 unsigned Upload(const AudioClip& clip) {
   if (clip.samples.empty()) return 0;
+  const ALenum format = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
   ALuint buffer = 0;
   alGetError();
   alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) return 0;
-  alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * 2),
+  alBufferData(buffer, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * 2),
                clip.sampleRate);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
@@ -115,7 +136,9 @@ bool AudioSystem::OpenContext(void* handle, const int* attributes) {
   s.device = device;
   s.context = context;
   s.appliedListenerGain = -1;
-  for (auto& entry : s.clips) entry.second->buffer = Upload(*entry.second);
+  for (auto* clips : {&s.clips, &s.music})
+    for (auto& entry : *clips)
+      if (entry.second) entry.second->buffer = Upload(*entry.second);
   ApplyListenerGain();
   return true;
 }
@@ -169,18 +192,14 @@ int AudioSystem::loopbackSampleRate() const { return S().loopback ? S().loopback
 
 void AudioSystem::Shutdown() {
   State& s = S();
-  for (AudioSource* source : s.sources)
-    if (source->source_) {
-      alSourceStop(source->source_);
-      alDeleteSources(1, &source->source_);
-      source->source_ = 0;
-    }
+  for (AudioSource* source : s.sources) source->DropDevice();
   if (s.context) {
-    for (auto& entry : s.clips)
-      if (entry.second->buffer) {
-        alDeleteBuffers(1, &entry.second->buffer);
-        entry.second->buffer = 0;
-      }
+    for (auto* clips : {&s.clips, &s.music})
+      for (auto& entry : *clips)
+        if (entry.second && entry.second->buffer) {
+          alDeleteBuffers(1, &entry.second->buffer);
+          entry.second->buffer = 0;
+        }
     for (auto& entry : s.foreign) alDeleteBuffers(1, &entry.second.buffer);
     s.foreign.clear();
     alcMakeContextCurrent(nullptr);
@@ -192,6 +211,8 @@ void AudioSystem::Shutdown() {
   s.loopback = false;
   s.loopbackRate = 0;
   s.initTried = false;
+  s.musicLevel = 1.0f;  // a new device starts with the music up
+  s.duckLeft = 0;
 }
 
 bool AudioSystem::hasDevice() const { return S().context != nullptr; }
@@ -212,6 +233,57 @@ const AudioClip* AudioSystem::Clip(const std::string& name) {
 }
 
 const std::vector<std::string>& AudioSystem::ClipNames() const { return synth::ClipNames(); }
+
+const AudioClip* AudioSystem::Music(const std::string& name) {
+  State& s = S();
+  auto found = s.music.find(name);
+  if (found != s.music.end()) return found->second.get();
+  std::unique_ptr<AudioClip>& slot = s.music[name];
+  const std::string path = Device::musicFolder() + "/" + name + ".ogg";
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  VorbisInfo info;
+  std::string error = in ? "" : "missing";
+  if (error.empty() && !ReadVorbisInfo(bytes, info, error)) error = error.empty() ? "unreadable" : error;
+  auto clip = std::make_unique<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = info.sampleRate;
+  clip->channels = info.channels;
+  if (error.empty() && static_cast<float>(info.frames) <= kDecodeWholeSeconds * static_cast<float>(info.sampleRate)) {
+    if (DecodeVorbis(bytes, clip->samples, error) && s.context) clip->buffer = Upload(*clip);
+  } else if (error.empty()) {
+    clip->encoded = std::move(bytes);
+    clip->streamFrames = info.frames;
+    clip->loopStart = info.loopStart;
+    clip->loopLength = info.loopLength;
+  }
+  if (!error.empty()) {
+    LogInfo("audio: music " + path + ": " + error);
+    return nullptr;
+  }
+  slot = std::move(clip);
+  return slot.get();
+}
+
+void AudioSystem::DuckMusic(float level, float seconds) {
+  State& s = S();
+  level = std::clamp(level, 0.0f, 1.0f);
+  s.duckLevel = s.duckLeft > 0 ? std::min(s.duckLevel, level) : level;
+  s.duckLeft = std::max(s.duckLeft, seconds);
+}
+
+float AudioSystem::musicLevel() const { return S().musicLevel; }
+
+void AudioSystem::StepMusicLevel() {
+  State& s = S();
+  if (s.musicStepFrame == Time::frameCount) return;
+  s.musicStepFrame = Time::frameCount;
+  const float dt = Time::unscaledDeltaTime;
+  const float target = s.duckLeft > 0 ? s.duckLevel : 1.0f;
+  s.duckLeft = std::max(0.0f, s.duckLeft - dt);
+  if (s.musicLevel > target) s.musicLevel = std::max(target, s.musicLevel - kDuckDownPerSecond * dt);
+  else s.musicLevel = std::min(target, s.musicLevel + kDuckUpPerSecond * dt);
+}
 
 unsigned AudioSystem::BufferFor(const AudioClip& clip) {
   State& s = S();
@@ -242,6 +314,8 @@ void AudioSystem::Unregister(AudioSource* source) {
 
 // ---- AudioSource ---------------------------------------------------------------
 
+AudioSource::AudioSource() = default;
+
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentT<AudioSource>(other),
       clip(other.clip),
@@ -249,7 +323,11 @@ AudioSource::AudioSource(const AudioSource& other)
       volume(other.volume),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
-      ignoreTimeScale(other.ignoreTimeScale) {}
+      ignoreTimeScale(other.ignoreTimeScale),
+      fade(other.fade),
+      music(other.music) {}
+
+AudioSource::~AudioSource() = default;
 
 void AudioSource::Awake() {
   AudioSystem::Get().Register(this);
@@ -257,10 +335,41 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::ApplySettings() {
-  alSourcef(source_, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
-  alSourcef(source_, AL_GAIN, std::max(0.0f, volume));
-  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  const float level = music ? AudioSystem::Get().musicLevel() : 1.0f;
+  alSourcef(source_, AL_PITCH, std::clamp(pitch * variationPitch, 0.01f, 8.0f));
+  alSourcef(source_, AL_GAIN, std::max(0.0f, faded_ * variationGain * level));
+  // A stream goes round its loop in the decoder; the device only plays the queue.
+  alSourcei(source_, AL_LOOPING, loop && !(clip && clip->streamed()) ? AL_TRUE : AL_FALSE);
   ApplyListenerGain();
+}
+
+void AudioSource::StepFade(float dt) {
+  const float target = pending_ ? 0.0f : std::max(0.0f, volume);
+  if (fade <= 0) {
+    faded_ = target;
+  } else {
+    const float step = dt / fade;
+    faded_ = faded_ < target ? std::min(target, faded_ + step) : std::max(target, faded_ - step);
+  }
+  if (pending_ && faded_ <= 0) {
+    clip = pending_;
+    pending_ = nullptr;
+    Play();
+  }
+}
+
+void AudioSource::CrossTo(const AudioClip* next) {
+  if (next && next == clip && playing_) {
+    pending_ = nullptr;  // a fade-out towards another clip is called off
+    return;
+  }
+  if (!playing_ || fade <= 0 || faded_ <= 0) {
+    pending_ = nullptr;
+    clip = next;
+    Play();
+    return;
+  }
+  pending_ = next;
 }
 
 void AudioSource::Play() {
@@ -274,16 +383,24 @@ void AudioSource::Play() {
   playing_ = true;
   pausedOnDevice_ = false;
   position_ = 0;
+  pending_ = nullptr;
+  faded_ = fade > 0 ? 0.0f : std::max(0.0f, volume);  // a fading source comes in from silence
   if (!audio.hasDevice()) return;
-  unsigned buffer = audio.BufferFor(*clip);
   if (!source_) {
     alGetError();
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) source_ = 0;
   }
-  if (!source_ || !buffer) return;
+  if (!source_) return;
   alSourceStop(source_);
-  alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(source_, AL_BUFFER, 0);
+  if (clip->streamed()) {
+    if (!StartStream()) return;
+  } else {
+    unsigned buffer = audio.BufferFor(*clip);
+    if (!buffer) return;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+  }
   ApplySettings();
   alSourcePlay(source_);
 }
@@ -291,7 +408,11 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   playing_ = false;
   position_ = 0;
-  if (source_) alSourceStop(source_);
+  pending_ = nullptr;
+  if (source_) {
+    alSourceStop(source_);
+    if (stream_) alSourcei(source_, AL_BUFFER, 0);
+  }
 }
 
 bool AudioSource::isPlaying() const { return playing_; }
@@ -304,19 +425,23 @@ bool AudioSource::playingOnDevice() const {
 }
 
 void AudioSource::Update() {
+  if (music) AudioSystem::Get().StepMusicLevel();
   if (!playing_) return;
   float dt = ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
   position_ += dt * std::max(0.0f, pitch);
   float length = clip ? clip->length() : 0.0f;
   if (position_ >= length) {
-    if (loop && length > 0) {
-      position_ = std::fmod(position_, length);
+    const float from = clip ? clip->loopStartSeconds() : 0.0f;
+    if (loop && length > from) {
+      position_ = from + std::fmod(position_ - from, length - from);
     } else {
       playing_ = false;
       position_ = 0;
     }
   }
+  StepFade(Time::unscaledDeltaTime);
   if (!source_) return;
+  if (playing_ && stream_ && clip && clip->streamed()) FeedStream();
   ApplySettings();
   // A source on scaled time holds still while the game is paused.
   bool hold = !ignoreTimeScale && Time::timeScale <= 0;
@@ -333,12 +458,20 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Release(); }
 
-void AudioSource::Release() {
-  if (source_ && AudioSystem::Get().hasDevice()) {
-    alSourceStop(source_);
-    alDeleteSources(1, &source_);
+void AudioSource::DropDevice() {
+  if (AudioSystem::Get().hasDevice()) {
+    if (source_) {
+      alSourceStop(source_);
+      alDeleteSources(1, &source_);
+    }
+    if (stream_ && stream_->buffers[0]) alDeleteBuffers(kStreamBuffers, stream_->buffers);
   }
+  if (stream_) std::fill(std::begin(stream_->buffers), std::end(stream_->buffers), 0u);
   source_ = 0;
+}
+
+void AudioSource::Release() {
+  DropDevice();
   playing_ = false;
   AudioSystem::Get().Unregister(this);
 }

@@ -1,7 +1,11 @@
-// Sound: clips synthesised at start-up and audio sources that play them through
-// OpenAL Soft. With no sound device the sources still keep time (is-playing ends
-// at the clip's end, pitch applied) so the game behaves the same, silently.
+// Sound: clips synthesised at start-up or read from Ogg Vorbis files, and audio
+// sources that play them through OpenAL Soft (long music streamed, decoded a
+// chunk at a time as it plays). With no sound device the sources still keep
+// time (is-playing ends at the clip's end, pitch applied) so the game behaves
+// the same, silently.
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +17,20 @@ namespace zv {
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
-  std::vector<int16_t> samples;  // mono
-  unsigned buffer = 0;           // OpenAL buffer, 0 when there is no device
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+  int channels = 1;              // 2: samples interleaved left, right
+  std::vector<int16_t> samples;  // empty when streamed
+  // A streamed clip: the Ogg Vorbis file, its length and its loop in frames (a
+  // looping source plays the start once, then loopStart..loopStart+loopLength).
+  std::vector<uint8_t> encoded;
+  size_t streamFrames = 0, loopStart = 0, loopLength = 0;
+  unsigned buffer = 0;  // OpenAL buffer, 0 when there is no device or the clip streams
+  bool streamed() const { return !encoded.empty(); }
+  size_t frames() const { return streamed() ? streamFrames : samples.size() / static_cast<size_t>(std::max(1, channels)); }
+  float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
+  // Where a looping source goes on after the end, in seconds.
+  float loopStartSeconds() const {
+    return streamed() && loopLength > 0 && sampleRate > 0 ? static_cast<float>(loopStart) / sampleRate : 0.0f;
+  }
 };
 
 // isPlaying and time follow the source's own clock (unscaled seconds x pitch by
@@ -23,9 +38,10 @@ struct AudioClip {
 // the sound card. The device only makes it audible.
 class AudioSource : public ComponentT<AudioSource> {
  public:
-  AudioSource() = default;
+  AudioSource();
   AudioSource(const AudioSource& other);  // a copy gets its own device source
   AudioSource& operator=(const AudioSource&) = delete;
+  ~AudioSource() override;
 
   const AudioClip* clip = nullptr;
   float pitch = 1.0f;
@@ -33,12 +49,26 @@ class AudioSource : public ComponentT<AudioSource> {
   bool loop = false;
   bool playOnAwake = false;
   bool ignoreTimeScale = true;  // sound keeps playing while the game is paused
+  // Seconds a change of volume from silent to full takes (0: at once). Sources
+  // with a fade also fade in from silence when they start.
+  float fade = 0;
+  // Music plays at the music level too (AudioSystem::DuckMusic lowers it).
+  bool music = false;
+  // A small change of pitch and level for one play, heard on the device only:
+  // the source's clock ignores it, so nothing the game decides depends on it.
+  float variationPitch = 1.0f;
+  float variationGain = 1.0f;
 
   void Play();  // from the start
   void Stop();
+  // Plays `next` from its start: with a fade, once the clip playing now has faded
+  // out. Nothing changes when `next` is already playing.
+  void CrossTo(const AudioClip* next);
   bool isPlaying() const;
   // Seconds into the clip.
   float time() const { return position_; }
+  // The level the fade has reached (volume once it settles), before the music level.
+  float fadedVolume() const { return faded_; }
 
   void Awake() override;
   void Update() override;
@@ -49,14 +79,23 @@ class AudioSource : public ComponentT<AudioSource> {
   // loopback device.
   bool playingOnDevice() const;
 
+  struct Stream;  // the streaming parts, known only inside the audio runtime
+
  private:
   friend class AudioSystem;
   void Release();
+  void DropDevice();  // the device goes: its source and stream buffers with it
   void ApplySettings();
+  void StepFade(float dt);
+  bool StartStream();
+  void FeedStream();
   unsigned source_ = 0;
   bool playing_ = false;
   bool pausedOnDevice_ = false;
   float position_ = 0;
+  float faded_ = 1.0f;
+  const AudioClip* pending_ = nullptr;  // CrossTo's next clip, waiting for the fade-out
+  std::unique_ptr<Stream> stream_;
 };
 
 class AudioSystem {
@@ -72,7 +111,21 @@ class AudioSystem {
   const AudioClip* Clip(const std::string& name);
   // Every name Clip knows.
   const std::vector<std::string>& ClipNames() const;
+  // A piece of music the build rendered (Device::musicFolder()/name.ogg), read once:
+  // long pieces stream as they play, short ones (stingers) are decoded now.
+  // nullptr, with a line in the log, when the file is missing or unreadable.
+  const AudioClip* Music(const std::string& name);
   float listenerGain = 1.0f;
+
+  // The music level: every source marked `music` plays at it. DuckMusic brings it
+  // down to `level` within a few hundredths of a second, holds it for `seconds`
+  // of unscaled time, then lets it back up over most of a second; overlapping
+  // ducks hold the deepest level until the last ends.
+  void DuckMusic(float level, float seconds);
+  float musicLevel() const;
+  // Moves the music level on by one frame (once per frame, however many music
+  // sources ask).
+  void StepMusicLevel();
 
   // Tests: an OpenAL loopback device that mixes only when asked, so results are
   // the same run after run. Replaces any open device; false when unavailable.

@@ -149,6 +149,11 @@ LocalDateTime Device::Now() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+std::string Device::musicFolder() {
+  if (std::string m = Env("ZORVANE_MUSIC_DIR"); !m.empty()) return m;
+  return ZV_MUSIC_DIR;
+}
+
 std::string Device::contentFolder() {
   if (std::string c = Env("ZORVANE_CONTENT_DIR"); !c.empty()) return c;
   return ZV_CONTENT_DIR;

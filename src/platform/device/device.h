@@ -57,6 +57,8 @@ class Device {
   // $ZORVANE_CONTENT_DIR, else the content folder of the source tree. Every
   // content loader reads from here.
   static std::string contentFolder();
+  // $ZORVANE_MUSIC_DIR, else where the build rendered content/music/ into Ogg files.
+  static std::string musicFolder();
 
   static int screenWidth, screenHeight;
   static int sleepTimeout;      // -1 never sleep, -2 system setting
