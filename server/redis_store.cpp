@@ -346,4 +346,47 @@ std::vector<Entry> RedisStore::Friends(const std::vector<std::string>& codes) {
   return out;
 }
 
+void RedisStore::Import(const std::vector<ImportedPlayer>& players) {
+  // Sent in batches without waiting for each answer: a million players take seconds, not minutes.
+  constexpr std::size_t kBatch = 1000;
+  redisContext* c = Borrow();
+  std::string failure;
+  for (std::size_t first = 0; first < players.size() && failure.empty(); first += kBatch) {
+    std::size_t sent = 0;
+    auto append = [&](const std::vector<std::string>& args) {
+      std::vector<const char*> argv;
+      std::vector<std::size_t> lengths;
+      for (const std::string& a : args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+      }
+      redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
+      ++sent;
+    };
+    for (std::size_t i = first; i < std::min(players.size(), first + kBatch); ++i) {
+      const NewPlayer& p = players[i].player;
+      append({"HSET", PlayerKey(p.id), "name", p.profile.name, "country", p.profile.country, "character",
+              std::to_string(p.profile.character), "code", p.friendCode});
+      append({"SET", "zv:code:" + p.friendCode, p.id});
+      append({"SET", "zv:token:" + p.tokenHash, p.id});
+      if (!players[i].best) continue;
+      std::string best = std::to_string(*players[i].best);
+      append({"ZADD", BoardKey("world"), best, p.id});
+      if (!p.profile.country.empty()) append({"ZADD", BoardKey(p.profile.country), best, p.id});
+    }
+    for (std::size_t k = 0; k < sent; ++k) {
+      void* raw = nullptr;
+      if (redisGetReply(c, &raw) != REDIS_OK) {
+        failure = c->errstr;
+        break;
+      }
+      Reply reply(static_cast<redisReply*>(raw));
+      if (reply->type == REDIS_REPLY_ERROR && failure.empty()) failure = std::string(reply->str, reply->len);
+    }
+  }
+  if (!failure.empty() && !c->err) c->err = REDIS_ERR_OTHER;
+  GiveBack(c);
+  if (!failure.empty()) throw StoreError("redis: " + failure);
+}
+
 }  // namespace scores

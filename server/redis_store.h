@@ -46,6 +46,7 @@ class RedisStore : public ScoreStore {
   std::vector<Entry> Top(const std::string& board, int n) override;
   std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) override;
   std::vector<Entry> Friends(const std::vector<std::string>& codes) override;
+  void Import(const std::vector<ImportedPlayer>& players) override;
 
  private:
   struct ReplyDeleter {

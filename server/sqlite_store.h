@@ -1,18 +1,21 @@
 // The score store in one SQLite file (WAL): players with their best score in
-// one table, recent posts for the rate limit in another. One connection behind
-// a mutex serves all of the server's threads; every statement is prepared.
+// one table, recent posts for the rate limit in another, and per-board prefix
+// counts that make a rank a few key lookups (rank_counts.h). Writes go through
+// one connection behind a mutex; reads take connections of their own from a
+// pool, so WAL lets them run while a write is under way. Every statement is
+// prepared once per connection.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "store.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace scores {
 
+class SqliteConnection;
 struct WindowTable;
 
 class SqliteStore : public ScoreStore {
@@ -34,16 +37,18 @@ class SqliteStore : public ScoreStore {
   std::vector<Entry> Top(const std::string& board, int n) override;
   std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) override;
   std::vector<Entry> Friends(const std::vector<std::string>& codes) override;
+  void Import(const std::vector<ImportedPlayer>& players) override;
 
  private:
-  class Statement;
-  void Exec(const char* sql);
+  // A reader connection borrowed from the pool for one request.
+  class Reader;
   Slot TakeSlot(const WindowTable& table, const std::string& key, int limit, int windowSeconds);
-  int RankOn(const std::string& country, std::int64_t best, const std::string& id);
 
-  std::mutex mutex_;
   std::string path_;
-  sqlite3* db_ = nullptr;
+  std::mutex writeMutex_;
+  std::unique_ptr<SqliteConnection> writer_;
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
 
 }  // namespace scores
