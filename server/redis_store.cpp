@@ -165,13 +165,53 @@ std::vector<std::string> Script(const std::string& body, std::initializer_list<s
 
 void RedisStore::ReplyDeleter::operator()(redisReply* r) const { freeReplyObject(r); }
 
-RedisStore::RedisStore(std::string host, int port) : host_(std::move(host)), port_(port) {
+RedisStore::RedisStore(std::string host, int port) : RedisStore(RedisPlace{{std::move(host), port}, {}, "", 0, 1000}) {}
+
+RedisStore::RedisStore(RedisPlace place) : place_(std::move(place)) {
   Reply pong = Command({"PING"});
-  if (Text(pong.get()) != "PONG") throw StoreError("Redis at " + host_ + ":" + std::to_string(port_) + " did not answer PING");
+  if (Text(pong.get()) != "PONG") throw StoreError(Where() + " did not answer PING");
 }
 
 RedisStore::~RedisStore() {
   for (redisContext* c : idle_) redisFree(c);
+}
+
+std::string RedisStore::Where() const {
+  if (place_.sentinels.empty()) return "Redis at " + place_.primary.host + ":" + std::to_string(place_.primary.port);
+  return "the Redis primary \"" + place_.master + "\" of Sentinel";
+}
+
+namespace {
+
+redisContext* Connect(const RedisAddress& a, timeval timeout) {
+  redisContext* c = redisConnectWithTimeout(a.host.c_str(), a.port, timeout);
+  if (c && !c->err) redisSetTimeout(c, timeout);
+  return c;
+}
+
+}  // namespace
+
+RedisAddress RedisStore::Primary() {
+  if (place_.sentinels.empty()) return place_.primary;
+  std::string why = "no Sentinel answered";
+  for (const RedisAddress& sentinel : place_.sentinels) {
+    redisContext* c = Connect(sentinel, timeval{0, 500000});
+    if (!c || c->err) {
+      redisFree(c);
+      continue;
+    }
+    Reply r(static_cast<redisReply*>(redisCommand(c, "SENTINEL get-master-addr-by-name %s", place_.master.c_str())));
+    redisFree(c);
+    if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 2) {
+      int port = 0;
+      std::string text = Text(r->element[1]);
+      std::from_chars(text.data(), text.data() + text.size(), port);
+      if (port > 0) return {Text(r->element[0]), port};
+    }
+    why = "Sentinel at " + sentinel.host + ":" + std::to_string(sentinel.port) + " knows no master \"" +
+          place_.master + "\"";
+  }
+  throw StoreError("cannot find the Redis primary: " + why);
 }
 
 redisContext* RedisStore::Borrow() {
@@ -183,13 +223,22 @@ redisContext* RedisStore::Borrow() {
       return c;
     }
   }
-  redisContext* c = redisConnectWithTimeout(host_.c_str(), port_, kTimeout);
+  RedisAddress primary = Primary();
+  redisContext* c = Connect(primary, kTimeout);
+  const std::string where = primary.host + ":" + std::to_string(primary.port);
   if (!c || c->err) {
     std::string why = c ? c->errstr : "out of memory";
     redisFree(c);
-    throw StoreError("cannot reach Redis at " + host_ + ":" + std::to_string(port_) + ": " + why);
+    throw StoreError("cannot reach Redis at " + where + ": " + why);
   }
-  redisSetTimeout(c, kTimeout);
+  if (!place_.sentinels.empty()) {
+    // Just after a failover Sentinel may still name a primary that has become a replica (or not yet the new one).
+    Reply role(static_cast<redisReply*>(redisCommand(c, "ROLE")));
+    if (!role || role->type != REDIS_REPLY_ARRAY || role->elements < 1 || Text(role->element[0]) != "master") {
+      redisFree(c);
+      throw StoreError("Redis at " + where + " is not the primary (a failover is under way)");
+    }
+  }
   return c;
 }
 
@@ -202,20 +251,34 @@ void RedisStore::GiveBack(redisContext* c) {
   idle_.push_back(c);
 }
 
-RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args) {
+RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
   for (const std::string& a : args) {
     argv.push_back(a.data());
     lengths.push_back(a.size());
   }
+  const bool wait = keep == kKeep && place_.replicas > 0;
+  const std::string replicas = std::to_string(place_.replicas), waitMs = std::to_string(place_.replicaWaitMs);
   redisContext* c = Borrow();
-  Reply reply(static_cast<redisReply*>(redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data())));
-  std::string why = !reply ? std::string(c->errstr) : std::string();
-  if (!reply && !c->err) c->err = REDIS_ERR_OTHER;
+  redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
+  if (wait) redisAppendCommand(c, "WAIT %s %s", replicas.c_str(), waitMs.c_str());
+  void* raw = nullptr;
+  Reply reply(redisGetReply(c, &raw) == REDIS_OK ? static_cast<redisReply*>(raw) : nullptr);
+  Reply confirmed;
+  if (reply && wait && redisGetReply(c, &raw) == REDIS_OK) confirmed.reset(static_cast<redisReply*>(raw));
+  std::string why = !reply || (wait && !confirmed) ? std::string(c->errstr) : std::string();
+  if (!why.empty() && !c->err) c->err = REDIS_ERR_OTHER;
+  // A primary turned replica refuses writes; the next request asks Sentinel again.
+  if (reply && reply->type == REDIS_REPLY_ERROR && std::string(reply->str, reply->len).rfind("READONLY", 0) == 0)
+    c->err = REDIS_ERR_OTHER;
   GiveBack(c);
-  if (!reply) throw StoreError("redis: " + why);
+  if (!why.empty()) throw StoreError("redis: " + why);
   if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + std::string(reply->str, reply->len));
+  if (wait && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
+    throw StoreError("redis: " + std::to_string(confirmed->type == REDIS_REPLY_INTEGER ? confirmed->integer : 0) +
+                     " of " + replicas + " replicas confirmed a write within " + waitMs +
+                     " ms; it is not acknowledged");
   return reply;
 }
 
@@ -223,7 +286,7 @@ bool RedisStore::AddPlayer(const NewPlayer& p) {
   std::vector<std::string> args =
       Script(kAddPlayer, {PlayerKey(p.id), "zv:code:" + p.friendCode, "zv:token:" + p.tokenHash});
   args.insert(args.end(), {p.id, p.profile.name, p.profile.country, std::to_string(p.profile.character), p.friendCode});
-  return Number(Command(args).get()) == 1;
+  return Number(Command(args, kKeep).get()) == 1;
 }
 
 std::optional<std::string> RedisStore::PlayerForToken(const std::string& tokenHash) {
@@ -237,7 +300,7 @@ void RedisStore::UpdatePlayer(const std::string& id, const ProfileChange& change
   args.insert(args.end(), {id, change.name ? "1" : "0", change.name.value_or(""), change.country ? "1" : "0",
                            change.country.value_or(""), change.character ? "1" : "0",
                            std::to_string(change.character.value_or(0))});
-  Command(args);
+  Command(args, kKeep);
 }
 
 Slot RedisStore::TakeSlot(const std::string& key, int limit, int windowSeconds) {
@@ -258,11 +321,11 @@ Slot RedisStore::TakeRegistrationSlot(const std::string& address, int limit, int
   return TakeSlot("zv:regs:" + address, limit, windowSeconds);
 }
 
-void RedisStore::ProbeWrite() { Command({"SET", "zv:health", "1", "PX", "60000"}); }
+void RedisStore::ProbeWrite() { Command({"SET", "zv:health", "1", "PX", "60000"}, kKeep); }
 
 void RedisStore::RequireDurability(RedisDurability least) {
   if (least == RedisDurability::unchecked) return;
-  const std::string where = "Redis at " + host_ + ":" + std::to_string(port_);
+  const std::string where = Where();
   auto setting = [&](const char* name) {
     Reply r;
     try {
@@ -295,7 +358,7 @@ void RedisStore::RequireDurability(RedisDurability least) {
 PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {
   std::vector<std::string> args = Script(kPost, {PlayerKey(id), BoardKey("world")});
   args.insert(args.end(), {id, std::to_string(score)});
-  Reply r = Command(args);
+  Reply r = Command(args, kKeep);
   if (r->type != REDIS_REPLY_ARRAY || r->elements != 3) throw StoreError("redis: unexpected answer to a post");
   PostResult out;
   out.best = Number(r->element[0]);
