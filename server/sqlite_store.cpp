@@ -11,7 +11,8 @@
 #include <chrono>
 
 #include "rank_counts.h"
-#include "sqlite_connection.h"
+#include "sqlite_checkpoints.h"
+#include "sqlite_writes.h"
 
 namespace scores {
 // The tables of the sliding-window limits: posts per player, new players per address.
@@ -109,6 +110,8 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) {
     }
     // A file with a table of this name but other columns fails here, before serving.
     Statement(db, "SELECT id, token_hash, friend_code, name, country, character, best FROM players LIMIT 0");
+    checkpoints_ = std::make_unique<Checkpoints>(path, db);
+    writes_ = std::make_unique<WriteQueue>(db);
   } catch (const StoreError& e) {
     writer_.reset();
     throw StoreError(path + " is not a usable scores database (" + e.what() + ")");
@@ -141,15 +144,22 @@ class SqliteStore::Reader {
   std::unique_ptr<SqliteConnection> connection_;
 };
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  // Before the writer they use: the last writes are committed, then its commits are no longer watched.
+  writes_.reset();
+  checkpoints_.reset();
+}
 
 bool SqliteStore::AddPlayer(const NewPlayer& p) {
-  std::lock_guard lock(writeMutex_);
-  Statement s(*writer_,
-              "INSERT INTO players(id, token_hash, friend_code, name, country, character) VALUES(?, ?, ?, ?, ?, ?)");
-  s.Bind(1, p.id).Bind(2, p.tokenHash).Bind(3, p.friendCode).Bind(4, p.profile.name).Bind(5, p.profile.country);
-  s.Bind(6, std::int64_t{p.profile.character});
-  return s.Run();
+  bool added = false;
+  writes_->Run([&](SqliteConnection& db) {
+    Statement s(db,
+                "INSERT INTO players(id, token_hash, friend_code, name, country, character) VALUES(?, ?, ?, ?, ?, ?)");
+    s.Bind(1, p.id).Bind(2, p.tokenHash).Bind(3, p.friendCode).Bind(4, p.profile.name).Bind(5, p.profile.country);
+    s.Bind(6, std::int64_t{p.profile.character});
+    added = s.Run();
+  });
+  return added;
 }
 
 std::optional<std::string> SqliteStore::PlayerForToken(const std::string& tokenHash) {
@@ -161,12 +171,14 @@ std::optional<std::string> SqliteStore::PlayerForToken(const std::string& tokenH
 }
 
 void SqliteStore::UpdatePlayer(const std::string& id, const ProfileChange& change) {
-  std::lock_guard lock(writeMutex_);
-  Transaction t(*writer_, Transaction::kWrite);
+  writes_->Run([&](SqliteConnection& db) { UpdateIn(db, id, change); });
+}
+
+void SqliteStore::UpdateIn(SqliteConnection& db, const std::string& id, const ProfileChange& change) {
   std::string oldCountry;
   std::optional<std::int64_t> best;
   {
-    Statement old(*writer_, "SELECT country, best FROM players WHERE id = ?");
+    Statement old(db, "SELECT country, best FROM players WHERE id = ?");
     old.Bind(1, id);
     if (!old.Step()) return;
     oldCountry = old.Text(0);
@@ -174,7 +186,7 @@ void SqliteStore::UpdatePlayer(const std::string& id, const ProfileChange& chang
   }
   // The boards are queries over the players table, so a new country moves the best with it;
   // the counts behind the ranks move in the same transaction.
-  Statement s(*writer_,
+  Statement s(db,
               "UPDATE players SET name = coalesce(?, name), country = coalesce(?, country), "
               "character = coalesce(?, character) WHERE id = ?");
   if (change.name) s.Bind(1, *change.name);
@@ -183,18 +195,21 @@ void SqliteStore::UpdatePlayer(const std::string& id, const ProfileChange& chang
   s.Bind(4, id);
   s.Run();
   if (best && change.country && *change.country != oldCountry) {
-    if (!oldCountry.empty()) CountBest(*writer_, oldCountry, *best, -1);
-    if (!change.country->empty()) CountBest(*writer_, *change.country, *best, +1);
+    if (!oldCountry.empty()) CountBest(db, oldCountry, *best, -1);
+    if (!change.country->empty()) CountBest(db, *change.country, *best, +1);
   }
-  t.Commit();
 }
 
 Slot SqliteStore::TakeSlot(const WindowTable& table, const std::string& key, int limit, int windowSeconds) {
-  std::lock_guard lock(writeMutex_);
-  SqliteConnection& db = *writer_;
+  Slot slot;
+  writes_->Run([&](SqliteConnection& db) { slot = TakeSlotIn(db, table, key, limit, windowSeconds); });
+  return slot;
+}
+
+Slot SqliteStore::TakeSlotIn(SqliteConnection& db, const WindowTable& table, const std::string& key, int limit,
+                             int windowSeconds) {
   std::int64_t now = NowMs();
   std::int64_t windowMs = std::int64_t{windowSeconds} * 1000;
-  Transaction t(db, Transaction::kWrite);
   // Every key's events older than the window go, so the table holds one window's worth at most.
   Statement(db, table.prune).Bind(1, now - windowMs).Run();
   Slot slot;
@@ -212,7 +227,6 @@ Slot SqliteStore::TakeSlot(const WindowTable& table, const std::string& key, int
     oldest.Step();
     slot.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (oldest.Int(0) + windowMs - now + 999) / 1000));
   }
-  t.Commit();
   return slot;
 }
 
@@ -228,13 +242,12 @@ void SqliteStore::ProbeWrite() {
   // About as many pages as a post or a registration writes, so a file that has no
   // room for one has none for this either.
   constexpr std::int64_t kPostSizedBytes = 24 * 1024;
-  std::lock_guard lock(writeMutex_);
-  Transaction t(*writer_, Transaction::kWrite);
-  Statement(*writer_, "INSERT OR REPLACE INTO health(id, at_ms, pad) VALUES(1, ?, zeroblob(?))")
-      .Bind(1, NowMs())
-      .Bind(2, kPostSizedBytes)
-      .Run();
-  t.Commit();
+  writes_->Run([&](SqliteConnection& db) {
+    Statement(db, "INSERT OR REPLACE INTO health(id, at_ms, pad) VALUES(1, ?, zeroblob(?))")
+        .Bind(1, NowMs())
+        .Bind(2, kPostSizedBytes)
+        .Run();
+  });
 }
 
 // Everyone ahead: a better score (from the counts), or the same score and a higher id (an index walk over the ties).
@@ -250,9 +263,12 @@ static std::int64_t Ahead(SqliteConnection& db, const std::string& board, std::i
 }
 
 PostResult SqliteStore::PostScore(const std::string& id, std::int64_t score) {
-  std::lock_guard lock(writeMutex_);
-  SqliteConnection& db = *writer_;
-  Transaction t(db, Transaction::kWrite);
+  PostResult r;
+  writes_->Run([&](SqliteConnection& db) { r = PostIn(db, id, score); });
+  return r;
+}
+
+PostResult SqliteStore::PostIn(SqliteConnection& db, const std::string& id, std::int64_t score) {
   PostResult r;
   std::string country;
   std::optional<std::int64_t> old;
@@ -274,7 +290,6 @@ PostResult SqliteStore::PostScore(const std::string& id, std::int64_t score) {
   }
   r.worldRank = static_cast<int>(Ahead(db, "world", r.best, id)) + 1;
   r.countryRank = country.empty() ? 0 : static_cast<int>(Ahead(db, country, r.best, id)) + 1;
-  t.Commit();
   return r;
 }
 
@@ -356,9 +371,10 @@ std::vector<Entry> SqliteStore::Friends(const std::vector<std::string>& codes) {
 }
 
 void SqliteStore::Import(const std::vector<ImportedPlayer>& players) {
-  std::lock_guard lock(writeMutex_);
-  SqliteConnection& db = *writer_;
-  Transaction t(db, Transaction::kWrite);
+  writes_->Run([&](SqliteConnection& db) { ImportIn(db, players); });
+}
+
+void SqliteStore::ImportIn(SqliteConnection& db, const std::vector<ImportedPlayer>& players) {
   for (const ImportedPlayer& i : players) {
     const NewPlayer& p = i.player;
     Statement s(db, "INSERT INTO players(id, token_hash, friend_code, name, country, character, best) "
@@ -370,7 +386,6 @@ void SqliteStore::Import(const std::vector<ImportedPlayer>& players) {
   }
   // Counting every board afresh is one pass over sorted bests, far less than a row update per best.
   RebuildRankCounts(db);
-  t.Commit();
 }
 
 }  // namespace scores

@@ -1,9 +1,10 @@
 // The score store in one SQLite file (WAL): players with their best score in
 // one table, recent posts for the rate limit in another, and per-board prefix
 // counts that make a rank a few key lookups (rank_counts.h). Writes go through
-// one connection behind a mutex; reads take connections of their own from a
-// pool, so WAL lets them run while a write is under way. Every statement is
-// prepared once per connection.
+// one connection, committed in groups (sqlite_writes.h); reads take connections
+// of their own from a pool, so WAL lets them read while a write is under way;
+// the log is copied back into the file by a thread of its own. Every statement
+// is prepared once per connection.
 #pragma once
 
 #include <memory>
@@ -11,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "sqlite_connection.h"
 #include "store.h"
 
 namespace scores {
 
-class SqliteConnection;
+class Checkpoints;
+class WriteQueue;
 struct WindowTable;
 
 class SqliteStore : public ScoreStore {
@@ -43,10 +46,17 @@ class SqliteStore : public ScoreStore {
   // A reader connection borrowed from the pool for one request.
   class Reader;
   Slot TakeSlot(const WindowTable& table, const std::string& key, int limit, int windowSeconds);
+  // The writes themselves, run on the writer inside a group's transaction.
+  static Slot TakeSlotIn(SqliteConnection& db, const WindowTable& table, const std::string& key, int limit,
+                         int windowSeconds);
+  static void UpdateIn(SqliteConnection& db, const std::string& id, const ProfileChange& change);
+  static PostResult PostIn(SqliteConnection& db, const std::string& id, std::int64_t score);
+  static void ImportIn(SqliteConnection& db, const std::vector<ImportedPlayer>& players);
 
   std::string path_;
-  std::mutex writeMutex_;
-  std::unique_ptr<SqliteConnection> writer_;
+  std::unique_ptr<SqliteConnection> writer_;  // used by writes_ alone once serving
+  std::unique_ptr<Checkpoints> checkpoints_;
+  std::unique_ptr<WriteQueue> writes_;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
