@@ -184,7 +184,8 @@ std::vector<int> Split(const std::string& list) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
   double seconds = 2;
   int clients = 32, players = 10000;
   std::string appendfsync = "always", stores = "sqlite,redis", copiesList = "1,2", older;
@@ -282,4 +283,14 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
   if (failures) std::printf("\n%ld requests failed\n", failures);
   return failures ? 1 : 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const scores::StoreError& e) {
+    std::fprintf(stderr, "bench_scores_load: filling the store failed: %s\n", e.what());
+    return 1;
+  }
 }

@@ -18,6 +18,7 @@ if redis.call('EXISTS', KEYS[1]) == 1 or redis.call('EXISTS', KEYS[2]) == 1 then
 redis.call('HSET', KEYS[1], 'name', ARGV[2], 'country', ARGV[3], 'character', ARGV[4], 'code', ARGV[5])
 redis.call('SET', KEYS[2], ARGV[1])
 redis.call('SET', KEYS[3], ARGV[1])
+redis.call('HSET', 'zv:entries', ARGV[1], ARGV[2] .. '\n' .. ARGV[3] .. '\n' .. ARGV[4] .. '\n' .. ARGV[5])
 return 1
 )lua";
 
@@ -37,6 +38,8 @@ if ARGV[4] == '1' then
     end
   end
 end
+local p = redis.call('HMGET', KEYS[1], 'name', 'country', 'character', 'code')
+redis.call('HSET', 'zv:entries', ARGV[1], p[1] .. '\n' .. p[2] .. '\n' .. p[3] .. '\n' .. p[4])
 return 1
 )lua";
 
@@ -74,15 +77,25 @@ end
 return {best, world, own}
 )lua";
 
-// Shared by the read scripts: for ids with scores, rows of id, score, name, country, character, code.
+// Shared by the read scripts: for ids with scores, rows of id, score and the entry
+// (name, country, character, code, one per line) from zv:entries in one read; a
+// player stored before that hash existed is read from the player's own hash.
 constexpr const char* kRows = R"lua(
 local function rows(list)
+  local ids = {}
+  for i = 1, #list, 2 do ids[#ids + 1] = list[i] end
   local out = {}
-  for i = 1, #list, 2 do
-    local p = redis.call('HMGET', 'zv:player:' .. list[i], 'name', 'country', 'character', 'code')
-    out[#out + 1] = list[i]
-    out[#out + 1] = list[i + 1]
-    for k = 1, 4 do out[#out + 1] = p[k] or '' end
+  if #ids == 0 then return out end
+  local packed = redis.call('HMGET', 'zv:entries', unpack(ids))
+  for k = 1, #ids do
+    local e = packed[k]
+    if not e then
+      local p = redis.call('HMGET', 'zv:player:' .. ids[k], 'name', 'country', 'character', 'code')
+      e = (p[1] or '') .. '\n' .. (p[2] or '') .. '\n' .. (p[3] or '') .. '\n' .. (p[4] or '')
+    end
+    out[#out + 1] = ids[k]
+    out[#out + 1] = list[2 * k]
+    out[#out + 1] = e
   end
   return out
 end
@@ -101,15 +114,18 @@ table.insert(r, 1, ahead)
 return r
 )lua";
 
-// KEYS: world board. ARGV: friend codes.
+// KEYS: world board. ARGV: friend codes. Two reads for all of them: their ids, then their bests.
 const std::string kFriends = std::string(kRows) + R"lua(
+local keys = {}
+for i = 1, #ARGV do keys[i] = 'zv:code:' .. ARGV[i] end
+local ids = redis.call('MGET', unpack(keys))
+local present = {}
+for i = 1, #ids do if ids[i] then present[#present + 1] = ids[i] end end
+if #present == 0 then return {} end
+local bests = redis.call('ZMSCORE', KEYS[1], unpack(present))
 local found = {}
-for i = 1, #ARGV do
-  local id = redis.call('GET', 'zv:code:' .. ARGV[i])
-  if id then
-    local best = redis.call('ZSCORE', KEYS[1], id)
-    if best then found[#found + 1] = id; found[#found + 1] = best end
-  end
+for i = 1, #present do
+  if bests[i] then found[#found + 1] = present[i]; found[#found + 1] = bests[i] end
 end
 return rows(found)
 )lua";
@@ -137,19 +153,27 @@ struct Row {
   Entry entry;
 };
 
-// Rows of six fields from `first` on, as kRows returns them.
+// Rows of three fields (id, score, entry) from `first` on, as kRows returns them.
 std::vector<Row> ReadRows(const redisReply* array, std::size_t first) {
   if (!array || array->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected answer to a read");
   std::vector<Row> out;
-  for (std::size_t i = first; i + 6 <= array->elements; i += 6) {
+  for (std::size_t i = first; i + 3 <= array->elements; i += 3) {
     Row row;
     row.id = Text(array->element[i]);
     row.entry.score = Number(array->element[i + 1]);
-    row.entry.profile.name = Text(array->element[i + 2]);
-    row.entry.profile.country = Text(array->element[i + 3]);
-    std::string character = Text(array->element[i + 4]);
-    row.entry.profile.character = character.empty() ? 0 : static_cast<int>(Number(array->element[i + 4]));
-    row.entry.friendCode = Text(array->element[i + 5]);
+    std::string fields[4];
+    std::string packed = Text(array->element[i + 2]);
+    for (std::size_t f = 0, at = 0; f < 4; ++f) {
+      std::size_t end = f < 3 ? packed.find('\n', at) : std::string::npos;
+      fields[f] = packed.substr(std::min(at, packed.size()), end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? packed.size() : end + 1;
+    }
+    row.entry.profile.name = fields[0];
+    row.entry.profile.country = fields[1];
+    int character = 0;
+    std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), character);
+    row.entry.profile.character = character;
+    row.entry.friendCode = fields[3];
     out.push_back(std::move(row));
   }
   return out;
@@ -252,6 +276,33 @@ void RedisStore::GiveBack(redisContext* c) {
 }
 
 RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
+  if (args.size() < 2 || args[0] != "EVAL") return Send(args, keep);
+  // A script is sent once (SCRIPT LOAD) and then named by its SHA-1, so Redis neither reads
+  // nor hashes its text on every call. A Redis that does not have it (restarted, or a
+  // replica just promoted) is sent the whole script once more.
+  std::string sha;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = scriptShas_.find(args[1]);
+    if (found != scriptShas_.end()) sha = found->second;
+  }
+  if (sha.empty()) {
+    sha = Text(Send({"SCRIPT", "LOAD", args[1]}, kMayLose).get());
+    std::lock_guard lock(mutex_);
+    scriptShas_[args[1]] = sha;
+  }
+  std::vector<std::string> named = args;
+  named[0] = "EVALSHA";
+  named[1] = sha;
+  try {
+    return Send(named, keep);
+  } catch (const StoreError& e) {
+    if (std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+  }
+  return Send(args, keep);
+}
+
+RedisStore::Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
   for (const std::string& a : args) {
@@ -431,6 +482,9 @@ void RedisStore::Import(const std::vector<ImportedPlayer>& players) {
       append({"HSET", PlayerKey(p.id), "name", p.profile.name, "country", p.profile.country, "character",
               std::to_string(p.profile.character), "code", p.friendCode});
       append({"SET", "zv:code:" + p.friendCode, p.id});
+      append({"HSET", "zv:entries", p.id,
+              p.profile.name + "\n" + p.profile.country + "\n" + std::to_string(p.profile.character) + "\n" +
+                  p.friendCode});
       append({"SET", "zv:token:" + p.tokenHash, p.id});
       if (!players[i].best) continue;
       std::string best = std::to_string(*players[i].best);

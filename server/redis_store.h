@@ -1,7 +1,8 @@
 // The score store in Redis, so that many service copies share one set of boards
 // and the service itself keeps no state: one sorted set per board (zv:board:world,
 // zv:board:DE, ...; member = player id, score = best), a hash per player
-// (zv:player:ID), token hash -> id (zv:token:HASH), friend code -> id (zv:code:CODE)
+// (zv:player:ID) and each player's list entry in one hash (zv:entries, so a
+// board of 20 is one read), token hash -> id (zv:token:HASH), friend code -> id (zv:code:CODE)
 // and each player's recent posts as an expiring sorted set (zv:rate:ID).
 // Every change is one Lua script, so concurrent copies never see half of one.
 // The primary is a fixed address or found through Sentinel, asked again whenever
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store.h"
@@ -77,6 +79,7 @@ class RedisStore : public ScoreStore {
   // and fails unless enough replicas confirm it.
   enum Keep { kMayLose, kKeep };
   Reply Command(const std::vector<std::string>& args, Keep keep = kMayLose);
+  Reply Send(const std::vector<std::string>& args, Keep keep);
   RedisAddress Primary();
   std::string Where() const;
   Slot TakeSlot(const std::string& key, int limit, int windowSeconds);
@@ -86,6 +89,7 @@ class RedisStore : public ScoreStore {
   RedisPlace place_;
   std::mutex mutex_;
   std::vector<redisContext*> idle_;  // connections not in use, one per concurrent request at most
+  std::unordered_map<std::string, std::string> scriptShas_;  // script text -> its SHA-1 in Redis
 };
 
 }  // namespace scores
