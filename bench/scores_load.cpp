@@ -1,40 +1,62 @@
-// Load test of the score service on loopback, bounded in time: starts
-// zorvane-scores over SQLite and over a throwaway redis-server, registers
-// players, then many concurrent keep-alive clients post scores and read boards
-// for a fixed time; prints requests per second and latency percentiles per kind.
-//   bench_scores_load [--seconds S] [--clients N] [--players P] [--redis-appendfsync always|everysec|off]
+// Load test of the score service on loopback, bounded in time. Fills a store with
+// P players who already have scores (written straight into SQLite or Redis, as a
+// grown service would hold them), starts zorvane-scores on it (one or several
+// copies on one Redis), then measures each request kind on its own and the mix:
+// requests a second and latency percentiles from N keep-alive clients. A plain
+// answer from the same HTTP library in this process is measured first, as the
+// ceiling of what any handler could reach on this machine.
+//   bench_scores_load [--players P] [--seconds S] [--clients N] [--stores sqlite,redis] [--copies 1,2]
+//                     [--redis-appendfsync always|everysec|off] [--older-program PATH]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sqlite3.h>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "redis_store.h"
 #include "service_harness.h"
+#include "sha256.h"
+#include "sqlite_store.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-enum Kind { kPost, kTop, kRivals, kFriends, kKinds };
-constexpr const char* kKindNames[kKinds] = {"post score", "top 20", "rivals", "friends (10)"};
-constexpr int kKindShare[kKinds] = {20, 40, 20, 20};  // percent of the mix
 constexpr const char* kCountries[] = {"DE", "BR", "FR", "JP", "US", "IN", "ES", "IT"};
+constexpr int kTopScore = 50000;
 
 struct Player {
   std::string token, code;
 };
 
-struct Tally {
-  std::vector<float> ms[kKinds];
-  long failed[kKinds] = {};
-};
+// The same players every run: ids, tokens and codes follow from the index, scores from a fixed seed.
+std::vector<scores::ImportedPlayer> MakePlayers(int count, std::vector<Player>& roster) {
+  std::vector<scores::ImportedPlayer> out(static_cast<std::size_t>(count));
+  roster.resize(out.size());
+  std::mt19937 random(27);
+  for (int i = 0; i < count; ++i) {
+    scores::ImportedPlayer& p = out[static_cast<std::size_t>(i)];
+    char id[17], token[65];
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(i) * 0x9E3779B97F4A7C15ull);
+    std::snprintf(token, sizeof token, "%016llx%016x%032x", static_cast<unsigned long long>(i) * 0xD1B54A32D192ED03ull,
+                  i, 27);
+    std::string code(8, '2');
+    for (int k = 7, v = i; k >= 0; --k, v /= 32) code[static_cast<std::size_t>(k)] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ"[v % 32];
+    p.player = {id, scores::Sha256Hex(token), code, {"Runner " + std::to_string(i), kCountries[i % 8], i % 64}};
+    p.best = static_cast<std::int64_t>(random() % kTopScore);
+    roster[static_cast<std::size_t>(i)] = {token, code};
+  }
+  return out;
+}
 
 double Percentile(std::vector<float>& v, double p) {
   if (v.empty()) return 0;
@@ -43,116 +65,104 @@ double Percentile(std::vector<float>& v, double p) {
   return v[i];
 }
 
-using Copies = std::vector<const scorestest::ScoresService*>;
+// One request of a kind, sent on a client's own connection; returns whether it got a 200 (201 for a new player).
+using Send = std::function<bool(httplib::Client&, std::mt19937&)>;
 
-std::vector<Player> RegisterPlayers(const Copies& copies, int count, int clients) {
-  std::vector<Player> players(static_cast<std::size_t>(count));
-  std::atomic<int> next{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < clients; ++t)
-    threads.emplace_back([&, t] {
-      httplib::Client c = copies[static_cast<std::size_t>(t) % copies.size()]->Client();
-      c.set_keep_alive(true);
-      for (int i; (i = next++) < count;) {
-        json body{{"name", "Runner " + std::to_string(i)}, {"country", kCountries[i % 8]}, {"character", i % 64}};
-        httplib::Result r = c.Post("/v1/players", body.dump(), "application/json");
-        if (!r || r->status != 201)
-          std::fprintf(stderr, "registration %d: %s\n", i,
-                       r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
-        if (r && r->status == 201) {
-          json answer = json::parse(r->body);
-          players[static_cast<std::size_t>(i)] = {answer["token"], answer["friendCode"]};
-        }
-      }
-    });
-  for (std::thread& t : threads) t.join();
-  return players;
-}
+struct Result {
+  double perSecond = 0, p50 = 0, p99 = 0;
+  long failed = 0;
+};
 
-// One store: the same mix of requests from `clients` threads for `seconds`,
-// the clients spread over the copies of the service.
-void Measure(const char* store, const Copies& copies, int players, int clients, double seconds) {
-  Clock::time_point t0 = Clock::now();
-  std::vector<Player> roster = RegisterPlayers(copies, players, clients);
-  double registerSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::erase_if(roster, [](const Player& p) { return p.token.empty(); });
-  long registered = static_cast<long>(roster.size());
-  if (roster.empty()) return;
-
-  // Each player posts at most six times (the service's limit per minute): slot k is player k % P.
-  std::atomic<long> nextPost{0};
-  const long postSlots = 6L * registered;
-  std::vector<Tally> tallies(static_cast<std::size_t>(clients));
+// `clients` threads send `send` for `seconds` over keep-alive connections spread over the ports.
+Result Hammer(const std::vector<int>& ports, int clients, double seconds, const Send& send) {
+  std::vector<std::vector<float>> ms(static_cast<std::size_t>(clients));
+  std::atomic<long> failed{0};
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  Clock::time_point start = Clock::now();
   for (int t = 0; t < clients; ++t)
     threads.emplace_back([&, t] {
-      httplib::Client c = copies[static_cast<std::size_t>(t) % copies.size()]->Client();
+      httplib::Client c("127.0.0.1", ports[static_cast<std::size_t>(t) % ports.size()]);
       c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
+      c.set_read_timeout(10);
       std::mt19937 random(static_cast<unsigned>(t) * 7919u + 1u);
-      Tally& tally = tallies[static_cast<std::size_t>(t)];
       while (!stop.load(std::memory_order_relaxed)) {
-        int roll = static_cast<int>(random() % 100);
-        Kind kind = kPost;
-        for (int k = 0, sum = 0; k < kKinds; ++k)
-          if (roll < (sum += kKindShare[k])) {
-            kind = static_cast<Kind>(k);
-            break;
-          }
-        long slot = kind == kPost ? nextPost++ : 0;
-        if (kind == kPost && slot >= postSlots) kind = kTop;  // every post slot used: read instead
         Clock::time_point before = Clock::now();
-        auto send = [&]() -> httplib::Result {
-          if (kind == kPost) {
-            const Player& p = roster[static_cast<std::size_t>(slot % static_cast<long>(roster.size()))];
-            json body{{"score", static_cast<int>(random() % 50000)}, {"seconds", 600}};
-            return c.Post("/v1/scores", {{"Authorization", "Bearer " + p.token}}, body.dump(), "application/json");
-          }
-          if (kind == kTop) return c.Get(random() % 2 ? "/v1/top?board=world&n=20" : "/v1/top?board=DE&n=20");
-          if (kind == kRivals)
-            return c.Get("/v1/rivals?board=" + std::string(kCountries[random() % 8]) +
-                         "&score=" + std::to_string(random() % 50000) + "&n=5");
-          std::string codes;
-          for (int i = 0; i < 10; ++i) codes += (i ? "," : "") + roster[random() % roster.size()].code;
-          return c.Get("/v1/friends?codes=" + codes);
-        };
-        httplib::Result r = send();
-        float ms = std::chrono::duration<float, std::milli>(Clock::now() - before).count();
-        if (r && r->status == 200)
-          tally.ms[kind].push_back(ms);
+        bool ok = send(c, random);
+        if (ok)
+          ms[static_cast<std::size_t>(t)].push_back(std::chrono::duration<float, std::milli>(Clock::now() - before).count());
         else
-          ++tally.failed[kind];
+          ++failed;
       }
     });
+  Clock::time_point start = Clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   stop = true;
   for (std::thread& th : threads) th.join();
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::vector<float> all;
+  for (auto& v : ms) all.insert(all.end(), v.begin(), v.end());
+  Result r;
+  r.perSecond = static_cast<double>(all.size()) / elapsed;
+  r.p50 = Percentile(all, 0.5);
+  r.p99 = Percentile(all, 0.99);
+  r.failed = failed;
+  return r;
+}
 
-  std::printf("\n%s: %ld players registered in %.2f s (%.0f a second); %d clients for %.1f s\n", store, registered,
-              registerSeconds, static_cast<double>(registered) / registerSeconds, clients, elapsed);
-  std::printf("  %-14s %10s %10s %9s %9s %9s %7s\n", "request", "count", "per s", "p50 ms", "p99 ms", "max ms",
-              "failed");
-  long all = 0, allFailed = 0;
-  std::vector<float> every;
-  for (int k = 0; k < kKinds; ++k) {
-    std::vector<float> ms;
-    long failed = 0;
-    for (Tally& t : tallies) {
-      ms.insert(ms.end(), t.ms[k].begin(), t.ms[k].end());
-      failed += t.failed[k];
-    }
-    every.insert(every.end(), ms.begin(), ms.end());
-    all += static_cast<long>(ms.size());
-    allFailed += failed;
-    float max = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
-    std::printf("  %-14s %10zu %10.0f %9.2f %9.2f %9.1f %7ld\n", kKindNames[k], ms.size(),
-                static_cast<double>(ms.size()) / elapsed, Percentile(ms, 0.5), Percentile(ms, 0.99),
-                static_cast<double>(max), failed);
-  }
-  std::printf("  %-14s %10ld %10.0f %9.2f %9.2f %9s %7ld\n", "all", all, static_cast<double>(all) / elapsed,
-              Percentile(every, 0.5), Percentile(every, 0.99), "", allFailed);
+long failures = 0;  // any request that did not succeed makes the exit status 1
+
+void Print(const char* what, const Result& r) {
+  failures += r.failed;
+  std::printf("  %-22s %10.0f %9.2f %9.2f %7ld\n", what, r.perSecond, r.p50, r.p99, r.failed);
+  std::fflush(stdout);
+}
+
+bool Ok(const httplib::Result& r, int status = 200) { return r && r->status == status; }
+
+// Every kind, then the mix, against the running copies.
+void MeasureKinds(const std::vector<int>& ports, const std::vector<Player>& roster, int clients, double seconds) {
+  const long players = static_cast<long>(roster.size());
+  std::printf("  %-22s %10s %9s %9s %7s\n", "request", "per s", "p50 ms", "p99 ms", "failed");
+  auto top = [](httplib::Client& c, std::mt19937& r) {
+    return Ok(c.Get(r() % 2 ? "/v1/top?board=world&n=20" : "/v1/top?board=DE&n=20"));
+  };
+  auto rivals = [](const char* board) {
+    return [board](httplib::Client& c, std::mt19937& r) {
+      std::string b = board ? board : kCountries[r() % 8];
+      return Ok(c.Get("/v1/rivals?board=" + b + "&score=" + std::to_string(r() % kTopScore) + "&n=5"));
+    };
+  };
+  auto friends = [&roster](httplib::Client& c, std::mt19937& r) {
+    std::string codes;
+    for (int i = 0; i < 10; ++i) codes += (i ? "," : "") + roster[r() % roster.size()].code;
+    return Ok(c.Get("/v1/friends?codes=" + codes));
+  };
+  // Each player posts at most six times a minute (the limit): slot k is player k % P, and past 6 P slots posts stop.
+  std::atomic<long> nextPost{0};
+  auto post = [&roster, &nextPost, &top, players](httplib::Client& c, std::mt19937& r) {
+    long slot = nextPost++;
+    if (slot >= 6 * players) return top(c, r);
+    const Player& p = roster[static_cast<std::size_t>((slot * 7919) % players)];
+    json body{{"score", static_cast<int>(r() % (kTopScore + 10000))}, {"seconds", 600}};
+    return Ok(c.Post("/v1/scores", {{"Authorization", "Bearer " + p.token}}, body.dump(), "application/json"));
+  };
+  auto registration = [](httplib::Client& c, std::mt19937& r) {
+    json body{{"name", "New runner"}, {"country", kCountries[r() % 8]}, {"character", static_cast<int>(r() % 64)}};
+    return Ok(c.Post("/v1/players", body.dump(), "application/json"), 201);
+  };
+  Print("top 20", Hammer(ports, clients, seconds, top));
+  Print("rivals (world)", Hammer(ports, clients, seconds, rivals("world")));
+  Print("rivals (country)", Hammer(ports, clients, seconds, rivals(nullptr)));
+  Print("friends (10)", Hammer(ports, clients, seconds, friends));
+  Print("post score", Hammer(ports, clients, seconds, post));
+  Print("new player", Hammer(ports, clients, seconds, registration));
+  // The mix of a playing crowd: 20% posts, 40% top, 20% rivals, 20% friends.
+  auto mixed = [&](httplib::Client& c, std::mt19937& r) {
+    unsigned roll = r() % 100;
+    return roll < 20 ? post(c, r) : roll < 60 ? top(c, r) : roll < 80 ? rivals(nullptr)(c, r) : friends(c, r);
+  };
+  Print("mixed", Hammer(ports, clients, seconds, mixed));
 }
 
 // Every client of the load comes from one address, far past what one real address sends.
@@ -161,52 +171,126 @@ std::vector<std::string> WithLoadLimits(std::vector<std::string> store) {
   return store;
 }
 
+std::vector<int> Split(const std::string& list) {
+  std::vector<int> out;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t comma = list.find(',', at);
+    if (comma == std::string::npos) comma = list.size();
+    out.push_back(std::atoi(list.substr(at, comma - at).c_str()));
+    at = comma + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  double seconds = 5;
-  int clients = 32, players = 6000;
-  std::string appendfsync = "always";  // the README's setting; "off" runs Redis without its append-only file
+namespace {
+int Run(int argc, char** argv) {
+  double seconds = 2;
+  int clients = 32, players = 10000;
+  std::string appendfsync = "always", stores = "sqlite,redis", copiesList = "1,2", older;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--seconds")) seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 120.0);
+    if (!std::strcmp(argv[i], "--seconds")) seconds = std::clamp(std::atof(argv[i + 1]), 0.2, 120.0);
     else if (!std::strcmp(argv[i], "--clients")) clients = std::clamp(std::atoi(argv[i + 1]), 1, 512);
-    else if (!std::strcmp(argv[i], "--players")) players = std::clamp(std::atoi(argv[i + 1]), 10, 1000000);
+    else if (!std::strcmp(argv[i], "--players")) players = std::clamp(std::atoi(argv[i + 1]), 10, 10000000);
     else if (!std::strcmp(argv[i], "--redis-appendfsync")) appendfsync = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--stores")) stores = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--copies")) copiesList = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--older-program")) older = argv[i + 1];
   }
-  std::printf("zorvane-scores on loopback: mix %d%% posts, %d%% top, %d%% rivals, %d%% friends; %u cores; "
-              "Redis appendfsync %s\n",
-              kKindShare[kPost], kKindShare[kTop], kKindShare[kRivals], kKindShare[kFriends],
-              std::thread::hardware_concurrency(), appendfsync.c_str());
+  std::printf("zorvane-scores on loopback: %d players with scores, %d clients, %.1f s a kind, %u cores, Redis "
+              "appendfsync %s%s%s\n",
+              players, clients, seconds, std::thread::hardware_concurrency(), appendfsync.c_str(),
+              older.empty() ? "" : ", program ", older.c_str());
 
+  {
+    // The ceiling: the same library answering a fixed small JSON body, no store, no parsing.
+    httplib::Server plain;
+    plain.set_tcp_nodelay(true);
+    plain.set_keep_alive_max_count(1000000);
+    plain.Get("/", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"board":"world","entries":[]})", "application/json");
+    });
+    int port = plain.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { plain.listen_after_bind(); });
+    while (!plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::printf("\nplain HTTP answer (the ceiling)\n");
+    std::printf("  %-22s %10s %9s %9s %7s\n", "request", "per s", "p50 ms", "p99 ms", "failed");
+    Print("GET /", Hammer({port}, clients, seconds, [](httplib::Client& c, std::mt19937&) { return Ok(c.Get("/")); }));
+    plain.stop();
+    serving.join();
+  }
+
+  std::vector<Player> roster;
+  Clock::time_point t0 = Clock::now();
+  std::vector<scores::ImportedPlayer> imported = MakePlayers(players, roster);
   std::string problem;
   char dir[] = "/tmp/zv-scores-bench-XXXXXX";
   if (!mkdtemp(dir)) return 1;
-  {
+  auto timed = [&t0] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+
+  if (stores.find("sqlite") != std::string::npos) {
+    std::string file = std::string(dir) + "/scores.sqlite";
+    t0 = Clock::now();
+    scores::SqliteStore(file).Import(imported);
+    if (!older.empty()) {
+      // An earlier build reads the file as it was before the rank counts.
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      sqlite3_exec(db, "DROP TABLE rank_counts; PRAGMA user_version=1;", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+    double filled = timed();
     scorestest::ScoresService sqlite;
-    if (!sqlite.Start(WithLoadLimits({"--db", std::string(dir) + "/scores.sqlite"}), problem)) {
+    if (!older.empty()) sqlite.set_launcher({"sh", "-c", "shift; exec \"" + older + "\" \"$@\"", "sh"});
+    if (!sqlite.Start(WithLoadLimits({"--db", file}), problem)) {
       std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
-    Measure("SQLite", {&sqlite}, players, clients, seconds);
+    std::printf("\nSQLite, %d players (filled in %.1f s, service up after %.1f s)\n", players, filled, timed());
+    MeasureKinds({sqlite.port()}, roster, clients, seconds);
   }
-  for (int copies : {1, 2}) {
-    scorestest::RedisServer redis;
-    scorestest::ScoresService services[2];
-    const bool off = appendfsync == "off";
-    bool started = redis.Start(problem, off ? std::vector<std::string>{"--appendonly", "no"}
-                                            : std::vector<std::string>{"--appendonly", "yes", "--appendfsync", appendfsync});
-    for (int i = 0; started && i < copies; ++i)
-      started = services[i].Start(WithLoadLimits({"--redis", redis.address(), "--redis-durability",
-                                                  appendfsync == "always" ? "always" : off ? "unchecked" : appendfsync}),
-                                  problem);
-    if (!started) {
-      std::fprintf(stderr, "%s\n", problem.c_str());
-      return 1;
+  if (stores.find("redis") != std::string::npos) {
+    for (int copies : Split(copiesList)) {
+      if (copies < 1 || copies > 16) continue;
+      scorestest::RedisServer redis;
+      const bool off = appendfsync == "off";
+      if (!redis.Start(problem, off ? std::vector<std::string>{"--appendonly", "no"}
+                                    : std::vector<std::string>{"--appendonly", "yes", "--appendfsync", appendfsync})) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+      }
+      t0 = Clock::now();
+      scores::RedisStore("127.0.0.1", redis.port()).Import(imported);
+      double filled = timed();
+      std::vector<scorestest::ScoresService> services(static_cast<std::size_t>(copies));
+      std::vector<int> ports;
+      for (scorestest::ScoresService& s : services) {
+        if (!older.empty()) s.set_launcher({"sh", "-c", "shift; exec \"" + older + "\" \"$@\"", "sh"});
+        if (!s.Start(WithLoadLimits({"--redis", redis.address(), "--redis-durability",
+                                     off ? "unchecked" : appendfsync}),
+                     problem)) {
+          std::fprintf(stderr, "%s\n", problem.c_str());
+          return 1;
+        }
+        ports.push_back(s.port());
+      }
+      std::printf("\nRedis, %d %s, %d players (filled in %.1f s)\n", copies, copies == 1 ? "copy" : "copies", players,
+                  filled);
+      MeasureKinds(ports, roster, clients, seconds);
     }
-    Measure(copies == 1 ? "Redis, one service" : "Redis, two services", copies == 1 ? Copies{&services[0]}
-                                                                                      : Copies{&services[0], &services[1]},
-            players, clients, seconds);
   }
   std::filesystem::remove_all(dir);
-  return 0;
+  if (failures) std::printf("\n%ld requests failed\n", failures);
+  return failures ? 1 : 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const scores::StoreError& e) {
+    std::fprintf(stderr, "bench_scores_load: filling the store failed: %s\n", e.what());
+    return 1;
+  }
 }

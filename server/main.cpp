@@ -21,12 +21,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorvane-scores (--db FILE | --redis HOST:PORT) [--port N] [--host ADDRESS] [--reuse-port]\n"
+    "usage: zorvane-scores (--db FILE | --redis HOST:PORT | --redis-sentinel HOST:PORT[,...] --redis-master NAME)\n"
+    "                      [--port N] [--host ADDRESS] [--reuse-port] [--redis-replicas N]\n"
     "                      [--max-rate R] [--threads N] [--allow-origin ORIGIN]... [--max-registrations N]\n"
     "                      [--max-connections-per-address N] [--request-seconds S]\n"
     "                      [--redis-durability always|everysec|unchecked]\n"
     "  --db FILE          keep players and boards in this SQLite file (created when missing, readable by its owner only)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
+    "  --redis-sentinel HOST:PORT[,...]  find the Redis primary through these Sentinels (and follow a failover)\n"
+    "  --redis-master NAME    the name the Sentinels monitor the primary under\n"
+    "  --redis-replicas N     acknowledge a write only once N replicas have it (default 1 with Sentinel, else 0)\n"
     "  --port N           port to listen on (default 8787; 0 picks a free one); one in use stops the start\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --reuse-port       share the port with other copies started with it too (the kernel splits connections)\n"
@@ -44,6 +48,23 @@ constexpr const char* kUsage =
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "zorvane-scores: %s\n%s", problem.c_str(), kUsage);
   return 2;
+}
+
+bool ParseWhole(const std::string& text, int low, int high, int& out);
+
+// HOST:PORT, or a comma-separated list of them.
+bool ParseAddresses(const std::string& text, std::vector<scores::RedisAddress>& out) {
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t comma = std::min(text.find(',', at), text.size());
+    std::string one = text.substr(at, comma - at);
+    std::size_t colon = one.rfind(':');
+    scores::RedisAddress a;
+    if (colon == std::string::npos || colon == 0 || !ParseWhole(one.substr(colon + 1), 1, 65535, a.port)) return false;
+    a.host = one.substr(0, colon);
+    out.push_back(a);
+    at = comma + 1;
+  }
+  return !out.empty();
 }
 
 // A whole number in plain digits within [low, high].
@@ -65,7 +86,8 @@ class Routes : public httplib::Server {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db, redis;
+  std::string db, redis, sentinels, master;
+  int replicas = -1;
   scores::FrontOptions front;
   scores::Limits limits;
   scores::RedisDurability durability = scores::RedisDurability::always;
@@ -83,7 +105,8 @@ int main(int argc, char** argv) {
     static const std::set<std::string> kFlags = {
         "--db",      "--redis",           "--host",                         "--port",
         "--max-rate", "--threads",        "--allow-origin",                 "--max-registrations",
-        "--request-seconds", "--redis-durability", "--max-connections-per-address"};
+        "--request-seconds", "--redis-durability", "--max-connections-per-address",
+        "--redis-sentinel", "--redis-master", "--redis-replicas"};
     if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
     if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
@@ -91,6 +114,12 @@ int main(int argc, char** argv) {
       db = value;
     } else if (flag == "--redis") {
       redis = value;
+    } else if (flag == "--redis-sentinel") {
+      sentinels = value;
+    } else if (flag == "--redis-master") {
+      master = value;
+    } else if (flag == "--redis-replicas") {
+      if (!ParseWhole(value, 0, 100, replicas)) return Usage("--redis-replicas must be a whole number from 0 to 100");
     } else if (flag == "--host") {
       front.host = value;
     } else if (flag == "--port") {
@@ -126,7 +155,9 @@ int main(int argc, char** argv) {
       else return Usage("--redis-durability must be always, everysec or unchecked");
     }
   }
-  if (db.empty() == redis.empty()) return Usage("give exactly one of --db FILE and --redis HOST:PORT");
+  if (!db.empty() + !redis.empty() + !sentinels.empty() != 1)
+    return Usage("give exactly one of --db FILE, --redis HOST:PORT and --redis-sentinel HOST:PORT[,...]");
+  if (sentinels.empty() != master.empty()) return Usage("--redis-sentinel and --redis-master go together");
   front.limits.maxBody = limits.maxBodyBytes;
 
   // A file-size limit set by the operator makes writes fail (the store answers 503), not the service die.
@@ -137,11 +168,15 @@ int main(int argc, char** argv) {
     if (!db.empty()) {
       store = std::make_unique<scores::SqliteStore>(db);
     } else {
-      std::size_t colon = redis.rfind(':');
-      int redisPort = 0;
-      if (colon == std::string::npos || colon == 0 || !ParseWhole(redis.substr(colon + 1), 1, 65535, redisPort))
-        return Usage("--redis must be HOST:PORT");
-      auto redisStore = std::make_unique<scores::RedisStore>(redis.substr(0, colon), redisPort);
+      scores::RedisPlace place;
+      std::vector<scores::RedisAddress> primary;
+      if (!redis.empty() && !ParseAddresses(redis, primary)) return Usage("--redis must be HOST:PORT");
+      if (!sentinels.empty() && !ParseAddresses(sentinels, place.sentinels))
+        return Usage("--redis-sentinel must be HOST:PORT[,HOST:PORT...]");
+      if (!primary.empty()) place.primary = primary.front();
+      place.master = master;
+      place.replicas = replicas >= 0 ? replicas : sentinels.empty() ? 0 : 1;
+      auto redisStore = std::make_unique<scores::RedisStore>(place);
       redisStore->RequireDurability(durability);
       store = std::move(redisStore);
     }
@@ -177,7 +212,9 @@ int main(int argc, char** argv) {
     server.Stop();
   }).detach();
   std::printf("zorvane-scores: listening on http://%s:%d (%s)\n", front.host.c_str(), server.port(),
-              db.empty() ? ("redis " + redis).c_str() : ("sqlite " + db).c_str());
+              !db.empty() ? ("sqlite " + db).c_str()
+              : !redis.empty() ? ("redis " + redis).c_str()
+                               : ("redis master " + master + " of sentinels " + sentinels).c_str());
   std::fflush(stdout);
   server.Run();
   return 0;

@@ -18,6 +18,7 @@ if redis.call('EXISTS', KEYS[1]) == 1 or redis.call('EXISTS', KEYS[2]) == 1 then
 redis.call('HSET', KEYS[1], 'name', ARGV[2], 'country', ARGV[3], 'character', ARGV[4], 'code', ARGV[5])
 redis.call('SET', KEYS[2], ARGV[1])
 redis.call('SET', KEYS[3], ARGV[1])
+redis.call('HSET', 'zv:entries', ARGV[1], ARGV[2] .. '\n' .. ARGV[3] .. '\n' .. ARGV[4] .. '\n' .. ARGV[5])
 return 1
 )lua";
 
@@ -37,6 +38,8 @@ if ARGV[4] == '1' then
     end
   end
 end
+local p = redis.call('HMGET', KEYS[1], 'name', 'country', 'character', 'code')
+redis.call('HSET', 'zv:entries', ARGV[1], p[1] .. '\n' .. p[2] .. '\n' .. p[3] .. '\n' .. p[4])
 return 1
 )lua";
 
@@ -74,15 +77,25 @@ end
 return {best, world, own}
 )lua";
 
-// Shared by the read scripts: for ids with scores, rows of id, score, name, country, character, code.
+// Shared by the read scripts: for ids with scores, rows of id, score and the entry
+// (name, country, character, code, one per line) from zv:entries in one read; a
+// player stored before that hash existed is read from the player's own hash.
 constexpr const char* kRows = R"lua(
 local function rows(list)
+  local ids = {}
+  for i = 1, #list, 2 do ids[#ids + 1] = list[i] end
   local out = {}
-  for i = 1, #list, 2 do
-    local p = redis.call('HMGET', 'zv:player:' .. list[i], 'name', 'country', 'character', 'code')
-    out[#out + 1] = list[i]
-    out[#out + 1] = list[i + 1]
-    for k = 1, 4 do out[#out + 1] = p[k] or '' end
+  if #ids == 0 then return out end
+  local packed = redis.call('HMGET', 'zv:entries', unpack(ids))
+  for k = 1, #ids do
+    local e = packed[k]
+    if not e then
+      local p = redis.call('HMGET', 'zv:player:' .. ids[k], 'name', 'country', 'character', 'code')
+      e = (p[1] or '') .. '\n' .. (p[2] or '') .. '\n' .. (p[3] or '') .. '\n' .. (p[4] or '')
+    end
+    out[#out + 1] = ids[k]
+    out[#out + 1] = list[2 * k]
+    out[#out + 1] = e
   end
   return out
 end
@@ -101,15 +114,18 @@ table.insert(r, 1, ahead)
 return r
 )lua";
 
-// KEYS: world board. ARGV: friend codes.
+// KEYS: world board. ARGV: friend codes. Two reads for all of them: their ids, then their bests.
 const std::string kFriends = std::string(kRows) + R"lua(
+local keys = {}
+for i = 1, #ARGV do keys[i] = 'zv:code:' .. ARGV[i] end
+local ids = redis.call('MGET', unpack(keys))
+local present = {}
+for i = 1, #ids do if ids[i] then present[#present + 1] = ids[i] end end
+if #present == 0 then return {} end
+local bests = redis.call('ZMSCORE', KEYS[1], unpack(present))
 local found = {}
-for i = 1, #ARGV do
-  local id = redis.call('GET', 'zv:code:' .. ARGV[i])
-  if id then
-    local best = redis.call('ZSCORE', KEYS[1], id)
-    if best then found[#found + 1] = id; found[#found + 1] = best end
-  end
+for i = 1, #present do
+  if bests[i] then found[#found + 1] = present[i]; found[#found + 1] = bests[i] end
 end
 return rows(found)
 )lua";
@@ -137,19 +153,27 @@ struct Row {
   Entry entry;
 };
 
-// Rows of six fields from `first` on, as kRows returns them.
+// Rows of three fields (id, score, entry) from `first` on, as kRows returns them.
 std::vector<Row> ReadRows(const redisReply* array, std::size_t first) {
   if (!array || array->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected answer to a read");
   std::vector<Row> out;
-  for (std::size_t i = first; i + 6 <= array->elements; i += 6) {
+  for (std::size_t i = first; i + 3 <= array->elements; i += 3) {
     Row row;
     row.id = Text(array->element[i]);
     row.entry.score = Number(array->element[i + 1]);
-    row.entry.profile.name = Text(array->element[i + 2]);
-    row.entry.profile.country = Text(array->element[i + 3]);
-    std::string character = Text(array->element[i + 4]);
-    row.entry.profile.character = character.empty() ? 0 : static_cast<int>(Number(array->element[i + 4]));
-    row.entry.friendCode = Text(array->element[i + 5]);
+    std::string fields[4];
+    std::string packed = Text(array->element[i + 2]);
+    for (std::size_t f = 0, at = 0; f < 4; ++f) {
+      std::size_t end = f < 3 ? packed.find('\n', at) : std::string::npos;
+      fields[f] = packed.substr(std::min(at, packed.size()), end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? packed.size() : end + 1;
+    }
+    row.entry.profile.name = fields[0];
+    row.entry.profile.country = fields[1];
+    int character = 0;
+    std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), character);
+    row.entry.profile.character = character;
+    row.entry.friendCode = fields[3];
     out.push_back(std::move(row));
   }
   return out;
@@ -165,13 +189,53 @@ std::vector<std::string> Script(const std::string& body, std::initializer_list<s
 
 void RedisStore::ReplyDeleter::operator()(redisReply* r) const { freeReplyObject(r); }
 
-RedisStore::RedisStore(std::string host, int port) : host_(std::move(host)), port_(port) {
+RedisStore::RedisStore(std::string host, int port) : RedisStore(RedisPlace{{std::move(host), port}, {}, "", 0, 1000}) {}
+
+RedisStore::RedisStore(RedisPlace place) : place_(std::move(place)) {
   Reply pong = Command({"PING"});
-  if (Text(pong.get()) != "PONG") throw StoreError("Redis at " + host_ + ":" + std::to_string(port_) + " did not answer PING");
+  if (Text(pong.get()) != "PONG") throw StoreError(Where() + " did not answer PING");
 }
 
 RedisStore::~RedisStore() {
   for (redisContext* c : idle_) redisFree(c);
+}
+
+std::string RedisStore::Where() const {
+  if (place_.sentinels.empty()) return "Redis at " + place_.primary.host + ":" + std::to_string(place_.primary.port);
+  return "the Redis primary \"" + place_.master + "\" of Sentinel";
+}
+
+namespace {
+
+redisContext* Connect(const RedisAddress& a, timeval timeout) {
+  redisContext* c = redisConnectWithTimeout(a.host.c_str(), a.port, timeout);
+  if (c && !c->err) redisSetTimeout(c, timeout);
+  return c;
+}
+
+}  // namespace
+
+RedisAddress RedisStore::Primary() {
+  if (place_.sentinels.empty()) return place_.primary;
+  std::string why = "no Sentinel answered";
+  for (const RedisAddress& sentinel : place_.sentinels) {
+    redisContext* c = Connect(sentinel, timeval{0, 500000});
+    if (!c || c->err) {
+      redisFree(c);
+      continue;
+    }
+    Reply r(static_cast<redisReply*>(redisCommand(c, "SENTINEL get-master-addr-by-name %s", place_.master.c_str())));
+    redisFree(c);
+    if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 2) {
+      int port = 0;
+      std::string text = Text(r->element[1]);
+      std::from_chars(text.data(), text.data() + text.size(), port);
+      if (port > 0) return {Text(r->element[0]), port};
+    }
+    why = "Sentinel at " + sentinel.host + ":" + std::to_string(sentinel.port) + " knows no master \"" +
+          place_.master + "\"";
+  }
+  throw StoreError("cannot find the Redis primary: " + why);
 }
 
 redisContext* RedisStore::Borrow() {
@@ -183,13 +247,22 @@ redisContext* RedisStore::Borrow() {
       return c;
     }
   }
-  redisContext* c = redisConnectWithTimeout(host_.c_str(), port_, kTimeout);
+  RedisAddress primary = Primary();
+  redisContext* c = Connect(primary, kTimeout);
+  const std::string where = primary.host + ":" + std::to_string(primary.port);
   if (!c || c->err) {
     std::string why = c ? c->errstr : "out of memory";
     redisFree(c);
-    throw StoreError("cannot reach Redis at " + host_ + ":" + std::to_string(port_) + ": " + why);
+    throw StoreError("cannot reach Redis at " + where + ": " + why);
   }
-  redisSetTimeout(c, kTimeout);
+  if (!place_.sentinels.empty()) {
+    // Just after a failover Sentinel may still name a primary that has become a replica (or not yet the new one).
+    Reply role(static_cast<redisReply*>(redisCommand(c, "ROLE")));
+    if (!role || role->type != REDIS_REPLY_ARRAY || role->elements < 1 || Text(role->element[0]) != "master") {
+      redisFree(c);
+      throw StoreError("Redis at " + where + " is not the primary (a failover is under way)");
+    }
+  }
   return c;
 }
 
@@ -202,20 +275,61 @@ void RedisStore::GiveBack(redisContext* c) {
   idle_.push_back(c);
 }
 
-RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args) {
+RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
+  if (args.size() < 2 || args[0] != "EVAL") return Send(args, keep);
+  // A script is sent once (SCRIPT LOAD) and then named by its SHA-1, so Redis neither reads
+  // nor hashes its text on every call. A Redis that does not have it (restarted, or a
+  // replica just promoted) is sent the whole script once more.
+  std::string sha;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = scriptShas_.find(args[1]);
+    if (found != scriptShas_.end()) sha = found->second;
+  }
+  if (sha.empty()) {
+    sha = Text(Send({"SCRIPT", "LOAD", args[1]}, kMayLose).get());
+    std::lock_guard lock(mutex_);
+    scriptShas_[args[1]] = sha;
+  }
+  std::vector<std::string> named = args;
+  named[0] = "EVALSHA";
+  named[1] = sha;
+  try {
+    return Send(named, keep);
+  } catch (const StoreError& e) {
+    if (std::string_view(e.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+  }
+  return Send(args, keep);
+}
+
+RedisStore::Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
   for (const std::string& a : args) {
     argv.push_back(a.data());
     lengths.push_back(a.size());
   }
+  const bool wait = keep == kKeep && place_.replicas > 0;
+  const std::string replicas = std::to_string(place_.replicas), waitMs = std::to_string(place_.replicaWaitMs);
   redisContext* c = Borrow();
-  Reply reply(static_cast<redisReply*>(redisCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data())));
-  std::string why = !reply ? std::string(c->errstr) : std::string();
-  if (!reply && !c->err) c->err = REDIS_ERR_OTHER;
+  redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
+  if (wait) redisAppendCommand(c, "WAIT %s %s", replicas.c_str(), waitMs.c_str());
+  void* raw = nullptr;
+  Reply reply(redisGetReply(c, &raw) == REDIS_OK ? static_cast<redisReply*>(raw) : nullptr);
+  Reply confirmed;
+  if (reply && wait && redisGetReply(c, &raw) == REDIS_OK) confirmed.reset(static_cast<redisReply*>(raw));
+  std::string why = !reply || (wait && !confirmed) ? std::string(c->errstr) : std::string();
+  if (!why.empty() && !c->err) c->err = REDIS_ERR_OTHER;
+  // A primary turned replica refuses writes; the next request asks Sentinel again.
+  if (reply && reply->type == REDIS_REPLY_ERROR && std::string(reply->str, reply->len).rfind("READONLY", 0) == 0)
+    c->err = REDIS_ERR_OTHER;
   GiveBack(c);
-  if (!reply) throw StoreError("redis: " + why);
+  if (!why.empty()) throw StoreError("redis: " + why);
   if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + std::string(reply->str, reply->len));
+  if (wait && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
+    throw StoreError("redis: " + std::to_string(confirmed->type == REDIS_REPLY_INTEGER ? confirmed->integer : 0) +
+                     " of " + replicas + " replicas confirmed a write within " + waitMs +
+                     " ms; it is not acknowledged");
   return reply;
 }
 
@@ -223,7 +337,7 @@ bool RedisStore::AddPlayer(const NewPlayer& p) {
   std::vector<std::string> args =
       Script(kAddPlayer, {PlayerKey(p.id), "zv:code:" + p.friendCode, "zv:token:" + p.tokenHash});
   args.insert(args.end(), {p.id, p.profile.name, p.profile.country, std::to_string(p.profile.character), p.friendCode});
-  return Number(Command(args).get()) == 1;
+  return Number(Command(args, kKeep).get()) == 1;
 }
 
 std::optional<std::string> RedisStore::PlayerForToken(const std::string& tokenHash) {
@@ -237,7 +351,7 @@ void RedisStore::UpdatePlayer(const std::string& id, const ProfileChange& change
   args.insert(args.end(), {id, change.name ? "1" : "0", change.name.value_or(""), change.country ? "1" : "0",
                            change.country.value_or(""), change.character ? "1" : "0",
                            std::to_string(change.character.value_or(0))});
-  Command(args);
+  Command(args, kKeep);
 }
 
 Slot RedisStore::TakeSlot(const std::string& key, int limit, int windowSeconds) {
@@ -258,11 +372,11 @@ Slot RedisStore::TakeRegistrationSlot(const std::string& address, int limit, int
   return TakeSlot("zv:regs:" + address, limit, windowSeconds);
 }
 
-void RedisStore::ProbeWrite() { Command({"SET", "zv:health", "1", "PX", "60000"}); }
+void RedisStore::ProbeWrite() { Command({"SET", "zv:health", "1", "PX", "60000"}, kKeep); }
 
 void RedisStore::RequireDurability(RedisDurability least) {
   if (least == RedisDurability::unchecked) return;
-  const std::string where = "Redis at " + host_ + ":" + std::to_string(port_);
+  const std::string where = Where();
   auto setting = [&](const char* name) {
     Reply r;
     try {
@@ -295,7 +409,7 @@ void RedisStore::RequireDurability(RedisDurability least) {
 PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {
   std::vector<std::string> args = Script(kPost, {PlayerKey(id), BoardKey("world")});
   args.insert(args.end(), {id, std::to_string(score)});
-  Reply r = Command(args);
+  Reply r = Command(args, kKeep);
   if (r->type != REDIS_REPLY_ARRAY || r->elements != 3) throw StoreError("redis: unexpected answer to a post");
   PostResult out;
   out.best = Number(r->element[0]);
@@ -344,6 +458,52 @@ std::vector<Entry> RedisStore::Friends(const std::vector<std::string>& codes) {
     out.back().rank = static_cast<int>(out.size());
   }
   return out;
+}
+
+void RedisStore::Import(const std::vector<ImportedPlayer>& players) {
+  // Sent in batches without waiting for each answer: a million players take seconds, not minutes.
+  constexpr std::size_t kBatch = 1000;
+  redisContext* c = Borrow();
+  std::string failure;
+  for (std::size_t first = 0; first < players.size() && failure.empty(); first += kBatch) {
+    std::size_t sent = 0;
+    auto append = [&](const std::vector<std::string>& args) {
+      std::vector<const char*> argv;
+      std::vector<std::size_t> lengths;
+      for (const std::string& a : args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+      }
+      redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
+      ++sent;
+    };
+    for (std::size_t i = first; i < std::min(players.size(), first + kBatch); ++i) {
+      const NewPlayer& p = players[i].player;
+      append({"HSET", PlayerKey(p.id), "name", p.profile.name, "country", p.profile.country, "character",
+              std::to_string(p.profile.character), "code", p.friendCode});
+      append({"SET", "zv:code:" + p.friendCode, p.id});
+      append({"HSET", "zv:entries", p.id,
+              p.profile.name + "\n" + p.profile.country + "\n" + std::to_string(p.profile.character) + "\n" +
+                  p.friendCode});
+      append({"SET", "zv:token:" + p.tokenHash, p.id});
+      if (!players[i].best) continue;
+      std::string best = std::to_string(*players[i].best);
+      append({"ZADD", BoardKey("world"), best, p.id});
+      if (!p.profile.country.empty()) append({"ZADD", BoardKey(p.profile.country), best, p.id});
+    }
+    for (std::size_t k = 0; k < sent; ++k) {
+      void* raw = nullptr;
+      if (redisGetReply(c, &raw) != REDIS_OK) {
+        failure = c->errstr;
+        break;
+      }
+      Reply reply(static_cast<redisReply*>(raw));
+      if (reply->type == REDIS_REPLY_ERROR && failure.empty()) failure = std::string(reply->str, reply->len);
+    }
+  }
+  if (!failure.empty() && !c->err) c->err = REDIS_ERR_OTHER;
+  GiveBack(c);
+  if (!failure.empty()) throw StoreError("redis: " + failure);
 }
 
 }  // namespace scores

@@ -1,14 +1,18 @@
 // The score store in Redis, so that many service copies share one set of boards
 // and the service itself keeps no state: one sorted set per board (zv:board:world,
 // zv:board:DE, ...; member = player id, score = best), a hash per player
-// (zv:player:ID), token hash -> id (zv:token:HASH), friend code -> id (zv:code:CODE)
+// (zv:player:ID) and each player's list entry in one hash (zv:entries, so a
+// board of 20 is one read), token hash -> id (zv:token:HASH), friend code -> id (zv:code:CODE)
 // and each player's recent posts as an expiring sorted set (zv:rate:ID).
 // Every change is one Lua script, so concurrent copies never see half of one.
+// The primary is a fixed address or found through Sentinel, asked again whenever
+// a connection breaks or finds itself on a replica, so the store follows a failover.
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store.h"
@@ -25,10 +29,26 @@ enum class RedisDurability {
   unchecked,  // anything (tests, or a store that keeps its data some other way)
 };
 
+struct RedisAddress {
+  std::string host;
+  int port = 0;
+};
+
+// Where the primary is: one fixed address, or whatever Sentinel names for a master.
+struct RedisPlace {
+  RedisAddress primary;                 // used when no sentinels are given
+  std::vector<RedisAddress> sentinels;  // asked in turn for `master`'s address
+  std::string master;
+  // A write is acknowledged only once this many replicas have it (WAIT); 0 waits for none.
+  int replicas = 0;
+  int replicaWaitMs = 1000;
+};
+
 class RedisStore : public ScoreStore {
  public:
   // Connects once to check the address; throws StoreError naming it when Redis does not answer.
   RedisStore(std::string host, int port);
+  explicit RedisStore(RedisPlace place);
   ~RedisStore() override;
   // Reads appendonly and appendfsync; throws StoreError saying what is set, what is
   // accepted and why, when Redis could forget what the service acknowledges.
@@ -46,6 +66,7 @@ class RedisStore : public ScoreStore {
   std::vector<Entry> Top(const std::string& board, int n) override;
   std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) override;
   std::vector<Entry> Friends(const std::vector<std::string>& codes) override;
+  void Import(const std::vector<ImportedPlayer>& players) override;
 
  private:
   struct ReplyDeleter {
@@ -54,15 +75,21 @@ class RedisStore : public ScoreStore {
   using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
 
   // One command, its arguments passed as they are (never formatted into a command line).
-  Reply Command(const std::vector<std::string>& args);
+  // A kept write is followed by WAIT on the same connection, in the same round trip,
+  // and fails unless enough replicas confirm it.
+  enum Keep { kMayLose, kKeep };
+  Reply Command(const std::vector<std::string>& args, Keep keep = kMayLose);
+  Reply Send(const std::vector<std::string>& args, Keep keep);
+  RedisAddress Primary();
+  std::string Where() const;
   Slot TakeSlot(const std::string& key, int limit, int windowSeconds);
   redisContext* Borrow();
   void GiveBack(redisContext* context);
 
-  std::string host_;
-  int port_;
+  RedisPlace place_;
   std::mutex mutex_;
   std::vector<redisContext*> idle_;  // connections not in use, one per concurrent request at most
+  std::unordered_map<std::string, std::string> scriptShas_;  // script text -> its SHA-1 in Redis
 };
 
 }  // namespace scores

@@ -55,6 +55,12 @@ struct Entry {
   std::string friendCode;
 };
 
+// A player moved in whole, with a best when they have posted.
+struct ImportedPlayer {
+  NewPlayer player;
+  std::optional<std::int64_t> best;
+};
+
 class ScoreStore {
  public:
   virtual ~ScoreStore() = default;
@@ -82,6 +88,10 @@ class ScoreStore {
   virtual std::vector<Entry> Above(const std::string& board, std::int64_t score, int n) = 0;
   // The players with these friend codes that have a score, best first, ranked among themselves.
   virtual std::vector<Entry> Friends(const std::vector<std::string>& codes) = 0;
+
+  // Adds many new players at once with their bests (moving boards between stores, filling
+  // one for a load test); the ids, codes and token hashes must be new.
+  virtual void Import(const std::vector<ImportedPlayer>& players) = 0;
 };
 
 }  // namespace scores

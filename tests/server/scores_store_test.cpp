@@ -316,6 +316,33 @@ TEST_F(RedisScores, CopiesOfTheServiceShareBoardsAndLimits) {
   EXPECT_EQ(fourth.status, 429) << fourth.body;
 }
 
+TEST_F(RedisScores, PlayersStoredBeforeTheEntriesHashAreListedInFull) {
+  ScoresService s;
+  StartCopy(s);
+  httplib::Client c = s.Client();
+  Player ana = Register(c, "Ana", "DE");
+  Player bea = Register(c, "Bea", "DE");
+  ASSERT_EQ(Post(c, ana, 900).status, 200);
+  ASSERT_EQ(Post(c, bea, 800).status, 200);
+  // A store written by an earlier version: the players' own hashes only, and one of them renamed since.
+  redisContext* r = redisConnect("127.0.0.1", redis_.port());
+  ASSERT_TRUE(r && !r->err);
+  freeReplyObject(redisCommand(r, "DEL zv:entries"));
+  redisFree(r);
+  ASSERT_EQ(Send(c, "PUT", "/v1/players/me", R"({"name": "Bea B", "character": 7})", bea.token).status, 200);
+  for (const std::string& path : {std::string("/v1/top?board=DE"), std::string("/v1/rivals?board=world&score=0"),
+                                  "/v1/friends?codes=" + ana.code + "," + bea.code}) {
+    Reply list = Send(c, "GET", path);
+    ASSERT_EQ(list.body["entries"].size(), 2u) << path << list.body;
+    EXPECT_EQ(list.body["entries"][0]["name"], "Ana") << path;
+    EXPECT_EQ(list.body["entries"][0]["country"], "DE") << path;
+    EXPECT_EQ(list.body["entries"][0]["character"], 1) << path;
+    EXPECT_EQ(list.body["entries"][0]["friendCode"], ana.code) << path;
+    EXPECT_EQ(list.body["entries"][1]["name"], "Bea B") << path;
+    EXPECT_EQ(list.body["entries"][1]["character"], 7) << path;
+  }
+}
+
 TEST_F(RedisScores, AStoreThatIsGoneFailsRequestsPlainly) {
   ScoresService s;
   StartCopy(s);
