@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_run.h"
 #include "common/small_disk.h"
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
@@ -22,23 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string said;
-};
+using zvtest::Outcome;
+using zvtest::RunProgram;
 
-Outcome RunProgram(const std::string& args, const std::string& err) {
-  const std::string command = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " ZV_PROGRAM " " + args +
-                              " >/dev/null 2>" + err;
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  o.said = text.str();
-  return o;
-}
 
 int Count(const std::string& text, const std::string& piece) {
   int n = 0;
@@ -50,7 +37,7 @@ TEST(FullDiskProgram, ThePlayerKeepsTheCoinsAndTheProfileStays) {
   const std::string work = testing::TempDir() + "/zv-full-disk-" + std::to_string(::getpid());
   const std::string data = work + "/data";
   fs::create_directories(work);
-  const std::string play = work + "/play.zvs", look = work + "/look.zvs", err = work + "/err.txt";
+  const std::string play = work + "/play.zvs", look = work + "/look.zvs";
   std::ofstream(play) << "expect totalCoin == 5256\nautopilot 5\nexpect totalCoin > 5256\n";
   std::ofstream(look) << "expect totalCoin == 5256\n";
   bool skipped = false;
@@ -65,7 +52,7 @@ TEST(FullDiskProgram, ThePlayerKeepsTheCoinsAndTheProfileStays) {
     zv::KeyValueStore::Main().Close();
     if (!zvtest::FillDisk(data + "/filler")) return std::string("the disk could not be filled");
 
-    const Outcome full = RunProgram("--headless --seed 1 --data-dir " + data + " --script " + play, err);
+    const Outcome full = RunProgram("", "--headless --seed 1 --data-dir " + data + " --script " + play, false, work);
     if (full.status != 0) f += " the run on the full disk did not keep the coins: " + full.said + ";";
     if (Count(full.said, "will not be saved") != 1) f += " not said exactly once that progress is not saved: " + full.said + ";";
     if (full.said.find("damaged") != std::string::npos) f += " called damage: " + full.said + ";";
@@ -73,7 +60,7 @@ TEST(FullDiskProgram, ThePlayerKeepsTheCoinsAndTheProfileStays) {
       if (e.path().filename().string().find(".damaged-") != std::string::npos) f += " set aside: " + e.path().string() + ";";
 
     fs::remove(data + "/filler");
-    const Outcome freed = RunProgram("--headless --seed 1 --data-dir " + data + " --script " + look, err);
+    const Outcome freed = RunProgram("", "--headless --seed 1 --data-dir " + data + " --script " + look, false, work);
     if (freed.status != 0) f += " after space was freed the coins are gone: " + freed.said + ";";
     if (freed.said.find("will not be saved") != std::string::npos) f += " still not saving: " + freed.said + ";";
     return f;

@@ -11,31 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_run.h"
 #include "platform/store/kv_store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when the program died on a signal
-  std::string said;
-};
+using zvtest::Outcome;
+using zvtest::RunProgram;
 
-Outcome RunProgram(const std::string& environment, const std::string& args) {
-  const std::string err = testing::TempDir() + "/zv-program-" + std::to_string(::getpid()) + ".err";
-  const std::string command = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + " " ZV_PROGRAM " " +
-                              args + " >/dev/null 2>" + err;
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  o.said = text.str();
-  fs::remove(err);
-  return o;
-}
 
 class HostileProgram : public ::testing::Test {
  protected:

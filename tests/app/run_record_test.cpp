@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_run.h"
 #include "app/run_check.h"
 #include "state/run_record.h"
 
@@ -21,24 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when the program died on a signal
-  std::string said;
-};
+using zvtest::Outcome;
+using zvtest::RunProgram;
 
-Outcome RunProgram(const std::string& environment, const std::string& args, const std::string& folder) {
-  const std::string out = folder + "/program.out";
-  const std::string command = "env SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + " " ZV_PROGRAM " " +
-                              args + " >" + out + " 2>&1";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  o.said = text.str();
-  return o;
-}
 
 // A folder of its own for each test, removed after.
 class RecordFolder {
@@ -51,7 +37,7 @@ class RecordFolder {
   ~RecordFolder() { fs::remove_all(dir_); }
   std::string operator/(const std::string& file) const { return (dir_ / file).string(); }
   Outcome Run(const std::string& environment, const std::string& args) const {
-    return RunProgram(environment, args, dir_.string());
+    return RunProgram(environment, args, true, dir_.string());
   }
 
  private:
