@@ -151,6 +151,18 @@ LocalDateTime Device::Now() {
 
 std::string Device::contentFolder() {
   if (std::string c = Env("ZORVANE_CONTENT_DIR"); !c.empty()) return c;
+#ifdef ZV_CONTENT_BESIDE_PROGRAM
+  // An installed program finds its content at the same place relative to itself
+  // wherever the package was unpacked; one in the build tree finds none there.
+  static const std::string installed = [] {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const fs::path content = (program.parent_path() / ZV_CONTENT_BESIDE_PROGRAM).lexically_normal();
+    return fs::is_regular_file(content / "config.json", ec) ? content.string() : std::string();
+  }();
+  if (!installed.empty()) return installed;
+#endif
   return ZV_CONTENT_DIR;
 }
 
