@@ -1,10 +1,12 @@
 // Frame times of the pages of the allocation play-through (app/play_through.h)
-// drawn in a window at the wall clock's pace: one run with its power-ups, the
-// crash, the high-score, mystery-box and rankings pages. At exit it prints the
-// game's `--stats` line by page. scripts/measure-frames.sh runs it under Xvfb
-// with software GL on the same two cores as the reference scene, for the page
-// no recorded script reaches (the mystery boxes). Usage: bench_page_frames
+// drawn and swapped in a shown window at the wall clock's pace (--no-pace: back
+// to back): one run with its power-ups, the crash, the high-score, mystery-box
+// and rankings pages. At exit it prints the game's `--stats` line by page.
+// scripts/measure-frames.sh runs it under Xvfb with software GL on the same two
+// cores as the reference scene, for the page no recorded script reaches (the
+// mystery boxes). Usage: bench_page_frames [--no-pace]
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +22,12 @@
 #include "platform/window/window.h"
 #include "state/save_load_data.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const bool pace = !(argc == 2 && std::strcmp(argv[1], "--no-pace") == 0);
+  if (argc > 2 || (argc == 2 && pace)) {
+    std::fprintf(stderr, "usage: bench_page_frames [--no-pace]\n");
+    return 2;
+  }
   zv::SetLogQuiet(true);
   zv::Random::Seed(7);
   const std::string dir = (std::filesystem::temp_directory_path() / "zorvane-bench-pages").string();
@@ -41,7 +48,8 @@ int main() {
   zv::FrameStats stats;
   {
     GameHost host(1.0 / 60.0);
-    host.realTime = true;
+    host.realTime = pace;
+    host.window = &window;
     std::string error;
     if (!host.Boot(error)) {
       std::fprintf(stderr, "bench_page_frames: %s\n", error.c_str());

@@ -2,8 +2,9 @@
 // a 540 x 960 SDL2 + OpenGL 3.3 window with a sky, 250 lit, fogged boxes (one
 // draw call each, drifting towards the camera like a run's track) and 30
 // blended HUD quads, paced to 60 Hz exactly as the game's loop paces
-// (FrameDeadline + WaitUntil). At exit it prints the game's `--stats` line under
-// the page name "reference". Usage: bench_reference_scene [--seconds N]
+// (FrameDeadline + WaitUntil), or back to back with --no-pace as the game's
+// --no-pace runs. At exit it prints the game's `--stats` line under the page name
+// "reference". Usage: bench_reference_scene [--seconds N] [--no-pace]
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -167,11 +168,14 @@ struct Scene {
 
 int main(int argc, char** argv) {
   double seconds = 20;
+  bool pace = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--no-pace") == 0) {
+      pace = false;
     } else {
-      std::fprintf(stderr, "usage: %s [--seconds N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--seconds N] [--no-pace]\n", argv[0]);
       return 2;
     }
   }
@@ -222,7 +226,7 @@ int main(int argc, char** argv) {
     scene.Draw(start - begin);
     SDL_GL_SwapWindow(window);
     const double busy = now() - start;
-    zv::WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
+    if (pace) zv::WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
     const double end = now();
     stats.Record("reference", end - start, busy);
     if (end - begin >= seconds) quit = true;

@@ -17,6 +17,7 @@ PACKAGES=(
   libhiredis-dev redis-server
   xvfb xauth
   xdg-utils libnotify-bin
+  python3 dpkg-dev appstream desktop-file-utils
 )
 
 missing=()

@@ -79,10 +79,10 @@ def draw(size, samples=4):
     return rows
 
 
-def png(size):
+def png(size, samples=4):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    raw = b"".join(b"\0" + row for row in draw(size))
+    raw = b"".join(b"\0" + row for row in draw(size, samples))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 

@@ -188,23 +188,27 @@ void GameHost::Frames(int count) {
     }
     if (clockSet_) clockRun_ += dt_;
     if (!frameCosts && !stats && !(overlay && overlay->shown())) {
+      if (window) window->PollEvents();
       zv::Engine::Get().Tick(dt_);
-      if (overlay && zv::Input::GetKeyDown(zv::Key::F3)) overlay->Frame(true, ActivePage(), dt_, 0);
+      if (window) window->SwapBuffers();
+      if (overlay && zv::Input::GetKeyDown(zv::Key::F3)) overlay->Frame(true, TimedPage(), dt_, 0);
       continue;
     }
     auto t0 = std::chrono::steady_clock::now();
+    if (window) window->PollEvents();
     zv::Engine::Get().Tick(dt_);
+    if (window) window->SwapBuffers();
     zv::Renderer::Get().FinishCommands();
     zv::startup::MarkFirstFrame();
     const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (frameCosts) frameCosts->push_back(cost * 1000.0);
     // Frames at full speed never wait: the interval is the work. At the wall
-    // clock's pace it runs from the previous frame's start.
-    const bool paced = realTime && lastStart_ != std::chrono::steady_clock::time_point{};
+    // clock's pace, or shown in a window, it runs from the previous frame's start.
+    const bool paced = (realTime || window) && lastStart_ != std::chrono::steady_clock::time_point{};
     const double interval = paced ? std::chrono::duration<double>(t0 - lastStart_).count() : cost;
     lastStart_ = t0;
-    if (stats) stats->Record(ActivePage(), interval, cost);
-    if (overlay) overlay->Frame(zv::Input::GetKeyDown(zv::Key::F3), ActivePage(), interval, cost);
+    if (stats) stats->Record(TimedPage(), interval, cost);
+    if (overlay) overlay->Frame(zv::Input::GetKeyDown(zv::Key::F3), TimedPage(), interval, cost);
   }
 }
 
@@ -281,6 +285,13 @@ const std::string& GameHost::ActivePage() {
       if (*c && (*c)->activeSelf()) return (*c)->name;
   }
   return zv::Engine::Get().activeScene().name;
+}
+
+const std::string& GameHost::TimedPage() {
+  static const std::string kRun = "Run", kCrash = "Crash";
+  const std::string& page = ActivePage();
+  if (page != "ContainMainGame" || Modules::statusGame == StatusGame::menu) return page;
+  return Modules::statusGame == StatusGame::over ? kCrash : kRun;
 }
 
 nlohmann::json GameHost::Dump() {
@@ -460,17 +471,25 @@ int RunHeadlessGameIn(GameHost& host, const AppOptions& options) {
 }
 }  // namespace
 
-int ScreenshotGame(const AppOptions& options) {
+namespace {
+// A script run against the game drawn in a window: hidden for a screenshot (saved
+// at the end), or shown and swapped every frame.
+int RunScriptInWindow(const AppOptions& options, bool shown) {
   zv::Window window;
-  if (!window.Open(options.width, options.height, "Zorvane", true)) {
-    std::fprintf(stderr, "zorvane: no window could be opened for the screenshot (try SDL_VIDEODRIVER=offscreen)\n");
+  if (!window.Open(options.width, options.height, "Zorvane", !shown)) {
+    std::fprintf(stderr, shown ? "zorvane: no window could be opened; --headless plays a script without one\n"
+                               : "zorvane: no window could be opened for the screenshot (try SDL_VIDEODRIVER=offscreen)\n");
     return 2;
   }
+  // The host keeps the pace itself (or none): a swap that waited for the display
+  // would count as busy.
+  if (shown) window.DisableVsync();
   zv::Renderer::Get().EnsureSystem();
   int status = 0;
   {
     GameHost host(options.dt);
-    host.realTime = options.realTime;
+    host.realTime = shown ? !options.noPace : options.realTime;
+    if (shown) host.window = &window;
     zv::FrameStats stats;
     if (options.stats) host.stats = &stats;
     zv::FrameOverlay overlay;  // a script's "key f3" shows it in the picture
@@ -480,6 +499,8 @@ int ScreenshotGame(const AppOptions& options) {
     if (!host.Boot(error)) {
       std::fprintf(stderr, "zorvane: %s\n", error.c_str());
       status = 2;
+    } else if (options.script == "-") {
+      status = RunScript(std::cin, "stdin", host);
     } else if (!options.script.empty()) {
       std::ifstream in(options.script);
       if (!in) {
@@ -489,7 +510,7 @@ int ScreenshotGame(const AppOptions& options) {
         status = RunScript(in, options.script, host);
       }
     }
-    if (status == 0) {
+    if (status == 0 && !shown) {
       host.Frames(1);
       if (!zv::Renderer::Get().SaveScreenshot(options.screenshot)) {
         std::fprintf(stderr, "zorvane: could not write '%s'\n", options.screenshot.c_str());
@@ -498,6 +519,7 @@ int ScreenshotGame(const AppOptions& options) {
     }
     host.stats = nullptr;
     host.overlay = nullptr;
+    host.window = nullptr;
     if (options.stats) PrintStats(stats);
     WriteRecordIfAsked(options);
   }
@@ -505,6 +527,11 @@ int ScreenshotGame(const AppOptions& options) {
   zv::Engine::ResetForTests();
   return status;
 }
+}  // namespace
+
+int ScreenshotGame(const AppOptions& options) { return RunScriptInWindow(options, false); }
+
+int PlayScriptInWindow(const AppOptions& options) { return RunScriptInWindow(options, true); }
 
 int PlayGameWindowed(const AppOptions& options) {
 #ifdef __EMSCRIPTEN__
@@ -533,8 +560,9 @@ int PlayGameWindowed(const AppOptions& options) {
   zv::LoopOptions loop;
   if (options.secondsGiven) loop.maxSeconds = options.seconds;
   // Pages by name for --stats and the F3 overlay.
-  loop.pageName = []() -> std::string_view { return GameHost::ActivePage(); };
+  loop.pageName = []() -> std::string_view { return GameHost::TimedPage(); };
   if (options.stats) loop.stats = &stats;
+  loop.pace = !options.noPace;
   // The settings dialog's quit button ends the loop like closing the window.
   setting_system::quitApplication = [] { zv::Window::RequestQuit(); };
 #ifdef __EMSCRIPTEN__

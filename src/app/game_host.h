@@ -13,6 +13,10 @@
 #include "platform/window/frame_overlay.h"
 #include "platform/window/frame_stats.h"
 
+namespace zv {
+class Window;
+}
+
 class GameHost : public ScriptHost {
  public:
   explicit GameHost(double dt = 1.0 / 60.0);
@@ -44,6 +48,10 @@ class GameHost : public ScriptHost {
   static zv::Vec2 ToScreen(zv::Vec2 reference);
   // Names of the active page container and of every active dialog.
   static const std::string& ActivePage();
+  // What frames are timed under (--stats, the F3 overlay): the active page, except
+  // that the main page's frames of a run are "Run" and of a crash and its revive
+  // prompt "Crash", apart from its menu's.
+  static const std::string& TimedPage();
   // When set, each frame's cost in milliseconds is appended (measurements).
   std::vector<double>* frameCosts = nullptr;
   // When set, each frame's cost is recorded under the active page (--stats).
@@ -53,6 +61,9 @@ class GameHost : public ScriptHost {
   // When set, each frame waits for its moment on the wall clock, so the sound
   // device (which mixes in real time) hears the game at its own pace.
   bool realTime = false;
+  // When set, every frame is shown in this window as the window loop shows it:
+  // its events are read and its buffers swapped (the swap counts as busy time).
+  zv::Window* window = nullptr;
   bool answerConsent = true;
   // Runs frames until the main scene is up (after the consent dialog was answered).
   bool WaitForMainScene(std::string& error);
@@ -69,9 +80,12 @@ class GameHost : public ScriptHost {
 
 // `zorvane --headless`: a scripted run with --script, otherwise one autopilot run.
 int RunHeadlessGame(const AppOptions& options);
-// `zorvane --screenshot PATH [--script FILE]`: the game drawn in a window (use
-// SDL_VIDEODRIVER=offscreen without a display), the script run, then the frame
-// saved as a PNG.
+// `zorvane --screenshot PATH [--script FILE]`: the game drawn in a hidden window
+// (use SDL_VIDEODRIVER=offscreen without a display), the script run, then the
+// frame saved as a PNG.
 int ScreenshotGame(const AppOptions& options);
+// `zorvane --script FILE` without --headless: the script played in a shown window,
+// each frame swapped, at the wall clock's pace (--no-pace: back to back).
+int PlayScriptInWindow(const AppOptions& options);
 // `zorvane`: the game in a window, played with mouse, touch and keys.
 int PlayGameWindowed(const AppOptions& options);

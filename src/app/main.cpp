@@ -132,5 +132,6 @@ int main(int argc, char** argv) {
   if (!options.demo.empty()) return RunView(options);
   if (!options.screenshot.empty()) return ScreenshotGame(options);
   if (options.headless) return RunHeadlessGame(options);
+  if (!options.script.empty()) return PlayScriptInWindow(options);
   return PlayGameWindowed(options);
 }

@@ -16,7 +16,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--data-dir", "DIR", "folder of the saved profile (default $XDG_DATA_HOME/zorvane)"},
     {"--fresh", nullptr, "start from an empty profile (the old one is kept aside)"},
     {"--ask-consent", nullptr, "headless and screenshots: leave the first launch's consent dialog for the script to answer"},
-    {"--script", "FILE", "headless: run the commands of FILE ('-' for standard input)"},
+    {"--script", "FILE", "run the commands of FILE ('-' for standard input) headless, for a screenshot, or in a window at the wall clock's pace"},
     {"--demo", "[scene|track|run|jetpack|magnet|bonus]",
      "developer views: the rendering demo, the track, a run without the menu; the last three save a PNG of a power-up (--screenshot PATH)"},
     {"--screenshot", "PATH", "save a PNG of frame --screenshot-frame and exit"},
@@ -27,6 +27,7 @@ const std::vector<FlagInfo> kFlags = {
     {"--record", "FILE", "write the record of the last run that ended to FILE at exit (headless, scripted or windowed)"},
     {"--verify", "FILE", "replay a run's record headless; exit 0 when its result matches, 1 when not, 2 when unreadable"},
     {"--replay", "FILE", "play a run's record in a window, seen from the run camera"},
+    {"--no-pace", nullptr, "in a window: draw frames back to back, waiting for neither the display nor a 60 Hz timer"},
     {"--scores", "URL", "address of the score service (default: scores.url of content/config.json; empty = offline)"},
     {"--size", "WxH", "window size in pixels (default 540x960, shrunk to fit a smaller desktop)"},
 };
@@ -94,6 +95,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--realtime") {
       o.realTime = true;
+    } else if (a == "--no-pace") {
+      o.noPace = true;
     } else if (a == "--seconds" || a == "--dt") {
       const char* v = next("a number");
       if (!v) return false;

@@ -22,6 +22,7 @@ struct AppOptions {
   int scene = 0;             // scenery shown by --demo track
   bool fullscreen = false;
   bool realTime = false;     // scripted frames keep the wall clock's pace
+  bool noPace = false;       // frames back to back: no vertical sync, no 60 Hz timer, no wall-clock pace
   int width = 540, height = 960;
   bool sizeGiven = false;    // --size was given: the window keeps exactly that size
   bool askConsent = false;   // scripted runs stop at the consent dialog instead of answering yes

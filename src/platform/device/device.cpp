@@ -149,13 +149,36 @@ LocalDateTime Device::Now() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+
+#if defined(ZV_CONTENT_BESIDE_PROGRAM) && defined(ZV_MUSIC_BESIDE_PROGRAM)
+namespace {
+// An installed program finds its folders at the same place relative to itself
+// wherever the package was unpacked; one in the build tree finds none there.
+std::string BesideProgram(const char* relative, const char* probe) {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::string();
+  const fs::path folder = (program.parent_path() / relative).lexically_normal();
+  return fs::exists(folder / probe, ec) ? folder.string() : std::string();
+}
+}  // namespace
+#endif
+
 std::string Device::musicFolder() {
   if (std::string m = Env("ZORVANE_MUSIC_DIR"); !m.empty()) return m;
+#ifdef ZV_MUSIC_BESIDE_PROGRAM
+  static const std::string installed = BesideProgram(ZV_MUSIC_BESIDE_PROGRAM, "menu.ogg");
+  if (!installed.empty()) return installed;
+#endif
   return ZV_MUSIC_DIR;
 }
 
 std::string Device::contentFolder() {
   if (std::string c = Env("ZORVANE_CONTENT_DIR"); !c.empty()) return c;
+#ifdef ZV_CONTENT_BESIDE_PROGRAM
+  static const std::string installed = BesideProgram(ZV_CONTENT_BESIDE_PROGRAM, "config.json");
+  if (!installed.empty()) return installed;
+#endif
   return ZV_CONTENT_DIR;
 }
 

@@ -54,8 +54,8 @@ class Device {
   // The profile's file name in the data folder (the default when refused).
   static std::string storeFileName();
   static constexpr const char* kDefaultStoreFileName = "profile.sqlite";
-  // $ZORVANE_CONTENT_DIR, else the content folder of the source tree. Every
-  // content loader reads from here.
+  // $ZORVANE_CONTENT_DIR, else the installed content beside an installed program,
+  // else the content folder of the source tree. Every content loader reads from here.
   static std::string contentFolder();
   // $ZORVANE_MUSIC_DIR, else where the build rendered content/music/ into Ogg files.
   static std::string musicFolder();

@@ -349,6 +349,7 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
   FrameDeadline deadline(1.0 / 60.0);
   VsyncProbe probe(window.refreshPeriod());
   FrameOverlay overlay;
+  if (!options.pace) window.DisableVsync();
   const double begin = now();
   for (;;) {
     const double start = now();
@@ -365,7 +366,7 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
       const bool vsyncPaces = window.vsync() && state.swapCounter;
       // The swap's wait for the display is not work.
       if (vsyncPaces) busy = beforeSwap - start;
-      if (!vsyncPaces) WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
+      if (!vsyncPaces && options.pace) WaitUntil(deadline.Next(now()), now, [](int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); });
     }
     const double end = now();
     const bool toggleOverlay = Input::GetKeyDown(Key::F3);

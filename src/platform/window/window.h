@@ -95,6 +95,9 @@ struct LoopOptions {
   // pageName gives (the active scene's name when it is not set).
   FrameStats* stats = nullptr;
   std::string_view (*pageName)() = nullptr;
+  // Off: frames run back to back (vertical sync off, no timer), so the frame
+  // interval is the frame's whole cost.
+  bool pace = true;
 };
 
 // State kept between calls of RunFrame.
