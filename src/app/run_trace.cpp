@@ -103,7 +103,7 @@ void Write(long frame, int record) {
   const int pairs = world.bullet().getPairCache()->getNumOverlappingPairs();
   physics.Mix(&pairs, sizeof pairs);
 
-  std::fprintf(gFile, "%ld r%llu t%.9g core %016llx objects %016llx physics %016llx n%d pairs %d\n", frame,
+  std::fprintf(gFile, "%ld s%d r%llu t%.9g core %016llx objects %016llx physics %016llx n%d pairs %d\n", frame, status,
                static_cast<unsigned long long>(rnd.draws), t, static_cast<unsigned long long>(core.h),
                static_cast<unsigned long long>(objects.h), static_cast<unsigned long long>(physics.h), array.size(),
                pairs);
