@@ -3,7 +3,8 @@
 // at a fixed offset and angle with critically damped smoothing, rising less than
 // the runner while the head start is locked (something overhead). The runner can
 // shorten or lengthen the smoothing, hold a fixed view, follow another object or
-// a fixed pose, or shift the offset. A menu reset (CallStart) hands the camera back to the opening.
+// a fixed pose, or shift the offset. A menu reset (CallStart) hands the camera
+// back to the opening.
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"
