@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/run_check.h"
 #include "state/run_recorder.h"
+#include "app/run_trace.h"
 #include "pursuer/score_service.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
 #else
   RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");
 #endif
+  InstallRunTrace();
   // A replay plays offline on a profile of its own: the player's is never opened.
   if (!options.verify.empty()) return VerifyRecordFile(options);
   if (!options.replay.empty()) return ReplayRecordFile(options);

@@ -1,11 +1,13 @@
 // The allocation counts' play-through (see play_through.h).
 #include "app/play_through.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/autopilot.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
+#include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_items_content.h"
@@ -35,11 +37,24 @@ bool PowerUpOn() {
          Modules::useXPoint || Modules::useJumper || Modules::useBonus;
 }
 
+// A crash before the run is through is revived with keys (given for it), so that
+// every run meets every power-up whatever the road it was laid on.
+bool Revive(GameHost& host) {
+  for (int i = 0; i < 180 && !(Modules::mesSaveMeBox && Modules::mesSaveMeBox->activeSelf()); ++i) host.Frames(1);
+  if (!Modules::mesSaveMeBox || !Modules::mesSaveMeBox->activeSelf()) return false;
+  Modules::totalKey = std::max(Modules::totalKey, ModulesRun::ReviveCost());
+  if (!host.Click("ButtonSaveMe").empty()) return false;
+  for (int i = 0; i < 180 && Modules::statusGame != StatusGame::play; ++i) host.Frames(1);
+  return Modules::statusGame == StatusGame::play;
+}
+
 // Steers through the run for that long, or while `more` holds; stops when the
 // runner is no longer playing.
 void SteerFor(GameHost& host, double seconds, bool (*more)() = nullptr) {
   const int frames = static_cast<int>(seconds / host.frameSeconds());
-  for (int i = 0; i < frames && Modules::statusGame == StatusGame::play && (!more || more()); ++i) {
+  for (int i = 0; i < frames && (!more || more()); ++i) {
+    if (Modules::statusGame == StatusGame::over && !Revive(host)) return;
+    if (Modules::statusGame != StatusGame::play) return;
     SteerAroundObstacles(host);
     host.Frames(1);
   }

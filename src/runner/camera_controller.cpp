@@ -38,6 +38,7 @@ void CameraController::CallStart() {
   // which faces the player, and show the sky behind the street.
   mesStartFollow = false;
   objectFollow.reset();
+  followPose = false;
   velocityPoint = velocityRotate = Vec3();
   if (CameraOpening* opening = GetComponent<CameraOpening>()) {
     opening->SetEnabled(true);
@@ -54,7 +55,7 @@ void CameraController::ResetPointAngle() {
 void CameraController::CheckDoneAnimation() {
   CameraOpening* opening = GetComponent<CameraOpening>();
   if (opening && opening->stateName == "CameraMenuRun") {
-    objectFollow = Modules::mainCharacter;
+    SetObjectFollow(Modules::mainCharacter.get());
     opening->SetEnabled(false);
     deltaPoint = originDeltaPoint = originPoint;
     deltaAngle = originAngle;
@@ -102,10 +103,10 @@ Vec3 CameraController::SmoothDamp(Vec3 c, Vec3 t, Vec3& v, float smoothTime, flo
 
 void CameraController::LateUpdate() {
   zv::GameObject* target = objectFollow.get();
-  if (!mesStartFollow || !target || !allowFollow) return;
+  if (!mesStartFollow || (!target && !followPose) || !allowFollow) return;
   Vec3 d = deltaPoint;
-  Vec3 tp = target->transform.position();
-  const HeroController* hero = target->GetComponent<HeroController>();
+  Vec3 tp = target ? target->transform.position() : posePoint;
+  const HeroController* hero = target ? target->GetComponent<HeroController>() : nullptr;
   bool compensate = !Modules::useJumper && !Modules::useRocket && !Modules::useCable &&
                     Modules::statusGame != StatusGame::flyScene && hero && !hero->hideMeshBonus &&
                     !Modules::allowUseHoverbike;
@@ -114,6 +115,6 @@ void CameraController::LateUpdate() {
   if (dt <= 0) return;
   transform()->SetPosition(SmoothDamp(transform()->position(), tp + d, velocityPoint, timeFollow, dt));
   Vec3 angles = transform()->eulerAngles();
-  Vec3 goal = target->transform.eulerAngles() + deltaAngle;
+  Vec3 goal = (target ? target->transform.eulerAngles() : poseAngles) + deltaAngle;
   transform()->SetEulerAngles(SmoothDamp(angles, goal, velocityRotate, timeFollow, dt));
 }

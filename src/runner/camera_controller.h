@@ -3,7 +3,8 @@
 // at a fixed offset and angle with critically damped smoothing, rising less than
 // the runner while the head start is locked (something overhead). The runner can
 // shorten or lengthen the smoothing, hold a fixed view, follow another object or
-// shift the offset. A menu reset (CallStart) hands the camera back to the opening.
+// a fixed pose, or shift the offset. A menu reset (CallStart) hands the camera
+// back to the opening.
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"
@@ -22,6 +23,10 @@ class CameraController : public zv::ComponentT<CameraController> {
   zv::Vec3 velocityPoint{};
   zv::Vec3 velocityRotate{};
   zv::Ref<zv::GameObject> objectFollow;
+  // Followed instead of an object while followPose is set (FollowPose).
+  bool followPose = false;
+  zv::Vec3 posePoint{};
+  zv::Vec3 poseAngles{};
   float heightBasic = -1.0f;
   float heightUnder = -20.7f;
   float numConver = 2.5f;
@@ -40,7 +45,17 @@ class CameraController : public zv::ComponentT<CameraController> {
   void ResetTimeFollow() { timeFollow = originTimeFollow; }
   void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
   void UpdateDeltaPoint(zv::Vec3 addMore) { deltaPoint += addMore; }
-  void SetObjectFollow(zv::GameObject* newObject) { objectFollow = newObject; }
+  void SetObjectFollow(zv::GameObject* newObject) {
+    objectFollow = newObject;
+    followPose = false;
+  }
+  // Follows a place that stays where it is (a gate's view) until the next SetObjectFollow.
+  void FollowPose(zv::Vec3 point, zv::Vec3 angles) {
+    objectFollow.reset();
+    followPose = true;
+    posePoint = point;
+    poseAngles = angles;
+  }
   void SetPointAngle(zv::Vec3 newPoint, zv::Vec3 newAngle, float timeStay, float newTimeFollow);
   void StartAllowFollow() { allowFollow = true; }
   // The runner's climbs pull the pitch towards 0 (never below).

@@ -304,7 +304,6 @@ void HeroController::SetBackObjectFollow() {
     cam->ResetTimeFollow();
     cam->SetObjectFollow(Modules::mainCharacter.get());
   }
-  if (itemCamera) zv::Destroy(itemCamera.get());
 }
 
 // ---- 9. The hoverboard absorbs the hit ----

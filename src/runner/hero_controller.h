@@ -106,7 +106,7 @@ class HeroController : public zv::ComponentT<HeroController> {
   // Power-ups
   std::string valueChallenge;
   int indexChallenge = -1;
-  zv::Ref<zv::GameObject> itemCamera, skisHide, skisNow, myHotAirBalloon;
+  zv::Ref<zv::GameObject> skisHide, skisNow, myHotAirBalloon;
   float speedFlying = 1.0f, timeFlying = 5.0f, runTimeFlying = 0;
   bool isFlying = false, mesFlyBalloon = false;
 

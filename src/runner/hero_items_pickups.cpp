@@ -82,10 +82,10 @@ void HeroController::OnTriggerEnter(zv::Collider& other) {
     case TypeItems::nextGate: {
       zv::GameObject* follow = item->pointFllow.get();
       if (!follow) return;  // a gate without a follow point has no effect
-      itemCamera = pickup;
-      pickup->transform.SetParent(nullptr, true);
+      // The view holds where the gate was passed; the gate itself stays with its
+      // segment, which shows it again on its next lap.
       if (CameraController* cam = Camera()) {
-        cam->SetObjectFollow(follow);
+        cam->FollowPose(follow->transform.position(), follow->transform.eulerAngles());
         cam->timeFollow = 0.5f;
       }
       Invoke("SetBackObjectFollow", 2.0f);

@@ -29,6 +29,7 @@ struct RecorderState {
   long frame = 0;           // frames of the record so far
   float seconds = 0;
   int systemResetCount = -1;
+  int recordsBegun = 0;
   std::string path;         // a clicked button's path, reused
 
   // Replay
@@ -207,6 +208,7 @@ void OnFrameBegin(double length) {
     if (!s.frameDue) return;
     s.frameDue = false;
     ++s.frame;
+    if (RunRecorder::onRecordFrame) RunRecorder::onRecordFrame(s.frame, 1);
     if (s.running && inPlay) s.seconds += zv::Time::deltaTime;
     if (s.pendingBackUp) {
       zv::Input::PushKey(zv::Key::Escape, false);
@@ -232,6 +234,7 @@ void OnFrameBegin(double length) {
   }
   if (!RunRecorder::active()) return;
   ++s.frame;
+  if (RunRecorder::onRecordFrame) RunRecorder::onRecordFrame(s.frame, s.recordsBegun);
   if (s.running && inPlay) s.seconds += zv::Time::deltaTime;
   PutFrame(length);
   if (s.frame % RunRecord::kCheckEvery == 0 && Room(5)) {
@@ -317,6 +320,7 @@ void Begin() {
     s.last.stream.reserve(RunRecord::kMaxStreamBytes);
   }
   r.stream.clear();
+  ++s.recordsBegun;
   r.build = s.build;
   r.content = s.content;
   const zv::Random::State road = zv::Random::state();

@@ -75,6 +75,9 @@ class RunRecorder {
   static void ResetForTests();
   // Measurements switch recording off to compare; the game always records.
   static inline bool enabled = true;
+  // Told each frame of a record (recorded or replayed) with its number, and the
+  // count of records begun so far: a tracer compares a run with its replay.
+  static inline void (*onRecordFrame)(long frame, int record) = nullptr;
 
  private:
   static inline bool active_ = false;

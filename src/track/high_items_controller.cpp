@@ -31,6 +31,8 @@ bool ParticleBusy(const zv::GameObject* effect) {
 
 void HighItemsController::Awake() {
   zv::Engine::Get().DontDestroyOnLoad(gameObject());
+  // Room for every air power-up (six, scenes/world.cpp) and more, before any flight lays them.
+  candidates_.reserve(16);
   InstallLinks();
 }
 

@@ -57,6 +57,13 @@ TypeFalling FallingOf(const std::string& name, TypeFalling fallback) {
 
 BarrierInformation* Describe(zv::GameObject* part, TypeBarrier type, TypeFalling falling) {
   auto* info = part->AddComponent<BarrierInformation>();
+  // A cleared obstacle goes as a whole: its root is what a segment's reset shows
+  // again, so a part hidden on its own would stay hidden on every later lap.
+  for (zv::Transform* up = part->transform.parent(); up; up = up->parent())
+    if (up->gameObject()->GetComponent<BarrierController>()) {
+      info->parentBarrier = up->gameObject();
+      break;
+    }
   info->typeBarrier = type;
   info->typeFalling = falling;
   part->layer = zv::Layers::kBarrier;

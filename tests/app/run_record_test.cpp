@@ -1,9 +1,11 @@
 // Runs that can be checked: the program records a run (`--record`) and replays it
-// (`--verify`). Every autopilot seed and every whole-run script verifies; a record
-// whose score, input, frame length or content was changed does not.
+// (`--verify`). Every autopilot seed and every whole-run script verifies, and so
+// does every run of a launch that plays several in a row; a record whose score,
+// input, frame length or content was changed does not.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,12 +13,21 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/autopilot.h"
 #include "app/program_run.h"
 #include "app/run_check.h"
+#include "common/boot_fixture.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/store/kv_store.h"
+#include "services/house_ads.h"
+#include "state/modules.h"
 #include "state/run_record.h"
+#include "state/run_recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -65,15 +76,21 @@ TEST_P(AutopilotSeed, ItsRecordVerifies) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotSeed, ::testing::Range(1, 21));
 
-// The scripts that play the first run of a launch to its end (a crash, or home
-// from the pause dialog).
-class WholeRunScript : public ::testing::TestWithParam<const char*> {};
+// The scripts that play a run to its end (a crash, or home from the pause
+// dialog), each with the configuration it plays under ("" the game's own).
+struct ScriptCase {
+  const char* name;
+  const char* config;
+};
+
+class WholeRunScript : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(WholeRunScript, ItsRecordVerifies) {
-  RecordFolder dir(GetParam());
+  RecordFolder dir(GetParam().name);
   const std::string record = dir / "run.zvr";
-  const std::string script = std::string("tests/scripts/") + GetParam() + ".zvs";
-  const std::string config = "ZORVANE_CONFIG=tests/scripts/ads_off.config.json";
+  const std::string script = std::string("tests/scripts/") + GetParam().name + ".zvs";
+  const std::string config =
+      *GetParam().config ? std::string("ZORVANE_CONFIG=tests/scripts/") + GetParam().config : std::string();
   const Outcome made = dir.Run(config, "--headless --seed 7 --data-dir " + dir / "data" + " --fresh --script " +
                                            script + " --record " + record);
   ASSERT_EQ(made.status, 0) << made.said;
@@ -82,7 +99,95 @@ TEST_P(WholeRunScript, ItsRecordVerifies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WholeRunScript,
-                         ::testing::Values("crash_revive_pages", "pause_resume_home"));
+                         ::testing::Values(ScriptCase{"crash_revive_pages", "ads_off.config.json"},
+                                           ScriptCase{"pause_resume_home", "ads_off.config.json"},
+                                           // its recorded run ends after the house network's videos
+                                           ScriptCase{"double_coins_once", ""}),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+// One launch of the game playing runs one after another, the way a player does:
+// home and play, play again from the end card, a revive with keys or a video.
+// Every run's record replays from a fresh boot to the same run, not only the
+// first: whatever the earlier runs left in the scene must not change a later one.
+class LaunchOfRuns : public zvtest::GameBootTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void BeforeBoot() override {
+    zv::Random::Seed(static_cast<uint64_t>(GetParam()));
+    RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");
+  }
+
+  enum class Revive { None, Keys, Video };
+
+  // From the start of a run to its crash: steers round obstacles for `steer`
+  // seconds of play, then runs straight on until something stops the runner.
+  void RunUntilCrash(double steer) {
+    const int frames = static_cast<int>(std::lround(steer / host.frameSeconds()));
+    for (int i = 0; i < frames && Modules::statusGame != StatusGame::over; ++i) {
+      host.Frames(1);
+      if (Modules::statusGame == StatusGame::play && i % 4 == 0) SteerAroundObstacles(host);
+    }
+    ASSERT_TRUE(WaitForCrash(120));
+  }
+
+  // Waits for the revive prompt and answers it; the runner runs on to its next crash.
+  void TakeRevive(Revive way) {
+    for (int i = 0; i < 180 && Dump()["dialog"] != "MesSaveMeBox"; ++i) host.Frames(1);
+    ASSERT_EQ(Dump()["dialog"], "MesSaveMeBox");
+    Click(way == Revive::Keys ? "ButtonSaveMe" : "ButtonVideoSaveMe");
+    // A video plays to its end (the game waits under it), then the run goes on.
+    for (int i = 0; i < 900 && Modules::statusGame != StatusGame::play; ++i) host.Frames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    RunUntilCrash(3);
+  }
+};
+
+TEST_P(LaunchOfRuns, EveryRunsRecordVerifies) {
+  // Keys for the revives, and the first-run guide already seen.
+  Modules::totalKey = 10;
+  Modules::SaveKey();
+  zv::KeyValueStore::Main().Flush();
+  SkipGuide();
+  ASSERT_NE(HouseAdNetwork::Instance, nullptr);
+  HouseAdNetwork::Instance->settings.fillRate = 1;  // the video revive has its video
+  Wait(1);
+
+  struct Run {
+    bool fromMenu;  // begun with the menu's play button, else by the last run's play again
+    double steer;
+    Revive revive;
+    bool playAgain;  // ended with play again from the end card, else home
+  };
+  const Run runs[] = {
+      {true, 6, Revive::Keys, false},
+      {true, 9, Revive::None, true},
+      {false, 4, Revive::Video, true},
+      {false, 12, Revive::None, false},
+  };
+  RecordFolder dir("launch" + std::to_string(GetParam()));
+  std::vector<std::string> records;
+  int n = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE("run " + std::to_string(++n));
+    if (run.fromMenu) Play();
+    for (int i = 0; i < 600 && Modules::statusGame != StatusGame::play; ++i) host.Frames(1);
+    ASSERT_EQ(Modules::statusGame, StatusGame::play);
+    RunUntilCrash(run.steer);
+    if (run.revive != Revive::None) TakeRevive(run.revive);
+    ASSERT_TRUE(FinishRun(run.playAgain));
+    const RunRecord* last = RunRecorder::LastRecord();
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(last->ended && last->verifiable);
+    records.push_back(dir / ("run" + std::to_string(n) + ".zvr"));
+    std::string error;
+    ASSERT_TRUE(WriteLastRecord(records.back(), error)) << error;
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    const Outcome check = dir.Run("", "--verify " + records[i]);
+    EXPECT_EQ(check.status, 0) << "run " << i + 1 << ": " << check.said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LaunchOfRuns, ::testing::Range(1, 6));
 
 // Where the first token of a kind starts in a record's stream, or npos.
 size_t FindToken(const RunRecord& r, uint8_t token) {

@@ -315,7 +315,7 @@ TEST_F(PowerUpRunTest, ABoardThatTookAHitTakesFrontHitsUntilItEndsAfterItsPanelC
     ASSERT_TRUE(StepUntil([] { return !Modules::useSkis; }, 1.0));
     EXPECT_NEAR(zv::Time::time - hit, zv::Time::fixedDeltaTime + 0.3f, 0.05f);
     EXPECT_EQ(Modules::statusGame, StatusGame::play) << "the second hit crashed the runner";
-    EXPECT_TRUE(!secondRef || !secondRef->activeSelf()) << "the board never met the second barrier";
+    EXPECT_TRUE(!secondRef || !secondRef->activeInHierarchy()) << "the board never met the second barrier";
     EXPECT_EQ(Panel(TypeItems::hoverboard), nullptr);
     EXPECT_EQ(Modules::GetChildGameObject(Hero(), "Skis"), nullptr);
 

@@ -76,6 +76,8 @@ std::unique_ptr<Component> Animator::Clone() const {
     for (const AnimatorStateDef& s : controller->states)
       if (s.clip) tracks = std::max(tracks, s.clip->tracks.size());
   copy->binding_.Reserve(tracks);
+  // Room for the triggers set between two advances, so a copy's first one allocates nothing either.
+  copy->triggers_.reserve(4);
   return copy;
 }
 

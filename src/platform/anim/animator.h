@@ -65,8 +65,8 @@ class Animator : public ComponentT<Animator> {
   // Jumps to a state now, from its start.
   void Play(std::string_view stateName);
 
-  // A copy (a pooled object) has room to bind its controller's largest clip, so
-  // its first play in a run allocates nothing.
+  // A copy (a pooled object) has room to bind its controller's largest clip and
+  // to hold its triggers, so its first play in a run allocates nothing.
   std::unique_ptr<Component> Clone() const override;
   void OnEnable() override;
   void OnDisable() override;
