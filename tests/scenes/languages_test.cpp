@@ -215,6 +215,35 @@ TEST_F(LanguagesTest, TextsThatOverflowedNowFitTheirRectangles) {
   }
 }
 
+// The Japanese ranking tabs and the small TOP button read at their own size, on
+// one line, like their neighbours (their words are short enough for that).
+TEST_F(LanguagesTest, JapaneseRankingCaptionsKeepTheirSize) {
+  struct Case {
+    Page page;
+    const std::vector<std::string>* row;
+  };
+  const Case cases[] = {{Page::Rankings, &AllLanguages::topTopFriend}, {Page::Rankings, &AllLanguages::topTopCountry},
+                        {Page::Rankings, &AllLanguages::topTopWorld},  {Page::Shop, &AllLanguages::menuTop},
+                        {Page::Hero, &AllLanguages::menuTop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PageName(c.page)) + " \"" + (*c.row)[JP] + "\"");
+    SetUp();
+    UseLanguage(JP);
+    Open(c.page);
+    int seen = 0;
+    for (zv::Label* l : ShownLabels()) {
+      if (l->text != (*c.row)[JP]) continue;
+      ++seen;
+      const int asked = static_cast<int>(std::lround(l->fontSize * kPixelsPerUnit));
+      EXPECT_EQ(Overflow(*l), "");
+      EXPECT_EQ(l->builtPixelSize(), asked) << "on " << l->gameObject()->name;
+      EXPECT_LT(l->image.height, 2 * asked) << "on one line";
+    }
+    EXPECT_GT(seen, 0);
+    TearDown();
+  }
+}
+
 // One readable size for the whole interface: no label on any page or dialog,
 // in any language, is drawn smaller than the minimum (a label asked for a
 // smaller size keeps its own), nor spills out of its rectangle to stay that big.

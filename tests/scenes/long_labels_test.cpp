@@ -36,8 +36,8 @@ TEST_F(LongLabelsTest, LongCaptionsStayReadableInsideTheirButtons) {
       {DE, {"ButtonSetting"}, "ButtonQuitGame", "SPIEL BEENDEN", "long_de_settings", false},
       {DE, {"ButtonShop"}, "ButtonBuyItem", "GEGENSTÄNDE KAUFEN", "long_de_shop", false},
       {JP, {}, "ButtonRanking", "ランキング", "long_jp_menu", true},
-      {JP, {"ButtonShop"}, "ButtonRank", "ランキング", "long_jp_shop", true},
-      {JP, {"ButtonHero"}, "ButtonRank", "ランキング", "long_jp_hero", true},
+      {JP, {"ButtonShop"}, "ButtonRank", "順位", "long_jp_shop", true},
+      {JP, {"ButtonHero"}, "ButtonRank", "順位", "long_jp_hero", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

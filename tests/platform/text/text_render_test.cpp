@@ -174,6 +174,30 @@ TEST_F(TextTest, ArabicRunsRightToLeftWithDigitsLeftToRight) {
   EXPECT_GT(mixed.width, digits.width * 2);
 }
 
+// A typed code with its cursor among Arabic words: the code reads left to right
+// with the cursor after its last character, the caption stays at the right.
+TEST_F(TextTest, AnIsolatedCodeKeepsItsCursorAfterItInArabic) {
+  TextStyle style = Style("arabic", 40);
+  const std::string caption = "رمز الصديق:";
+  struct Case {
+    const char* code;  // coloured: the code red, its last character blue, the cursor green
+  };
+  const Case cases[] = {{"<color=red>ZZ</color><color=blue>9</color>"}, {"<color=red>A1</color><color=blue>B</color>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TextImage img;
+    ASSERT_TRUE(text().Render(caption + " " + LeftToRightIsolate(std::string(c.code) + "<color=lime>_</color>"), style, img));
+    Ink code = FindInk(img, IsRed), last = FindInk(img, IsBlue), cursor = FindInk(img, IsGreen), words = FindInk(img, IsWhite);
+    ASSERT_GT(code.count, 10);
+    ASSERT_GT(last.count, 10);
+    ASSERT_GT(cursor.count, 10);
+    ASSERT_GT(words.count, 10);
+    EXPECT_LT(code.maxX, last.minX + 1) << "the code reads left to right";
+    EXPECT_LT(last.maxX, cursor.minX + 1) << "the cursor follows the code";
+    EXPECT_LT(cursor.maxX, words.minX) << "the caption stays at the right";
+  }
+}
+
 TEST_F(TextTest, LinesWrappingAndAlignment) {
   TextStyle style = Style("sans", 24);
   TextImage one, two, wrapped;
