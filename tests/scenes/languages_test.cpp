@@ -244,6 +244,39 @@ TEST_F(LanguagesTest, JapaneseRankingCaptionsKeepTheirSize) {
   }
 }
 
+// Each language's own name fits its picker entry on one readable line, clear
+// of the entry's top and bottom edges, whichever language the game is in.
+TEST_F(LanguagesTest, EveryLanguageNameFitsItsPickerEntryOnOneLine) {
+  for (int lang : {EN, PT, SA, JP}) {
+    SCOPED_TRACE(AllLanguages::listLangShort[lang]);
+    SetUp();
+    UseLanguage(lang);
+    Open(Page::Languages);
+    const int minimum = static_cast<int>(std::lround(zv::kMinReadableFontSize * kPixelsPerUnit));
+    int names = 0;
+    for (zv::Label* l : ShownLabels()) {
+      if (l->gameObject()->name != "Name" || l->transform()->parent()->gameObject()->name.rfind("Item", 0) != 0) continue;
+      ++names;
+      SCOPED_TRACE(l->text);
+      EXPECT_EQ(Overflow(*l), "");
+      EXPECT_GE(l->builtPixelSize(), minimum);
+      // Lines of Arabic script are over twice their pixel size tall; two lines of any are taller still.
+      EXPECT_LT(l->image.height, 2.5f * l->builtPixelSize()) << "on one line";
+      zv::Rect entry;
+      ASSERT_TRUE(l->transform()->parent()->gameObject()->GetComponent<zv::RectTransform>()->WorldRect(entry));
+      zv::UIFrame frame;
+      ASSERT_TRUE(zv::ComputeUIFrame(l->gameObject(), frame));
+      const zv::LabelQuad q = zv::PlaceLabelImage(*l, frame, kPixelsPerUnit);
+      const float inkTop = q.rect.max.y - l->image.inkTop / kPixelsPerUnit;
+      const float inkBottom = q.rect.min.y + l->image.inkBottom / kPixelsPerUnit;
+      EXPECT_GE(entry.max.y - inkTop, 8.0f) << "clear of the entry's top edge";
+      EXPECT_GE(inkBottom - entry.min.y, 8.0f) << "clear of the entry's bottom edge";
+    }
+    EXPECT_EQ(names, AllLanguages::kLanguageCount);
+    TearDown();
+  }
+}
+
 // One readable size for the whole interface: no label on any page or dialog,
 // in any language, is drawn smaller than the minimum (a label asked for a
 // smaller size keeps its own), nor spills out of its rectangle to stay that big.

@@ -67,4 +67,23 @@ TEST_F(LongLabelsTest, LongCaptionsStayReadableInsideTheirButtons) {
   }
 }
 
+// The longest language name, in the picker as drawn: one line, its ink inside
+// its entry.
+TEST_F(LongLabelsTest, TheLongestLanguageNameStaysInsideItsPickerEntry) {
+  Click("ButtonSetting");
+  Wait(0.6);
+  Click("ButtonLanguage");
+  Wait(0.6);
+  zv::GameObject* entry = zvtest::FindShown("ItemPT");
+  ASSERT_NE(entry, nullptr);
+  zv::Label* name = zvtest::FindShown("Name", entry)->GetComponent<zv::Label>();
+  ASSERT_EQ(name->text, "Português (Brasil)");
+  zvtest::SaveShot(host, "long_pt_picker");
+  const zv::Rect box = zvtest::ScreenRect(entry), ink = zvtest::InkRect(*name);
+  EXPECT_GT(ink.min.y, box.min.y + 4);
+  EXPECT_LT(ink.max.y, box.max.y - 4);
+  EXPECT_LT(ink.max.x, box.max.x);
+  EXPECT_LT(static_cast<float>(name->image.height), 2.0f * static_cast<float>(name->builtPixelSize())) << "one line";
+}
+
 }  // namespace
