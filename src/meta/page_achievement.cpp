@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
 #include "runner/hero_catalogue.h"
@@ -319,7 +320,8 @@ void PageAchievement::ShowFriendCode(const std::string& note) {
   if (friendCodeLine) friendCodeLine->SetActive(ScoreService::Get().online());
   const std::string font = ui::FontA();
   if (typingFriendCode) {
-    ui::SetText(textFriendCode, ui::Lang(AllLanguages::topTypeFriendCode) + " " + typedCode + "_", font);
+    ui::SetText(textFriendCode,
+                ui::Lang(AllLanguages::topTypeFriendCode) + " " + zv::LeftToRightIsolate(typedCode + "_"), font);
     return;
   }
   const std::string& code = ScoreService::Get().friendCode();

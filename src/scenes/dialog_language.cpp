@@ -32,8 +32,10 @@ zv::GameObject* BuildDialogLanguage(PageMainGame& page, zv::Transform* ui) {
   item->AddComponent<ButtonLanguage>();
   zv::GameObject* avatar = UIObject("Avatar", &item->transform, {0, 0.5f}, {52, 0}, {66, 44});
   avatar->AddComponent<zv::Image>()->raycastTarget = false;
+  // One line high, clear of the button's edges: a long name ("Português
+  // (Brasil)") is drawn a little smaller on one line rather than on two.
   zv::Label* name = ChildLabel("Name", &item->transform, "English", 30, zv::TextAlign::Left);
-  name->gameObject()->GetComponent<zv::RectTransform>()->Stretch(104, 0, 12, 0);
+  name->gameObject()->GetComponent<zv::RectTransform>()->Stretch(96, 14, 12, 14);
 
   page.listLanguageBox = root;
   return root;

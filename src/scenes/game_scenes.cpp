@@ -186,9 +186,12 @@ void BuildMainScene(zv::Scene& scene) {
   BuildDialogFreeRewards(*page, ui);
   WireSettingButtons(*page, ui);
   // The notice of the desktop advertising controller.
-  zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {360, 64});
-  AddPanel(notice, colors::kPanel)->raycastTarget = false;  // buttons under it stay pressable
-  ChildLabel("Text", &notice->transform, "", 26);  // filled in the current language when shown
+  // Solid, so the page's labels do not show through the words; ShowNotice makes
+  // it as tall as its text needs, the text kept inside the rim.
+  zv::GameObject* notice = UIObject("NoticeNoVideo", ui, {0.5f, 0}, {0, 340}, {440, 64});
+  AddPanel(notice, {1, 1, 1, 1}, "panel_solid")->raycastTarget = false;  // buttons under it stay pressable
+  zv::Label* noticeText = ChildLabel("Text", &notice->transform, "", 26);  // filled in the current language when shown
+  noticeText->gameObject()->GetComponent<zv::RectTransform>()->Stretch(16, 10, 16, 10);
   notice->AddComponent<DisableMe>();
   notice->SetActive(false);
   DesktopAds::Instance().noticeNoVideo = notice;

@@ -1,12 +1,14 @@
 // Screen probes for the page tests (see ui_probe.h).
 #include "common/ui_probe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "localisation/button_language.h"
 #include "platform/input/input.h"
+#include "platform/ui/label_text.h"
 #include "platform/ui/scroll.h"
 #include "state/modules.h"
 #include "platform/object/engine.h"
@@ -118,6 +120,34 @@ bool SaveShot(GameHost& host, const std::string& name) {
 
 bool Overlap(const zv::Rect& a, const zv::Rect& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+zv::Rect InkRect(zv::Label& label) {
+  zv::UIFrame f;
+  if (!zv::ComputeUIFrame(label.gameObject(), f)) return {};
+  const float ppu = f.canvas->scaleFactor();
+  zv::BuildLabelImage(label, f.rect.size(), ppu);
+  const zv::LabelQuad q = zv::PlaceLabelImage(label, f, ppu);
+  const zv::TextImage& im = label.image;
+  if (q.empty || im.width == 0 || im.height == 0) return {};
+  // The shown part of the image, in its pixels (row 0 at the top).
+  const int x0 = static_cast<int>(q.uv.min.x * im.width), x1 = static_cast<int>(q.uv.max.x * im.width);
+  const int y0 = static_cast<int>(q.uv.min.y * im.height), y1 = static_cast<int>(q.uv.max.y * im.height);
+  int left = x1, right = x0, top = y1, bottom = y0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (im.rgba[(static_cast<size_t>(y) * im.width + x) * 4 + 3] > 32) {
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+  if (left >= right) return {};
+  // Image pixels to canvas units across the quad, v growing downwards.
+  const float sx = q.rect.size().x / static_cast<float>(x1 - x0), sy = q.rect.size().y / static_cast<float>(y1 - y0);
+  const zv::Vec2 min{q.rect.min.x + (left - x0) * sx, q.rect.max.y - (bottom - y0) * sy};
+  const zv::Vec2 max{q.rect.min.x + (right - x0) * sx, q.rect.max.y - (top - y0) * sy};
+  return {f.canvas->CanvasToScreen(min), f.canvas->CanvasToScreen(max)};
 }
 
 }  // namespace zvtest

@@ -8,6 +8,7 @@
 #include "common/boot_fixture.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/window/window.h"
 
 namespace zvtest {
@@ -38,5 +39,9 @@ void WheelOver(GameHost& host, const zv::GameObject* object, float notches);
 // Saves the frame drawn next as <folder>/<name>.png; false without a renderer.
 bool SaveShot(GameHost& host, const std::string& name);
 bool Overlap(const zv::Rect& a, const zv::Rect& b);
+// The rectangle, in screen pixels, of the ink the label draws this frame (its
+// text image as the UI renderer places and cuts it, empty pixels left out);
+// an empty rectangle when nothing is drawn.
+zv::Rect InkRect(zv::Label& label);
 
 }  // namespace zvtest

@@ -12,8 +12,10 @@
 #include "meta/page_high_score.h"
 #include "meta/page_shop_items.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/label_text.h"
 #include "platform/ui/ui_event.h"
+#include "runflow/ads_link.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
 #include "services/message_setting.h"
@@ -28,16 +30,20 @@ enum Lang { EN = 0, RU, FR, DE, ES, PT, SA, JP, KR, CN, VN };
 // The pages and dialogs a player reaches, opened the way their buttons open them.
 enum class Page {
   Menu, Settings, Languages, Shop, Hero, Pause, SaveMe, Results, Rankings,
-  Upgrades, Boards, Missions, Challenge, FreeKeys, FreeBoards, Rate, TopRun
+  Upgrades, Boards, Missions, Challenge, FreeKeys, FreeBoards, Rate, TopRun,
+  // The short notice over a page, with each of its longer texts.
+  RemindersNotice, CopiedNotice, NotSavedNotice
 };
 const Page kPages[] = {Page::Menu,     Page::Settings, Page::Languages, Page::Shop,      Page::Hero,
                        Page::Pause,    Page::SaveMe,   Page::Results,   Page::Rankings,  Page::Upgrades,
                        Page::Boards,   Page::Missions, Page::Challenge, Page::FreeKeys,  Page::FreeBoards,
-                       Page::Rate,     Page::TopRun};
+                       Page::Rate,     Page::TopRun,   Page::RemindersNotice, Page::CopiedNotice,
+                       Page::NotSavedNotice};
 const char* PageName(Page p) {
   const char* names[] = {"menu",      "settings",  "languages", "shop",      "hero",     "pause",
                          "revive",    "results",   "rankings",  "upgrades",  "boards",   "missions",
-                         "challenge", "free keys", "free boards", "rate",    "top run"};
+                         "challenge", "free keys", "free boards", "rate",    "top run",
+                         "reminders notice", "copied notice", "not saved notice"};
   return names[static_cast<int>(p)];
 }
 
@@ -75,6 +81,13 @@ class LanguagesTest : public zvtest::MainPageTest {
       case Page::FreeBoards: page->ButtonSkisMenuClick(); break;
       case Page::Rate: page->ButtonRateClick(); break;
       case Page::TopRun: page->ButtonRankingClick(); break;
+      case Page::RemindersNotice:  // refused when the reminders switch is turned on in the settings
+        page->ButtonSettingClick();
+        Run(1.0);
+        ShowNotice(ui::Lang(AllLanguages::menuRemindersUnavailable));
+        break;
+      case Page::CopiedNotice: ShowNotice(ui::Lang(AllLanguages::menuShareCopied)); break;
+      case Page::NotSavedNotice: ShowNotice(ui::Lang(AllLanguages::menuNotSaved)); break;
       case Page::Pause:
         page->ClickPlayGame(false);
         Run(1.8);
@@ -202,6 +215,68 @@ TEST_F(LanguagesTest, TextsThatOverflowedNowFitTheirRectangles) {
   }
 }
 
+// The Japanese ranking tabs and the small TOP button read at their own size, on
+// one line, like their neighbours (their words are short enough for that).
+TEST_F(LanguagesTest, JapaneseRankingCaptionsKeepTheirSize) {
+  struct Case {
+    Page page;
+    const std::vector<std::string>* row;
+  };
+  const Case cases[] = {{Page::Rankings, &AllLanguages::topTopFriend}, {Page::Rankings, &AllLanguages::topTopCountry},
+                        {Page::Rankings, &AllLanguages::topTopWorld},  {Page::Shop, &AllLanguages::menuTop},
+                        {Page::Hero, &AllLanguages::menuTop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PageName(c.page)) + " \"" + (*c.row)[JP] + "\"");
+    SetUp();
+    UseLanguage(JP);
+    Open(c.page);
+    int seen = 0;
+    for (zv::Label* l : ShownLabels()) {
+      if (l->text != (*c.row)[JP]) continue;
+      ++seen;
+      const int asked = static_cast<int>(std::lround(l->fontSize * kPixelsPerUnit));
+      EXPECT_EQ(Overflow(*l), "");
+      EXPECT_EQ(l->builtPixelSize(), asked) << "on " << l->gameObject()->name;
+      EXPECT_LT(l->image.height, 2 * asked) << "on one line";
+    }
+    EXPECT_GT(seen, 0);
+    TearDown();
+  }
+}
+
+// Each language's own name fits its picker entry on one readable line, clear
+// of the entry's top and bottom edges, whichever language the game is in.
+TEST_F(LanguagesTest, EveryLanguageNameFitsItsPickerEntryOnOneLine) {
+  for (int lang : {EN, PT, SA, JP}) {
+    SCOPED_TRACE(AllLanguages::listLangShort[lang]);
+    SetUp();
+    UseLanguage(lang);
+    Open(Page::Languages);
+    const int minimum = static_cast<int>(std::lround(zv::kMinReadableFontSize * kPixelsPerUnit));
+    int names = 0;
+    for (zv::Label* l : ShownLabels()) {
+      if (l->gameObject()->name != "Name" || l->transform()->parent()->gameObject()->name.rfind("Item", 0) != 0) continue;
+      ++names;
+      SCOPED_TRACE(l->text);
+      EXPECT_EQ(Overflow(*l), "");
+      EXPECT_GE(l->builtPixelSize(), minimum);
+      // Lines of Arabic script are over twice their pixel size tall; two lines of any are taller still.
+      EXPECT_LT(l->image.height, 2.5f * l->builtPixelSize()) << "on one line";
+      zv::Rect entry;
+      ASSERT_TRUE(l->transform()->parent()->gameObject()->GetComponent<zv::RectTransform>()->WorldRect(entry));
+      zv::UIFrame frame;
+      ASSERT_TRUE(zv::ComputeUIFrame(l->gameObject(), frame));
+      const zv::LabelQuad q = zv::PlaceLabelImage(*l, frame, kPixelsPerUnit);
+      const float inkTop = q.rect.max.y - l->image.inkTop / kPixelsPerUnit;
+      const float inkBottom = q.rect.min.y + l->image.inkBottom / kPixelsPerUnit;
+      EXPECT_GE(entry.max.y - inkTop, 8.0f) << "clear of the entry's top edge";
+      EXPECT_GE(inkBottom - entry.min.y, 8.0f) << "clear of the entry's bottom edge";
+    }
+    EXPECT_EQ(names, AllLanguages::kLanguageCount);
+    TearDown();
+  }
+}
+
 // One readable size for the whole interface: no label on any page or dialog,
 // in any language, is drawn smaller than the minimum (a label asked for a
 // smaller size keeps its own), nor spills out of its rectangle to stay that big.
@@ -225,6 +300,45 @@ TEST_F(LanguagesTest, NoLabelIsDrawnBelowTheReadableSize) {
       EXPECT_TRUE(small.empty()) << ::testing::PrintToString(small);
       EXPECT_TRUE(spilt.empty()) << ::testing::PrintToString(spilt);
       TearDown();
+    }
+}
+
+// The notice over a page is solid: the settings' labels under it do not show
+// through its words.
+TEST_F(LanguagesTest, TheNoticeHidesWhatLiesUnderIt) {
+  UseLanguage(DE);
+  Open(Page::RemindersNotice);
+  zv::GameObject* notice = DesktopAds::Instance().noticeNoVideo.get();
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->activeInHierarchy());
+  zv::Image* box = notice->GetComponent<zv::Image>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FLOAT_EQ(box->drawColor().a, 1.0f);
+  ASSERT_NE(box->sprite, nullptr);
+  const zv::Sprite& s = *box->sprite;
+  const size_t middle = (static_cast<size_t>(s.height / 2) * s.width + s.width / 2) * 4;
+  EXPECT_EQ(s.rgba[middle + 3], 255) << "the box's inside lets the page show through";
+}
+
+// The notice grows to hold each of its texts in every language: drawn at its
+// own size, inside the box, never more than a few lines high.
+TEST_F(LanguagesTest, EveryNoticeKeepsItsSizeInsideItsBox) {
+  const std::vector<std::string>* rows[] = {&AllLanguages::menuRemindersUnavailable, &AllLanguages::menuShareCopied,
+                                            &AllLanguages::menuNotSaved, &AllLanguages::menuNoVideo};
+  zv::GameObject* notice = DesktopAds::Instance().noticeNoVideo.get();
+  ASSERT_NE(notice, nullptr);
+  zv::Label* text = notice->transform.Find("Text")->gameObject()->GetComponent<zv::Label>();
+  const int asked = static_cast<int>(std::lround(text->fontSize * kPixelsPerUnit));
+  for (int lang = 0; lang < AllLanguages::kLanguageCount; ++lang)
+    for (const std::vector<std::string>* row : rows) {
+      SCOPED_TRACE(AllLanguages::listLangShort[lang] + " \"" + (*row)[lang] + "\"");
+      UseLanguage(lang);
+      ShowNotice(ui::Lang(*row));
+      Frames(1);
+      ASSERT_TRUE(notice->activeInHierarchy());
+      EXPECT_EQ(Overflow(*text), "");
+      EXPECT_EQ(text->builtPixelSize(), asked) << "shrunk to fit a box too small for it";
+      EXPECT_LE(RectOf(*text).size().y, 6.0f * text->fontSize) << "a box far taller than its text";
     }
 }
 

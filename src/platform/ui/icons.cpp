@@ -233,12 +233,15 @@ void Close(Canvas& c) {
   c.FillOutlined(x, kWhite, kInk, 4);
 }
 
-// 64 x 64, corners of radius 16, a 3 px lighter rim.
-void Panel(Canvas& c) {
+// 64 x 64, corners of radius 16, a 3 px lighter rim; the solid one hides what
+// lies under it (a notice over a page's labels).
+void Panel(Canvas& c, bool solid) {
   Sdf outer = Box({32, 32}, {32, 32}, 16);
   Sdf inner = Grow(outer, -3);
   c.Fill(Subtract(outer, inner), kPanelRim);
-  c.Fill(inner, kPanel);
+  Color fill = kPanel;
+  if (solid) fill.a = 1;
+  c.Fill(inner, fill);
 }
 
 void Button(Canvas& c, Color colour) {
@@ -316,7 +319,8 @@ const Recipe kRecipes[] = {
     {"invite", 128, 128, Invite},
     {"circle", 128, 128, [](Canvas& c) { c.Fill(Circle(kMid, 63), kWhite); }},
     {"white", 128, 128, [](Canvas& c) { c.Fill(Box(kMid, {64, 64}), kWhite); }},
-    {"panel", 64, 64, Panel},
+    {"panel", 64, 64, [](Canvas& c) { Panel(c, false); }},
+    {"panel_solid", 64, 64, [](Canvas& c) { Panel(c, true); }},
     {"button_green", 64, 64, [](Canvas& c) { Button(c, Color::Hex(0x3CC46B)); }},
     {"button_orange", 64, 64, [](Canvas& c) { Button(c, Color::Hex(0xFF9A2E)); }},
     {"button_grey", 64, 64, [](Canvas& c) { Button(c, Color::Hex(0x5A6E8C)); }},

@@ -3,7 +3,8 @@
 //   flags ("flag_EN" ... "flag_VN"): 128 x 85
 //   "avatar:RRGGBB:RRGGBB:RRGGBB": the person icon with that skin, shirt and hair
 //   colour, 128 x 128
-//   "panel", "button_green", "button_orange", "button_grey": 64 x 64 with rounded
+//   "panel" (see-through), "panel_solid", "button_green", "button_orange",
+//   "button_grey": 64 x 64 with rounded
 //   corners, made to be drawn as 9-slice sprites with kIconSliceBorder pixels
 //   kept unscaled on each side.
 #pragma once

@@ -58,6 +58,13 @@ struct TextExtents {
   int inkHeight() const { return height - inkTop - inkBottom; }
 };
 
+// The text wrapped in a left-to-right isolate (U+2066 ... U+2069): a code with
+// its typing cursor, set among right-to-left words, keeps its own order ("AB9_",
+// never "_AB9") and leaves the words around it in theirs.
+inline std::string LeftToRightIsolate(std::string_view text) {
+  return "\xE2\x81\xA6" + std::string(text) + "\xE2\x81\xA9";
+}
+
 // One coloured stretch of a rich text.
 struct RichRun {
   std::string text;

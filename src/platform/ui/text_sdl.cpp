@@ -99,6 +99,22 @@ bool NoBreakBefore(uint32_t c) {
 bool CanBreakBetween(uint32_t before, uint32_t after) {
   return (BreaksAnywhere(before) || BreaksAnywhere(after)) && !NoBreakBefore(after);
 }
+// Among the breaks of Japanese (and Chinese) text, the ones between words: after
+// a space or punctuation, before an opening bracket, after kana particles before
+// a kanji or katakana word, and where the text enters or leaves CJK script
+// ("5000|コイン"). A break inside a word ("予|約", "コ|イン", "しよ|う！", a
+// kanji and its kana ending) is taken only when the line has no better one.
+bool BreaksBetweenWords(uint32_t before, uint32_t after) {
+  if (IsBreakSpace(before)) return true;
+  auto kind = [](uint32_t c) { return c == 0x30FC ? Script::Katakana : ScriptOf(c); };
+  const Script b = kind(before), a = kind(after);
+  const bool cjkBefore = BreaksAnywhere(before) || before == 0x30FC, cjkAfter = BreaksAnywhere(after) || after == 0x30FC;
+  if (cjkBefore != cjkAfter) return true;
+  if (!cjkBefore) return false;
+  if (b == Script::Hiragana) return a != Script::Hiragana;
+  return b == Script::Han && a == Script::Katakana;
+}
+bool OpensOrCloses(uint32_t c) { return In(c, 0x3001, 0x3003) || In(c, 0x3008, 0x3011) || In(c, 0xFF01, 0xFF0F) || In(c, 0xFF1A, 0xFF1F); }
 
 void DecodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
   size_t i = 0;
@@ -444,6 +460,8 @@ void Renderer::LayoutParagraph(int begin, int end) {
   }
   int lineStart = begin;
   int lineWidth = 0;
+  int wordBreak = -1;  // the line's last break between words, and the width before it
+  int wordBreakWidth = 0;
   int unit = begin;
   while (unit < end) {
     // A unit: a word (or one CJK character) followed by its spaces.
@@ -455,10 +473,26 @@ void Renderer::LayoutParagraph(int begin, int end) {
     int next = core;
     while (next < end && IsBreakSpace(cps_[next])) ++next;
     int coreWidth = Measure(unit, core);
+    const bool betweenWords = unit > begin && (BreaksBetweenWords(cps_[unit - 1], cps_[unit]) ||
+                                               OpensOrCloses(cps_[unit - 1]) || OpensOrCloses(cps_[unit]));
     if (lineStart < unit && lineWidth + coreWidth > wrap) {
-      AddLine(lineStart, unit, true);
-      lineStart = unit;
-      lineWidth = 0;
+      // Inside a word, go back to the line's last break between words when
+      // that still leaves the line at least half full.
+      if (!betweenWords && wordBreak > lineStart && 2 * wordBreakWidth >= wrap) {
+        AddLine(lineStart, wordBreak, true);
+        lineStart = wordBreak;
+        lineWidth = Measure(wordBreak, unit);
+      }
+      if (lineStart < unit && lineWidth + coreWidth > wrap) {
+        AddLine(lineStart, unit, true);
+        lineStart = unit;
+        lineWidth = 0;
+      }
+      wordBreak = -1;
+    }
+    if (lineStart < unit && betweenWords) {
+      wordBreak = unit;
+      wordBreakWidth = lineWidth;
     }
     lineWidth += Measure(unit, next);
     unit = next;

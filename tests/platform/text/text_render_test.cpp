@@ -45,6 +45,7 @@ struct Ink {
   int count = 0;
   double meanX = 0;
   int minX = 1 << 30, maxX = -1;
+  int minY = 1 << 30, maxY = -1;
 };
 template <class Pred>
 Ink FindInk(const TextImage& img, Pred pred) {
@@ -58,6 +59,8 @@ Ink FindInk(const TextImage& img, Pred pred) {
       sum += x;
       ink.minX = std::min(ink.minX, x);
       ink.maxX = std::max(ink.maxX, x);
+      ink.minY = std::min(ink.minY, y);
+      ink.maxY = std::max(ink.maxY, y);
     }
   if (ink.count) ink.meanX = sum / ink.count;
   return ink;
@@ -172,6 +175,30 @@ TEST_F(TextTest, ArabicRunsRightToLeftWithDigitsLeftToRight) {
   };
   EXPECT_LT(difference(digits) * 4, difference(reversed));
   EXPECT_GT(mixed.width, digits.width * 2);
+}
+
+// A typed code with its cursor among Arabic words: the code reads left to right
+// with the cursor after its last character, the caption stays at the right.
+TEST_F(TextTest, AnIsolatedCodeKeepsItsCursorAfterItInArabic) {
+  TextStyle style = Style("arabic", 40);
+  const std::string caption = "رمز الصديق:";
+  struct Case {
+    const char* code;  // coloured: the code red, its last character blue, the cursor green
+  };
+  const Case cases[] = {{"<color=red>ZZ</color><color=blue>9</color>"}, {"<color=red>A1</color><color=blue>B</color>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    TextImage img;
+    ASSERT_TRUE(text().Render(caption + " " + LeftToRightIsolate(std::string(c.code) + "<color=lime>_</color>"), style, img));
+    Ink code = FindInk(img, IsRed), last = FindInk(img, IsBlue), cursor = FindInk(img, IsGreen), words = FindInk(img, IsWhite);
+    ASSERT_GT(code.count, 10);
+    ASSERT_GT(last.count, 10);
+    ASSERT_GT(cursor.count, 10);
+    ASSERT_GT(words.count, 10);
+    EXPECT_LT(code.maxX, last.minX + 1) << "the code reads left to right";
+    EXPECT_LT(last.maxX, cursor.minX + 1) << "the cursor follows the code";
+    EXPECT_LT(cursor.maxX, words.minX) << "the caption stays at the right";
+  }
 }
 
 TEST_F(TextTest, LinesWrappingAndAlignment) {
@@ -392,6 +419,46 @@ TEST_F(TextTest, FitPixelSizeFindsTheLargestSizeThatFits) {
 }
 
 // A no-break space (French "toi ?") keeps its neighbours on one line; a plain space does not.
+// Japanese lines break between words: a wrap width that would end the line
+// inside a word ("しよ / う！", "コ / イン", "予 / 約") moves the whole word, and
+// its closing mark, to the next line.
+TEST_F(TextTest, JapaneseLinesBreakBetweenWords) {
+  struct Case {
+    const char* before;
+    const char* word;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"スコアをフレンドと", "シェアしよう！", ""},
+      {"点！Zorvaneで", "勝負しよう！", ""},
+      {"最初のランで5000", "コイン", "をゲット"},
+      {"リマインダーを", "予約", "できないため、オフのままになります。"},
+  };
+  TextStyle style = Style("cjk-jp", 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + c.word);
+    TextExtents before, twoMore, alone;
+    ASSERT_TRUE(text().Measure(c.before, style, before));
+    ASSERT_TRUE(text().Measure(std::string(c.word), style, alone));
+    // Room for the start and the word's first characters only (two, or one of a two-character word).
+    const std::string word = c.word;
+    auto charLength = [&](size_t at) { return static_cast<unsigned char>(word[at]) >= 0xE0 ? size_t{3} : size_t{1}; };
+    size_t characters = 0;
+    for (size_t at = 0; at < word.size(); at += charLength(at)) ++characters;
+    size_t cut = 0;
+    for (size_t n = 0; n < std::min<size_t>(2, characters - 1); ++n) cut += charLength(cut);
+    ASSERT_TRUE(text().Measure(std::string(c.before) + word.substr(0, cut), style, twoMore));
+    TextStyle wrapped = style;
+    wrapped.wrapWidth = twoMore.width;
+    TextImage img;
+    ASSERT_TRUE(text().Render(std::string(c.before) + "<color=red>" + c.word + "</color>" + c.after, wrapped, img));
+    Save(img, "japanese_word_break");
+    const Ink red = FindInk(img, IsRed);
+    ASSERT_GT(red.count, 10);
+    EXPECT_LE(red.maxY - red.minY, alone.height) << "the word is split across lines";
+  }
+}
+
 TEST_F(TextTest, LinesNeverBreakAtANoBreakSpace) {
   TextStyle s = Style("sans", 24);
   TextExtents word;
