@@ -7,18 +7,20 @@ Only the standard library.
 
 usage: make-icons.py OUT_DIR NAME
 """
-import importlib.util
+import importlib.machinery
 import os
 import sys
+import types
 
 SIZES = [16, 22, 24, 32, 48, 64, 128, 256, 512]
 
 
 def load_emblem():
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("make_icon", os.path.join(here, "..", "web", "make-icon.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    # The drawer's file name has a hyphen, so it is loaded by path, not imported by name.
+    loader = importlib.machinery.SourceFileLoader("make_icon", os.path.join(here, "..", "web", "make-icon.py"))
+    module = types.ModuleType(loader.name)
+    loader.exec_module(module)
     return module
 
 
