@@ -22,7 +22,7 @@
 #include "platform/object/engine.h"
 #include "pursuer/pursuer_model.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "state/modules.h"
 #include "track/track_content.h"
 

@@ -1,6 +1,6 @@
 // The items content (items/items.json), loaded with the rest of the shipped content.
 #include "fuzz_support.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshEngine();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/demo.h"
-#include "runner/run_demo.h"
-#include "track/track_demo.h"
+#include "app/run_demo.h"
+#include "app/track_demo.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"

@@ -10,7 +10,7 @@
 #include "runflow/modules_run.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "state/modules.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The boost buttons of the run screen.
 #include "meta/button_item_buy.h"
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/engine.h"
 #include "runflow/run_parts.h"
 #include "state/modules.h"

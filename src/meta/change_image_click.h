@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 #include "platform/ui/sprite.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/device/device.h"
 #include "platform/object/component.h"
 

@@ -2,7 +2,7 @@
 // the label swells in size and colour and shrinks back. The count never passes
 // the score; an optional text follows the number (a reward's name).
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class EffectUpScore : public zv::ComponentT<EffectUpScore> {

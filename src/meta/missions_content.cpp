@@ -14,7 +14,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/ui/sprite.h"
-#include "runner/hero_items_json.h"
+#include "track/hero_items_json.h"
 #include "state/modules.h"
 #include "state/profile_codec.h"
 

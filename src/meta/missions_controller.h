@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class MissionsController : public zv::ComponentT<MissionsController> {

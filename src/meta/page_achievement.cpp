@@ -6,7 +6,7 @@
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
 #include "meta/hero_pictures.h"
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
@@ -20,7 +20,7 @@
 #include "runflow/run_scene.h"
 #include "platform/object/engine.h"
 #include "runflow/ads_link.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 #include "state/modules.h"
 
 PageAchievement::PageAchievement() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class EffectUpScore;

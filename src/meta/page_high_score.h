@@ -2,7 +2,7 @@
 // score; it celebrates with a fanfare, confetti and the score counting up, and
 // one tap (or the back key) moves on to the mystery boxes or the rankings.
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class EffectUpScore;

@@ -3,7 +3,7 @@
 
 #include "localisation/all_languages.h"
 #include "meta/button_item_buy.h"
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "meta/page_achievement.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 #include "state/modules.h"
 

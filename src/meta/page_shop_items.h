@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class EffectUpScore;

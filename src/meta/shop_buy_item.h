@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class BuyItemController : public zv::ComponentT<BuyItemController> {

@@ -1,7 +1,7 @@
 // The pursuer: its places, moves between them, visibility, sounds and clips.
 #include "pursuer/enemy_controller.h"
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/time/time.h"
 
 EnemyController::EnemyController() { Method("ReStartRun", &EnemyController::ReStartRun); }

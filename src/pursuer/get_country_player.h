@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/object/component.h"
-#include "pursuer/country_codes.h"
+#include "state/country_codes.h"
 
 class GetCountryPlayer : public zv::ComponentT<GetCountryPlayer>, public CountryCodes {
  public:

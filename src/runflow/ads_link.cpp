@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label_measure.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 namespace {
 AdsLink* installed = nullptr;

@@ -2,7 +2,7 @@
 // stops the game clock; resuming shows MessageTimeCount, whose copied effect
 // (UpdateCountTime) counts down in real time and restarts the clock.
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class MessagePauseGame : public zv::ComponentT<MessagePauseGame> {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class MessageSaveMe : public zv::ComponentT<MessageSaveMe> {

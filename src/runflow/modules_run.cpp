@@ -10,7 +10,7 @@
 #include "meta/page_achievement.h"
 #include "meta/page_high_score.h"
 #include "meta/page_open_mystery_box.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/core/math.h"
 #include "pursuer/load_list_enemy.h"
 #include "runflow/run_scene.h"

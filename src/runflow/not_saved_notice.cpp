@@ -1,7 +1,7 @@
 #include "runflow/not_saved_notice.h"
 
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/store/kv_store.h"
 #include "runflow/ads_link.h"
 

@@ -13,7 +13,7 @@
 #include "platform/render/mesh.h"
 #include "runner/hero_clip_fields.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_items_json.h"
+#include "track/hero_items_json.h"
 #include "runner/play_sparks_skis.h"
 #include "runner/skis_back.h"
 #include "runner/skis_controller.h"

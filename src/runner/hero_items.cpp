@@ -8,7 +8,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "runner/play_sparks_skis.h"
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 
 using zv::Vec3;
 

@@ -13,7 +13,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_items_links.h"
 #include "runner/hero_world.h"
-#include "runner/magnet_controller.h"
+#include "track/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"

@@ -11,7 +11,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 
 using zv::Vec3;
 

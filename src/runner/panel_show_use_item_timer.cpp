@@ -7,7 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "runner/hero_controller.h"
 #include "runner/panel_show_use_item_timer.h"
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 #include "state/panel_show_use_item.h"
 
 namespace {

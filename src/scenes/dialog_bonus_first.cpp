@@ -3,7 +3,7 @@
 #include "meta/reward_dialogs.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 namespace scenes {
 

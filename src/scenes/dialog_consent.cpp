@@ -1,6 +1,6 @@
 // The consent dialog of the first launch, over the loading screen, which it
 // covers: a question, yes and no, and the privacy-policy link.
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "services/ads_consent.h"

@@ -1,7 +1,7 @@
 // The language picker: a title, a close button and a scroll list of the eleven
 // languages, filled from one "Item" template (flag and name) when it opens.
-#include "localisation/button_language.h"
-#include "localisation/message_list_language.h"
+#include "meta/button_language.h"
+#include "meta/message_list_language.h"
 #include "meta/page_main_game.h"
 #include "platform/ui/scroll.h"
 #include "scenes/game_scenes.h"

@@ -3,7 +3,7 @@
 #include "runflow/message_pause_game.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 namespace scenes {
 

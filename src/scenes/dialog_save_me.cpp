@@ -5,7 +5,7 @@
 #include "scenes/game_scenes.h"
 #include "platform/ui/icons.h"
 #include "scenes/ui_build.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 namespace scenes {
 

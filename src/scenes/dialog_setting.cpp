@@ -3,8 +3,8 @@
 // privacy-policy and quit buttons, and a close button.
 // The language picker is built first so it takes the back key before this dialog,
 // and both are built before the pause dialog, over which they also open.
-#include "localisation/message_list_language.h"
-#include "meta/hud_widgets.h"
+#include "meta/message_list_language.h"
+#include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/ui/widgets.h"
 #include "runflow/message_pause_game.h"

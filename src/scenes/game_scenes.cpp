@@ -1,10 +1,10 @@
 // The loading scene and the main scene, assembled from the page and dialog files.
 #include "scenes/game_scenes.h"
 
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "track/effects_content.h"
 
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
@@ -29,7 +29,7 @@
 #include "track/terrain_controller.h"
 #include "track/world_look.h"
 #include "platform/render/render_settings.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 #include "startup/loading.h"
 #include "services/ads_consent.h"
 #include "services/analytics_manager.h"

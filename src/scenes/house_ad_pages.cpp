@@ -4,7 +4,7 @@
 // on the banner opens the character page at the item it shows.
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "platform/object/engine.h"

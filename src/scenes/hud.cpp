@@ -4,7 +4,7 @@
 // first-run guide's strip along the bottom, and the run's banners and overlays.
 // Right to left, the corners swap like every other page.
 #include "meta/button_item_buy.h"
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/anim/anim_content.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 // offline line; the friends tab with the friend code and its add button), and
 // the play, home and shop buttons.
 #include "meta/effect_up_score.h"
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
@@ -14,7 +14,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "services/fb_controller.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 namespace scenes {
 

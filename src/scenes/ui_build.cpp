@@ -2,10 +2,10 @@
 #include "scenes/ui_build.h"
 #include "scenes/dialog_animation.h"
 
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "platform/anim/animator.h"
 #include "platform/object/engine.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 #include "platform/object/layers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/icons.h"

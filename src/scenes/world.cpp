@@ -12,7 +12,7 @@
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "state/modules.h"

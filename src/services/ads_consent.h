@@ -4,7 +4,7 @@
 // (the object that continues the start-up) is activated. The answer is stored
 // as "consent" (1 yes, 0 no).
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
 

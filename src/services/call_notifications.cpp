@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/device/desktop.h"
 #include "platform/ui/sprite.h"
 #include "state/modules.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include <nlohmann/json.hpp>
 #include "services/ads_controller.h"
 

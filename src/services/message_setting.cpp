@@ -3,8 +3,8 @@
 #include "services/message_setting.h"
 
 #include "localisation/all_languages.h"
-#include "localisation/message_list_language.h"
-#include "meta/hud_widgets.h"
+#include "meta/message_list_language.h"
+#include "meta/page_widgets.h"
 #include "platform/core/log.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/widgets.h"

@@ -4,7 +4,7 @@
 // at once through Modules::SaveSettingValue, which owns the saved form of the
 // settings (the reminder, saved by Modules::SaveReturnReminder, aside).
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 namespace zv {

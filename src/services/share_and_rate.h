@@ -18,7 +18,7 @@
 #pragma once
 #include <string>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class ShareAndRate : public zv::ComponentT<ShareAndRate> {

@@ -12,7 +12,7 @@
 #include "platform/time/time.h"
 #include "platform/ui/icons.h"
 #include "runflow/run_parts.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 #include "state/modules.h"
 
 void LoadDataGame::Awake() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/audio/audio.h"
 #include "platform/object/component.h"
 #include "platform/object/engine.h"

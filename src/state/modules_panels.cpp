@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/engine.h"
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 #include "state/modules.h"
 #include "state/panel_show_use_item.h"
 

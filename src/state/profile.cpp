@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
-#include "pursuer/country_codes.h"
+#include "state/country_codes.h"
 #include "meta/daily_offers.h"
 #include "state/modules.h"
 #include "state/player_name.h"

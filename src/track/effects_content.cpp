@@ -7,7 +7,7 @@
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
-#include "runner/hero_items_json.h"
+#include "track/hero_items_json.h"
 #include "track/effects.h"
 #include "track/high_items_controller.h"
 

@@ -13,7 +13,7 @@
 #include "track/terrain_controller.h"
 #include "track/track_link.h"
 #include "runner/hero_items_links.h"
-#include "runner/magnet_controller.h"
+#include "track/magnet_controller.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
 #include "platform/time/time.h"
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"

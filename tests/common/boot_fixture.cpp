@@ -17,7 +17,7 @@
 #include "runflow/ads_link.h"
 #include "meta/page_main_game.h"
 #include "runflow/run_scene.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "services/call_notifications.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"

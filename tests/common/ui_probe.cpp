@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "localisation/button_language.h"
+#include "meta/button_language.h"
 #include "platform/input/input.h"
 #include "platform/ui/label_text.h"
 #include "platform/ui/scroll.h"

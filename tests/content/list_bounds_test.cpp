@@ -19,7 +19,7 @@
 #include "platform/device/device.h"
 #include "pursuer/pursuer_model.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "state/modules.h"
 #include "track/effects_content.h"
 #include "track/track_content.h"

@@ -11,7 +11,7 @@
 
 #include "items_fixture.h"
 #include "platform/anim/anim_content.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "track/effects_content.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/render/camera.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "track/effects.h"
 #include "track/effects_content.h"
 #include "track/high_items_controller.h"

@@ -4,7 +4,7 @@
 
 #include "items_fixture.h"
 #include "platform/physics/physics.h"
-#include "runner/magnet_controller.h"
+#include "track/magnet_controller.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 #include "state/modules.h"
 #include "state/panel_show_use_item.h"
 #include "track/terrain_controller.h"

@@ -5,7 +5,7 @@
 
 #include "meta/button_item_buy.h"
 #include "meta/effect_up_score.h"
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 #include "common/flow_fixture.h"
 #include "meta/page_achievement.h"
 #include "meta/page_main_game.h"

@@ -9,7 +9,7 @@
 #include "common/boot_fixture.h"
 #include "common/ui_probe.h"
 #include "localisation/all_languages.h"
-#include "localisation/button_language.h"
+#include "meta/button_language.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
 #include "state/modules.h"

@@ -6,7 +6,7 @@
 
 #include "common/ui_probe.h"
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "runflow/ads_link.h"
 #include "state/modules.h"
 

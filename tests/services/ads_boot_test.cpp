@@ -11,7 +11,7 @@
 #include "platform/store/kv_store.h"
 #include "scenes/game_scenes.h"
 #include "services/ads_controller.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "services/house_ad_stand.h"
 #include "services/house_ads.h"
 #include "state/modules.h"

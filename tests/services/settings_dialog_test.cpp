@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "localisation/all_languages.h"
-#include "localisation/button_language.h"
-#include "localisation/message_list_language.h"
+#include "meta/button_language.h"
+#include "meta/message_list_language.h"
 #include "meta/flow_fixture.h"
 #include "meta/page_main_game.h"
 #include "platform/device/device.h"

@@ -15,7 +15,7 @@
 
 #include "common/boot_fixture.h"
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/device/desktop.h"
 #include "platform/object/engine.h"
 #include "services/call_notifications.h"

@@ -8,7 +8,7 @@
 
 #include "common/boot_fixture.h"
 #include "localisation/all_languages.h"
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "runflow/ads_link.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/icons.h"
 #include "runflow/run_scene.h"
 #include "scenes/world.h"
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 #include "startup/loading.h"
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"

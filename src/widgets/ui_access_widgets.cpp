@@ -2,7 +2,7 @@
 // it is the only game file that knows the widget, input and effect classes.
 #include <cmath>
 
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particles.h"

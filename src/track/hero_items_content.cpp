@@ -1,5 +1,5 @@
 // Loading the pickup and worn-item models (see hero_items_content.h).
-#include "runner/hero_items_content.h"
+#include "track/hero_items_content.h"
 
 #include <cmath>
 #include <memory>
@@ -12,8 +12,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "runner/hero_items_json.h"
-#include "runner/magnet_controller.h"
+#include "track/hero_items_json.h"
+#include "track/magnet_controller.h"
 #include "state/item_add_hero.h"
 #include "state/modules.h"
 #include "track/effects.h"

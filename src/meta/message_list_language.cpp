@@ -1,8 +1,8 @@
 // The language picker: fills its list from the language table and applies a choice.
-#include "localisation/message_list_language.h"
+#include "meta/message_list_language.h"
 
 #include "localisation/all_languages.h"
-#include "localisation/button_language.h"
+#include "meta/button_language.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/ui/icons.h"

@@ -1,5 +1,5 @@
 // Widget operations of the HUD helpers (see hud_widgets.h).
-#include "state/hud_widgets.h"
+#include "widgets/hud_widgets.h"
 
 #include "platform/anim/animator.h"
 #include "platform/ui/graphic.h"

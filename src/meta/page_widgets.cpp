@@ -1,5 +1,5 @@
 // ButtonStatus, AutoScaleUILabel and CheckActiveMain.
-#include "meta/hud_widgets.h"
+#include "meta/page_widgets.h"
 
 #include "state/modules.h"
 

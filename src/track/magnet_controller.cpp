@@ -1,5 +1,5 @@
 // The coin magnet and the pull of one coin (see magnet_controller.h).
-#include "runner/magnet_controller.h"
+#include "track/magnet_controller.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 #include "common/fixture.h"
 
 #include "runner/hero_world.h"
-#include "runner/run_demo.h"
+#include "app/run_demo.h"
 #include "state/modules.h"
 #include "track/track_link.h"
 

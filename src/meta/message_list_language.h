@@ -3,7 +3,7 @@
 // Modules::indexLanguage, saves the settings and relabels the settings dialog,
 // the pause dialog and the main page at once.
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class MessageListLanguage : public zv::ComponentT<MessageListLanguage> {

@@ -2,7 +2,7 @@
 // label background that grows with its text, and the track pool shown only while
 // the main page is.
 #pragma once
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 #include "platform/object/component.h"
 
 class ButtonStatus : public zv::ComponentT<ButtonStatus> {

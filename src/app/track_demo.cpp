@@ -1,6 +1,6 @@
 // The track demo: the shipped sceneries built into a pool, one scene streamed
 // under the run camera with its sky, fog and curvature.
-#include "track/track_demo.h"
+#include "app/track_demo.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // The small shared components of dialogs and loading screens.
-#include "startup/generic_components.h"
+#include "widgets/generic_components.h"
 
 #include "localisation/all_languages.h"
 #include "platform/object/engine.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/device.h"
-#include "pursuer/country_codes.h"
+#include "state/country_codes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A picker entry: sends "ChangeLanguage" with its language to the picker.
-#include "localisation/button_language.h"
+#include "meta/button_language.h"
 
 #include "platform/object/game_object.h"
 

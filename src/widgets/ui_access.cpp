@@ -1,5 +1,5 @@
 // Widget access for the game's pages and dialogs (see ui_access.h).
-#include "meta/ui_access.h"
+#include "widgets/ui_access.h"
 
 #include "localisation/all_languages.h"
 #include "state/modules.h"

@@ -2,7 +2,7 @@
 // and streamed by the track's TerrainController under the run camera, with the
 // runner's narrow hooks (obstacle descriptions, ground height) wired as the game
 // wires them (scenes/world.h).
-#include "runner/run_demo.h"
+#include "app/run_demo.h"
 
 #include <cmath>
 #include <cstdio>

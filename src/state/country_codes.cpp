@@ -1,5 +1,5 @@
 // The system-language to country-code table (see country_codes.h).
-#include "pursuer/country_codes.h"
+#include "state/country_codes.h"
 
 const std::vector<std::pair<std::string_view, std::string_view>> CountryCodes::COUTRY_CODES = {
     {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},        {"Belarusian", "BY"},
