@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/ui/canvas.h"
-#include "state/modules.h"
 
 namespace {
 
@@ -179,7 +178,7 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
   std::map<std::string, std::vector<std::string>> flat;
   std::map<std::string, std::vector<std::vector<std::string>>> lists;
   std::vector<std::string> rowKeys, nestedKeys, builtKeys;
-  const std::string coins = std::to_string(Modules::coinBonusInvite);
+  const std::string coins = std::to_string(coinBonusInvite);
 
 #define LANGUAGE_ROW(key)                                                                 \
   rowKeys.push_back(#key);                                                                \
@@ -223,7 +222,7 @@ bool AllLanguages::LoadFile(const std::string& path, std::string& error) {
 #undef LANGUAGE_BUILT
   loaded_ = true;
   // The UI asks the current language which way it reads.
-  zv::ReadingDirection::SetSource([] { return ReadsRightToLeft(Modules::indexLanguage); });
+  zv::ReadingDirection::SetSource([] { return ReadsRightToLeft(shown); });
   return true;
 }
 

@@ -14,6 +14,10 @@ class AllLanguages {
   static constexpr int kLanguageCount = 11;
 
   static inline std::string gameName = "Zorvane";
+  // The language the game shows now (the state record names it Modules::indexLanguage).
+  static inline int shown = 0;
+  // The coins a friend's invitation gives, written into the built rows at load.
+  static inline int coinBonusInvite = 300;
   // Flag per language, from the scene's resource holder (empty until then).
   static inline std::vector<const zv::Sprite*> listIconLang;
   // Font family per language (zv::TextStyle::font), set by Load.

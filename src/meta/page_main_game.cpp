@@ -16,6 +16,7 @@
 #include "runflow/run_parts.h"
 #include "runflow/run_scene.h"
 #include "state/run_recorder.h"
+#include "widgets/hud_panels.h"
 
 namespace {
 void SendToObject(zv::GameObject* object, const char* operation) {
@@ -332,12 +333,12 @@ void PageMainGame::CallButtonItemBuy(float pointX, float pointY, const zv::Sprit
 void PageMainGame::EffectAddSkisKeys() {
   if (Modules::statusGame != StatusGame::menu) return;
   if (Modules::totalSkis != oldValueSkis) {
-    Modules::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, {}, parentSkis.get(), 0.3f);
+    hud::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, {}, parentSkis.get(), 0.3f);
     Invoke("UpdateNewTotalSkis", 0.3f);
     oldValueSkis = Modules::totalSkis;
   }
   if (Modules::totalKey != oldValueKeys) {
-    Modules::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, {}, parentKey.get(), 0.3f);
+    hud::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, {}, parentKey.get(), 0.3f);
     Invoke("UpdateNewTotalKey", 0.3f);
     oldValueKeys = Modules::totalKey;
   }

@@ -9,6 +9,7 @@
 #include "runner/hero_world.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
+#include "widgets/hud_panels.h"
 
 using zv::Vec3;
 
@@ -19,7 +20,7 @@ void HeroController::UseSkis() {
   if (Modules::gameGuide == "YES") return;
   Modules::PlayAudioClipFree(Modules::audioUpSkis, false);
   const zv::Sprite* icon = Modules::listIconItem.empty() ? nullptr : Modules::listIconItem[0];
-  Modules::SetPanelShowItem(TypeItems::hoverboard, icon);
+  hud::SetPanelShowItem(TypeItems::hoverboard, icon);
   Modules::useSkis = true;
   Modules::totalSkis -= 1;
   Modules::SaveSkis();

@@ -17,6 +17,7 @@
 #include "runner/panel_show_use_item_timer.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
+#include "widgets/hud_panels.h"
 
 namespace {
 
@@ -135,12 +136,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         Modules::SetModelUseItem(self, codeBody, Modules::itemShoeRight.get(), "ShoeRight", true);
       }
       Modules::usePower = true;
-      Modules::SetPanelShowItem(TypeItems::sneaker, ItemIcon(1));
+      hud::SetPanelShowItem(TypeItems::sneaker, ItemIcon(1));
       break;
     case TypeItems::magnet:
       if (!Modules::useMagnet) Modules::SetModelUseItem(self, codeBody, Modules::itemMagnet.get(), "Magnet", true);
       Modules::useMagnet = true;
-      Modules::SetPanelShowItem(TypeItems::magnet, ItemIcon(2));
+      hud::SetPanelShowItem(TypeItems::magnet, ItemIcon(2));
       SetAniAddMagnet();
       break;
     case TypeItems::jetpack:
@@ -148,7 +149,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       SetLaneFollowItem(pointXItems);
       Modules::distanceEnemy = 2;
       Modules::useRocket = true;
-      Modules::SetPanelShowItem(TypeItems::jetpack, ItemIcon(3));
+      hud::SetPanelShowItem(TypeItems::jetpack, ItemIcon(3));
       CreateEffectItemFly(1.0f);
       SetAniAddRocket();
       JumpHero();
@@ -166,12 +167,12 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
         // The multiplier doubles; its end takes back exactly this amount.
         Modules::numberXpoint = Modules::xPointPlayer;
         Modules::xPointPlayer += Modules::numberXpoint;
-        Modules::ShowPanelEffectAddPoint(Modules::numberXpoint, zv::Vec3::Zero(), Modules::containEffectAddPoint.get(),
+        hud::ShowPanelEffectAddPoint(Modules::numberXpoint, zv::Vec3::Zero(), Modules::containEffectAddPoint.get(),
                                          0.3f);
         Invoke("UpdateXPoint", 0.3f);
       }
       Modules::useXPoint = true;
-      Modules::SetPanelShowItem(TypeItems::xpoint, ItemIcon(4));
+      hud::SetPanelShowItem(TypeItems::xpoint, ItemIcon(4));
       break;
     case TypeItems::hoverboard:
       Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
@@ -180,7 +181,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
     case TypeItems::scoreBooster:
       if (useBuy) {
         Modules::xPointPlayer += 1;
-        Modules::ShowPanelEffectAddPoint(1, zv::Vec3::Zero(), Modules::containEffectAddPoint.get(), 0.3f);
+        hud::ShowPanelEffectAddPoint(1, zv::Vec3::Zero(), Modules::containEffectAddPoint.get(), 0.3f);
         Invoke("UpdateXPoint", 0.3f);
       } else {
         Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
@@ -199,7 +200,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       SetLaneFollowItem(pointXItems);
       Modules::distanceEnemy = 2;
       Modules::useCable = true;
-      Modules::SetPanelShowItem(TypeItems::hoverbike, ItemIcon(5));
+      hud::SetPanelShowItem(TypeItems::hoverbike, ItemIcon(5));
       CreateEffectItemFly(1.0f);
       SetAniAddCable();
       JumpHero();

@@ -8,4 +8,6 @@ void Modules::ResetForTests() {
 #define MODULES_FIELD(type, name, ...) name = decltype(name){__VA_ARGS__};
 #include "state/modules_fields.inc"
 #undef MODULES_FIELD
+  indexLanguage = 0;
+  coinBonusInvite = 300;
 }

@@ -2,7 +2,7 @@
 // these class-wide fields directly; they exist before any scene component runs and
 // survive scene changes. The record also carries the shared enumerations, the
 // profile load and save operations (profile*.cpp) and the small scene helpers
-// (modules_helpers.cpp, modules_panels.cpp).
+// (modules_helpers.cpp).
 #pragma once
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "platform/core/math.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/sprite.h"
+#include "localisation/all_languages.h"
 
 namespace zv {
 class Label;
@@ -60,6 +61,10 @@ class Modules {
 #define MODULES_FIELD(type, name, ...) static inline type name{__VA_ARGS__};
 #include "state/modules_fields.inc"
 #undef MODULES_FIELD
+  // The language shown and the invitation's coins belong to the language table,
+  // which writes them into its texts; the record reads and saves them by these names.
+  static inline int& indexLanguage = AllLanguages::shown;
+  static inline int& coinBonusInvite = AllLanguages::coinBonusInvite;
 
   // Gives every field (scene references included) back its initial value.
   static void ResetForTests();
@@ -159,11 +164,6 @@ class Modules {
   static void TakeMissionsItem();
   static bool TakeChallengeLetter(const std::string& letter, int index);
 
-  // HUD helpers (modules_panels.cpp)
-  static void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime);
-  static void SetPanelShowItem(TypeItems item, const zv::Sprite* icon);
-  // The slot a new timer panel takes, given the slots in use and whether boosts are held.
-  static int FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld);
 
  private:
   // The coin-pitch rule of PlayAudioClipFree at game time `now`: false when the

@@ -12,6 +12,7 @@
 #include "runner/hero_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "state/panel_show_use_item.h"
+#include "widgets/hud_panels.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class PanelTimerTest : public itemstest::ItemsTest {
     return nullptr;
   }
   PanelShowUseItem* Open(TypeItems kind) {
-    Modules::SetPanelShowItem(kind, nullptr);
+    hud::SetPanelShowItem(kind, nullptr);
     Frames(1, 0.02);  // the countdown starts
     return Find(kind);
   }
@@ -79,7 +80,7 @@ TEST_F(PanelTimerTest, DurationsAreWholeSecondsWithinTheRange) {
     ASSERT_NE(panel, nullptr);
     for (int draw = 0; draw < 40; ++draw) {
       if (draw > 0) {
-        Modules::SetPanelShowItem(c.kind, nullptr);  // taken again: a new draw
+        hud::SetPanelShowItem(c.kind, nullptr);  // taken again: a new draw
         EXPECT_EQ(panel->runTimeCool, 0) << "a new draw counts from zero";
       }
       const double seconds = panel->totalTime * static_cast<double>(zv::Time::fixedDeltaTime);

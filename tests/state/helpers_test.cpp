@@ -10,6 +10,7 @@
 #include "state/item_add_hero.h"
 #include "state/panel_show_use_item.h"
 #include "state/state_fixture.h"
+#include "widgets/hud_panels.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(HelpersTest, TimerPanelSlotsFillTheColumns) {
       {{0, 1, 2, 3, 4}, false, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.used) + (c.boosts ? " with boosts" : ""));
-    EXPECT_EQ(Modules::FindFreePanelSlot(c.used, c.boosts), c.slot);
+    EXPECT_EQ(hud::FindFreePanelSlot(c.used, c.boosts), c.slot);
   }
 }
 
@@ -323,7 +324,7 @@ TEST_F(TimerPanelTest, PanelsStackInColumnsAndRestartInsteadOfDoubling) {
     for (zv::Transform* t : holder->transform.children()) zv::Destroy(t->gameObject());
     Frames(1);
     Modules::totalHeadStart = c.boosts ? 2 : 0;
-    for (TypeItems item : c.items) Modules::SetPanelShowItem(item, nullptr);
+    for (TypeItems item : c.items) hud::SetPanelShowItem(item, nullptr);
     std::vector<PanelShowUseItem*> panels = Panels();
     ASSERT_EQ(panels.size(), c.items.size());
     PanelShowUseItem* last = panels.back();
@@ -345,7 +346,7 @@ TEST_F(TimerPanelTest, PanelsStackInColumnsAndRestartInsteadOfDoubling) {
   ASSERT_EQ(magnet->codeItemNow, TypeItems::magnet);
   magnet->runTimeCool = 99;
   AnimatorOf(magnet)->SetTrigger("TriClose");
-  Modules::SetPanelShowItem(TypeItems::magnet, nullptr);
+  hud::SetPanelShowItem(TypeItems::magnet, nullptr);
   EXPECT_EQ(Panels().size(), count);
   EXPECT_EQ(magnet->runTimeCool, 0);
   const zv::Vec2 range = Modules::GetTimeItemUse(TypeItems::magnet);
@@ -363,7 +364,7 @@ TEST_F(TimerPanelTest, NewPanelShowsTheIconAFullBarAndTheBoardsLeft) {
   };
   Modules::totalSkis = 4;
   for (const Case& c : {Case{TypeItems::hoverboard, "3"}, Case{TypeItems::magnet, ""}}) {
-    Modules::SetPanelShowItem(c.item, &icon);
+    hud::SetPanelShowItem(c.item, &icon);
     zv::GameObject* panel = Panels().back()->gameObject();
     EXPECT_EQ(Modules::GetChildGameObject(panel, "Icon")->GetComponent<zv::Image>()->sprite, &icon);
     EXPECT_EQ(Modules::GetChildGameObject(panel, "RunTime")->GetComponent<zv::Image>()->fillAmount, 1.0f);
@@ -379,7 +380,7 @@ TEST_F(HelpersTest, FloatingPointLabelSitsInItsParentAndGoesAway) {
   Modules::panelEffectAddPoint = original;
   zv::GameObject* parent = Create("Holder");
   parent->transform.localPosition = {100, 100, 0};
-  Modules::ShowPanelEffectAddPoint(50, {10, 20, 0}, parent, 0.5f);
+  hud::ShowPanelEffectAddPoint(50, {10, 20, 0}, parent, 0.5f);
   ASSERT_EQ(parent->transform.childCount(), 1u);
   zv::Ref<zv::GameObject> label(parent->transform.GetChild(0)->gameObject());
   EXPECT_EQ(label->transform.localPosition, (zv::Vec3{10, 20, 0}));

@@ -1,24 +1,25 @@
-// Modules' HUD helpers: the floating "+N" label and the stacked power-up timer
-// panels (two columns of slots under containMesItems).
+// The run HUD's shared helpers (hud_panels.h).
 #include <algorithm>
 
 #include "platform/object/engine.h"
+#include "widgets/hud_panels.h"
 #include "widgets/hud_widgets.h"
-#include "state/modules.h"
 #include "state/panel_show_use_item.h"
 
-void Modules::ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime) {
-  zv::GameObject* original = panelEffectAddPoint.get();
+namespace hud {
+
+void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* parent, float lifetime) {
+  zv::GameObject* original = Modules::panelEffectAddPoint.get();
   if (!original) return;
   zv::GameObject* label = zv::Instantiate(original, location, zv::Quat::Identity());
   if (!label) return;
   // The location is the label's position inside its parent.
   if (parent) label->transform.SetParent(&parent->transform, false);
-  hud_widgets::SetText(GetChildGameObject(label, "TextXPoint"), "+" + std::to_string(amount));
+  hud_widgets::SetText(Modules::GetChildGameObject(label, "TextXPoint"), "+" + std::to_string(amount));
   zv::Destroy(label, lifetime);
 }
 
-int Modules::FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld) {
+int FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld) {
   // With boosts held their buttons fill the left column: panels use odd slots.
   const int firstSlot = boostsHeld ? 1 : 0;
   if (usedSlots.empty()) return firstSlot;
@@ -31,8 +32,8 @@ int Modules::FindFreePanelSlot(std::vector<int> usedSlots, bool boostsHeld) {
   return firstSlot;
 }
 
-void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
-  zv::GameObject* holder = containMesItems.get();
+void SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
+  zv::GameObject* holder = Modules::containMesItems.get();
   if (!holder) return;
   // The same power-up again restarts its panel.
   std::vector<int> usedSlots;
@@ -41,15 +42,15 @@ void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
     if (!panel) continue;
     if (panel->codeItemNow == item) {
       hud_widgets::RestartOpenTrigger(child->gameObject());
-      panel->ResetTime(GetTimeItemUse(item));
+      panel->ResetTime(Modules::GetTimeItemUse(item));
       return;
     }
     usedSlots.push_back(panel->numberSlot);
   }
 
-  const int slot = FindFreePanelSlot(usedSlots, totalHeadStart != 0 || totalScoreBooster != 0);
+  const int slot = FindFreePanelSlot(usedSlots, Modules::totalHeadStart != 0 || Modules::totalScoreBooster != 0);
   const bool left = slot % 2 == 0;
-  zv::GameObject* original = left ? panelShowEatItemsLeft.get() : panelShowEatItemsRight.get();
+  zv::GameObject* original = left ? Modules::panelShowEatItemsLeft.get() : Modules::panelShowEatItemsRight.get();
   if (!original) return;
   const zv::Vec3 place{left ? -490.0f : 250.0f, 60.0f * static_cast<float>(slot / 2), 0.0f};
   // A panel closed before comes back; only the first of each side is copied.
@@ -75,15 +76,17 @@ void Modules::SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
   panel->codeItemNow = item;
   // The duration is drawn now, whether the panel is new or shown again, so the
   // game's numbers come out in the same order in every session.
-  panel->ResetTime(GetTimeItemUse(item));
+  panel->ResetTime(Modules::GetTimeItemUse(item));
 
-  hud_widgets::SetSprite(GetChildGameObject(copy, "Icon"), icon);
-  hud_widgets::SetFill(GetChildGameObject(copy, "RunTime"), 1.0f);
+  hud_widgets::SetSprite(Modules::GetChildGameObject(copy, "Icon"), icon);
+  hud_widgets::SetFill(Modules::GetChildGameObject(copy, "RunTime"), 1.0f);
   // The hoverboard panel shows the boards left after this one.
-  hud_widgets::SetText(GetChildGameObject(copy, "Number"),
-                       item == TypeItems::hoverboard ? std::to_string(totalSkis - 1) : std::string());
+  hud_widgets::SetText(Modules::GetChildGameObject(copy, "Number"),
+                       item == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
   hud_widgets::FireTrigger(copy, "TriOpen");
   // A panel shown again starts its countdown now, as a new one does at its start.
   if (reused)
     for (auto& c : copy->components()) c->SendMessage("ShowAgain");
 }
+
+}  // namespace hud
