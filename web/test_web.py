@@ -6,7 +6,8 @@ screen held upright) and checks, reading the game through its exported dump:
 the download's progress, the consent dialog and the loading scene, a tap on
 Play, touch swipes changing lanes, mouse drags each pressed where no move went
 before (the second far from where the first ended), a crash, the run's record
-verified by the desktop build (the game beside SCORES_PROGRAM's build), the run's score posted through the
+verified by the desktop build (the game beside SCORES_PROGRAM's build) and a desktop run's record
+verified in the page (?verify=1), the run's score posted through the
 browser's fetch to the score service (SCORES_PROGRAM, started on loopback and
 allowing only this page's origin) and its boards read back, the game's HTTP
 client holding to the desktop's rules (a small peer here: statuses, bodies,
@@ -346,6 +347,8 @@ def main():
                 finally:
                     page.close()
             with tempfile.TemporaryDirectory() as profile:
+                run_desktop_record_in_browser(url, out, profile, figures)
+            with tempfile.TemporaryDirectory() as profile:
                 page = Page(url.replace("127.0.0.1", "localhost"), out, profile, language="ar")
                 try:
                     run_without_indexeddb(page)
@@ -383,6 +386,37 @@ def main():
     print(f"test-web: screenshots in {out}")
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
+
+
+def run_desktop_record_in_browser(url, out, profile, figures):
+    """A run recorded by the desktop build replays to the same result in the browser build."""
+    print("test-web: a desktop run's record verified in the browser")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "desktop-run.zvr")
+        made = subprocess.run([GAME, "--headless", "--seed", "11", "--fresh", "--data-dir", folder, "--seconds", "300",
+                               "--record", path], capture_output=True, text=True, timeout=120,
+                              env=dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null"))
+        ran = made.stdout.strip().splitlines()[-1] if made.stdout.strip() else made.stderr.strip()
+        check(made.returncode == 0 and os.path.exists(path), f"the desktop build records an autopilot run ({ran})")
+        if not os.path.exists(path):
+            return
+        record = open(path, "rb").read()
+    page = Page(url, out, profile)
+    try:
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": f"window.zvVerifyRecord = {json.dumps(base64.b64encode(record).decode())};"})
+        started = time.time()
+        page.open("?verify=1")
+        ended = page.wait("the replay's outcome", lambda: any(
+            l.startswith(("the same run", "they part", "zorvane:")) for l in page.game_lines()), 120)
+        lines = [l for l in page.game_lines() if l.startswith(("recorded:", "replayed:", "the same run", "they part", "zorvane:"))]
+        said = " | ".join(lines)
+        check(ended and any(l.startswith("the same run") for l in lines),
+              f"the desktop's record of a run verifies in the browser build ({said})")
+        figures["the run's record (made on the desktop)"] = (f"{len(record)} bytes; browser verify in "
+                                                             f"{time.time() - started:.1f} s: {said}")
+    finally:
+        page.close()
 
 
 def run_play_and_reload(page, figures, served):
