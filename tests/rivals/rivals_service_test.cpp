@@ -540,4 +540,36 @@ TEST_F(RankingsInAWindow, FromTheMenuThePlayersLineShowsTheBestRunAndRankAndTheN
   EXPECT_EQ(ui::GetText(ranks->fbIndex), "#1") << "the rank from the boards, with no run posted since the start";
 }
 
+// German and Vietnamese players read the world board: the names of players of
+// other languages as they typed them, the nameless one in the reader's own words.
+TEST_F(RankingsInAWindow, AWorldBoardShowsEveryNameAsTypedInTheReadersLanguage) {
+  const std::vector<std::pair<std::string, int>> players = {
+      {"Анна Петрова", 9000}, {"سارة", 8000}, {"さくら", 7000}, {"Nguyễn Văn An", 6000}, {"", 5000}, {"José", 4000}};
+  for (const auto& [name, score] : players) ASSERT_TRUE(service.AddPlayerWithScore(name, score, 300)) << name;
+  BecomePlayer("lena", "DE");
+  struct Reader {
+    const char* language;
+    const char* noName;
+  } readers[] = {{"DE", "Kein Name"}, {"VN", "Không tên"}};
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.language);
+    SaveLoadData::SaveData("SaveSetLanguage", r.language, true);
+    zv::KeyValueStore::Main().Flush();
+    Relaunch();
+    SettleWithService();
+    ASSERT_EQ(AllLanguages::listLangShort[Modules::indexLanguage], r.language);
+    Click("ButtonRanking");
+    Click("ButtonTopWorld");
+    SettleWithService();
+    Wait(1.5);
+    PageAchievement* ranks = Rankings();
+    ASSERT_NE(ranks, nullptr);
+    std::vector<std::string> expected;
+    for (const auto& [name, score] : players) expected.push_back((name.empty() ? r.noName : name) + "|" + std::to_string(score));
+    EXPECT_EQ(Lines(ranks->boardWorld), expected);
+    Shot(std::string("top_world_read_in_") + r.language);
+    Click("ButtonGoHome");
+  }
+}
+
 }  // namespace
