@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "art/sounds.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/synth.h"
 #include "platform/audio/vorbis_stream.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -19,14 +19,14 @@ namespace {
 
 void BM_SynthesiseEffects(benchmark::State& state) {
   for (auto _ : state)
-    for (const std::string& name : zv::synth::ClipNames())
-      if (!zv::synth::IsMusic(name)) benchmark::DoNotOptimize(zv::synth::RenderClip(name));
+    for (const std::string& name : art::ClipNames())
+      if (!art::IsMusic(name)) benchmark::DoNotOptimize(art::RenderClip(name));
 }
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseMusic(benchmark::State& state) {
   const char* name = state.range(0) == 0 ? "audioBackgrond" : "audioRoadBonus";
-  for (auto _ : state) benchmark::DoNotOptimize(zv::synth::RenderClip(name));
+  for (auto _ : state) benchmark::DoNotOptimize(art::RenderClip(name));
   state.SetLabel(name);
 }
 BENCHMARK(BM_SynthesiseMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -35,7 +35,7 @@ BENCHMARK(BM_SynthesiseMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FrameWithSixteenSources(benchmark::State& state) {
   zv::Engine::ResetForTests();
   zv::AudioSystem::Get().Init();
-  const zv::AudioClip* clip = zv::AudioSystem::Get().Clip("EatCoin");
+  const zv::AudioClip* clip = art::Clip("EatCoin");
   for (int i = 0; i < 16; ++i) {
     zv::AudioSource* s = zv::Engine::Get().CreateGameObject("s")->AddComponent<zv::AudioSource>();
     s->clip = clip;

@@ -2,10 +2,10 @@
 // 1,500 static boxes moved by their segments' transforms every step; ray casts.
 #include <benchmark/benchmark.h>
 
+#include "art/layers.h"
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
 #include "platform/object/game_object.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/time/time.h"
 
@@ -34,7 +34,7 @@ Track BuildTrack() {
       float z = (i / 3) * 0.6f;
       auto* box = g->AddComponent<BoxCollider>();
       if (i < 30) {
-        g->layer = Layers::kTerrain;
+        g->layer = art::Layers::kTerrain;
         g->transform.localPosition = {lane * 5.0f, -0.5f, z * 10};
         box->size = {5, 1, 6};
       } else if (i % 4 == 0) {
@@ -42,7 +42,7 @@ Track BuildTrack() {
         box->size = {1, 1, 1};
         box->isTrigger = true;
       } else {
-        g->layer = Layers::kBarrier;
+        g->layer = art::Layers::kBarrier;
         g->transform.localPosition = {lane * 5.0f + 1.8f, 0.6f, z};
         box->size = {1.2f, 1.2f, 0.4f};
       }
@@ -55,7 +55,7 @@ Track BuildTrack() {
   t.body->useGravity = false;
   t.body->freezeRotation = true;
   GameObject* shape = e.CreateGameObject("shape", &hero->transform);
-  shape->layer = Layers::kHero;
+  shape->layer = art::Layers::kHero;
   shape->transform.localPosition = {0, 1, 0};
   shape->AddComponent<CapsuleCollider>();
   e.Tick(0.02);
@@ -81,7 +81,7 @@ void BM_RaycastDown(benchmark::State& state) {
   int i = 0, hits = 0;
   for (auto _ : state) {
     float x = (i % 3 - 1) * 5.0f, z = (i % 97) * 2.9f;
-    hits += Physics::Raycast({x, 3, z}, {0, -1, 0}, hit, Physics::kInfinity, Layers::Mask("WQJ-Terrain"));
+    hits += Physics::Raycast({x, 3, z}, {0, -1, 0}, hit, Physics::kInfinity, art::Layers::Mask("WQJ-Terrain"));
     ++i;
   }
   state.counters["hit_ratio"] = benchmark::Counter(static_cast<double>(hits) / std::max(1, i));

@@ -2,8 +2,8 @@
 // body on flat ground, with a lane change or jump every second.
 #include <benchmark/benchmark.h>
 
+#include "art/layers.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
@@ -19,7 +19,7 @@ static void BM_RunnerFrame(benchmark::State& state) {
   }
   zv::Engine& e = zv::Engine::Get();
   zv::GameObject* ground = e.CreateGameObject("Ground");
-  ground->layer = zv::Layers::kTerrain;
+  ground->layer = art::Layers::kTerrain;
   ground->transform.localPosition = {0, -0.5f, 0};
   ground->transform.localScale = {30, 1, 400};
   ground->AddComponent<zv::BoxCollider>();

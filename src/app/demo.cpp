@@ -8,11 +8,12 @@
 #include <cstring>
 #include <memory>
 
+#include "art/icons.h"
+#include "art/layers.h"
 #include "platform/anim/particles.h"
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
 #include "platform/object/game_object.h"
-#include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/time/time.h"
@@ -109,7 +110,7 @@ GameObject* AddMesh(const char* name, std::shared_ptr<Mesh> mesh, std::shared_pt
 GameObject* UIObject(const char* name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
                      Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* g = Engine::Get().CreateGameObject(name, parent);
-  g->layer = Layers::kUI;
+  g->layer = art::Layers::kUI;
   g->AddComponent<RectTransform>()->Place(anchor, position, size, pivot);
   return g;
 }
@@ -217,7 +218,7 @@ void BuildWorld() {
         GameObject* b = AddMesh("Building", buildings[static_cast<size_t>((i * 2 + k + (side > 0 ? 3 : 0)) % 6)], lit,
                                 {side * 13.5f, 0, z - 5 + 10.0f * k});
         // The far-left block stands in the night layer, drawn darker.
-        if (side < 0 && i >= 9) b->layer = Layers::kNight;
+        if (side < 0 && i >= 9) b->layer = art::Layers::kNight;
       }
     }
     if (i == 0) continue;
@@ -238,7 +239,7 @@ void BuildWorld() {
 
   // A stand-in runner: capsule body, big head, a cap in the boost colour.
   GameObject* runner = Engine::Get().CreateGameObject("Runner");
-  runner->layer = Layers::kHero;
+  runner->layer = art::Layers::kHero;
   runner->transform.localPosition = {0, 0, 0};
   AddMesh("Body", MeshBuilder()
                       .Capsule({0, 0.75f, 0}, 0.38f, 1.5f, Color::Hex(0x38D6F5), {}, 10)
@@ -246,13 +247,13 @@ void BuildWorld() {
                       .Box({0.2f, 0.25f, 0}, {0.22f, 0.5f, 0.3f}, Color::Hex(0x2B2F45))
                       .Build(),
           lit, {}, &runner->transform)
-      ->layer = Layers::kHero;
+      ->layer = art::Layers::kHero;
   AddMesh("Head", MeshBuilder()
                       .Sphere({0, 1.85f, 0}, 0.42f, Color::Hex(0xF2C9A0), 12, 8)
                       .Box({0, 2.18f, 0.1f}, {0.8f, 0.18f, 0.9f}, Color::Hex(kMagenta))
                       .Build(),
           lit, {}, &runner->transform)
-      ->layer = Layers::kHero;
+      ->layer = art::Layers::kHero;
   AddMesh("Board", MeshBuilder().Box({0, 0.05f, 0}, {0.7f, 0.1f, 1.8f}, Color::Hex(kMagenta)).Build(), lit, {},
           &runner->transform);
 
@@ -284,7 +285,7 @@ void BuildWorld() {
 void BuildUI(DemoScene& out) {
   DemoAssets& art = Assets();
   GameObject* root = Engine::Get().CreateGameObject("Canvas");
-  root->layer = Layers::kUI;
+  root->layer = art::Layers::kUI;
   root->AddComponent<Canvas>();
   Transform* ui = &root->transform;
 
@@ -302,7 +303,7 @@ void BuildUI(DemoScene& out) {
   coinLabel->gradient = true;
   coinLabel->gradientTop = Color::Hex(0xFFF1A8);
   coinLabel->gradientBottom = Color::Hex(kCoinGold);
-  const Sprite* coinSprite = GetIcon("coin");
+  const Sprite* coinSprite = art::GetIcon("coin");
   if (!coinSprite) coinSprite = &art.disc;
   Image* coinIcon = UIObject("CoinIcon", &coins->transform, {0, 0.5f}, {-22, 0}, {36, 36})->AddComponent<Image>();
   coinIcon->sprite = coinSprite;

@@ -5,7 +5,7 @@
 #include "meta/button_language.h"
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "platform/ui/widgets.h"
 #include "runflow/message_pause_game.h"
 #include "runflow/run_scene.h"
@@ -42,7 +42,7 @@ void MessageListLanguage::StartShowMessage() {
     if (i > 0) entry->name = "Item" + AllLanguages::listLangShort[i];  // "ItemFR": a script or test can pick one
     if (zv::GameObject* avatar = Modules::GetChildGameObject(entry, "Avatar")) {
       const zv::Sprite* flag = i < static_cast<int>(icons.size()) ? icons[i] : nullptr;
-      ui::SetSprite(ui::ImageOf(avatar), flag ? flag : zv::GetIcon("flag_" + AllLanguages::listLangShort[i]));
+      ui::SetSprite(ui::ImageOf(avatar), flag ? flag : art::GetIcon("flag_" + AllLanguages::listLangShort[i]));
     }
     if (zv::GameObject* name = Modules::GetChildGameObject(entry, "Name"))
       ui::SetText(ui::LabelOf(name), AllLanguages::listLanguage[i],

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "art/icons.h"
 #include "meta/daily_offers.h"
 #include "meta/missions_icons.h"
 #include "platform/core/log.h"
@@ -220,7 +221,7 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
     if (bonus.size() != 5) r.Fail("rewardIcons", "needs five icon names, one per reward kind");
     for (size_t i = 0; i < bonus.size(); ++i) {
       const std::string at = "rewardIcons[" + std::to_string(i) + "]";
-      if (!bonus[i].is_string() || !zv::GetIcon(bonus[i].get<std::string>())) r.Fail(at, "must name an icon");
+      if (!bonus[i].is_string() || !art::GetIcon(bonus[i].get<std::string>())) r.Fail(at, "must name an icon");
       rewardIcons.push_back(bonus[i].get<std::string>());
     }
     const json& kinds = r.Array(root, "items", "");
@@ -273,7 +274,7 @@ bool MissionsContent::LoadFrom(const std::string& folder, std::string& error, zv
     model->AddComponent<zv::MeshRenderer>(s.mesh, ModelMaterial());
     Modules::listChallenge.emplace_back(s.value, zv::Ref<zv::GameObject>(model));
   }
-  for (const std::string& name : rewardIcons) Modules::listIconBonus.push_back(zv::GetIcon(name));
+  for (const std::string& name : rewardIcons) Modules::listIconBonus.push_back(art::GetIcon(name));
   DailyOffers::tables = offers;
   return true;
 }

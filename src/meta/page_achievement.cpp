@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
 #include "meta/hero_pictures.h"
@@ -195,7 +196,7 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
       ui::SetText(row.score, std::to_string(zv::mathf::RoundToInt(e.score)), font);
       const auto& icons = HeroCatalogue::avatarIcons;
       const zv::Sprite* face = e.character >= 0 && e.character < static_cast<int>(icons.size())
-                                   ? zv::GetIcon(icons[static_cast<std::size_t>(e.character)])
+                                   ? art::GetIcon(icons[static_cast<std::size_t>(e.character)])
                                    : nullptr;
       ui::SetSprite(row.avatar, face ? face : Modules::iconAvatarNull);
     }

@@ -1,6 +1,7 @@
 // The main page: menu, play transition, run screen and the page and dialog buttons.
 #include "meta/page_main_game.h"
 
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "meta/button_item_buy.h"
 #include "meta/page_widgets.h"
@@ -393,7 +394,7 @@ void PageMainGame::UpdateAvatarEnemy() {
   Modules::totalScoreNow = rival ? Modules::fbHighScore.back() : Modules::totalScore;
   const zv::Sprite* face = Modules::iconAvatarNull;
   if (rival && Modules::fbAvatarEnemy.size() == Modules::fbHighScore.size())
-    if (const zv::Sprite* icon = zv::GetIcon(Modules::fbAvatarEnemy.back())) face = icon;
+    if (const zv::Sprite* icon = art::GetIcon(Modules::fbAvatarEnemy.back())) face = icon;
   if (zv::GameObject* avatar = Modules::GetChildGameObject(panelHighScoreNow.get(), "Avatar"))
     ui::SetSprite(ui::ImageOf(avatar), face);
   ShowScoreToBeatCaption(ui::FontA());

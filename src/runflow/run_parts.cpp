@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "art/layers.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "meta/missions_controller.h"
 #include "runflow/run_scene.h"
@@ -174,7 +174,7 @@ float LaneClearance(float laneX, float height) {
   from.y += height;
   zv::RaycastHit hit;
   zv::Physics::queriesHitTriggers = false;
-  bool seen = zv::Physics::Raycast(from, zv::Vec3::Forward(), hit, 80.0f, zv::Layers::Mask("WQJ-Barrier"));
+  bool seen = zv::Physics::Raycast(from, zv::Vec3::Forward(), hit, 80.0f, art::Layers::Mask("WQJ-Barrier"));
   zv::Physics::queriesHitTriggers = true;
   return seen ? hit.distance : 1e9f;
 }

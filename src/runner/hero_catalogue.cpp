@@ -4,9 +4,9 @@
 
 #include <map>
 
+#include "art/layers.h"
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -158,7 +158,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
 
   zv::Engine& e = zv::Engine::Get();
   zv::GameObject* root = e.CreateGameObject("Hero" + id, parent);
-  root->layer = zv::Layers::kHero;
+  root->layer = art::Layers::kHero;
   // Skeleton
   std::map<std::string, zv::GameObject*> bones;
   for (const json& b : r.Get(body, "bones", bw)) {
@@ -170,7 +170,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
       p = &bones[up]->transform;
     }
     zv::GameObject* g = e.CreateGameObject(name, p);
-    g->layer = zv::Layers::kHero;
+    g->layer = art::Layers::kHero;
     g->transform.localPosition = r.V3(r.Get(b, "at", bw + ".bones." + name), bw + ".bones." + name + ".at");
     bones[name] = g;
   }
@@ -198,7 +198,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
 
   // Collider, ray origin, show point, stun stars
   zv::GameObject* col = e.CreateGameObject("ColliderHero", &root->transform);
-  col->layer = zv::Layers::kHero;
+  col->layer = art::Layers::kHero;
   const json& cj = r.Get(body, "collider", bw);
   col->transform.localPosition = r.V3(r.Get(cj, "center", bw + ".collider"), bw + ".collider.center");
   col->transform.localScale = r.V3(r.Get(cj, "scale", bw + ".collider"), bw + ".collider.scale");
@@ -227,7 +227,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
     if (!bones.count(bone)) r.Fail(bw2 + ".bone", "no bone \"" + bone + "\"");
     if (!bones.count("BoardPoint")) r.Fail(bw + ".bones", "no bone \"BoardPoint\" (where a ridden board goes)");
     zv::GameObject* worn = e.CreateGameObject("SkisBack", &bones[bone]->transform);
-    worn->layer = zv::Layers::kHero;
+    worn->layer = art::Layers::kHero;
     worn->transform.localPosition = r.V3(r.Get(back, "at", bw2), bw2 + ".at");
     worn->transform.SetLocalEulerAngles(r.V3(r.Get(back, "angle", bw2), bw2 + ".angle"));
     worn->transform.localScale = r.V3(r.Get(back, "scale", bw2), bw2 + ".scale");

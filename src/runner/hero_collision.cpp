@@ -4,9 +4,9 @@
 // offer, the hoverboard absorbing a hit, and leaving a surface.
 #include <cmath>
 
+#include "art/layers.h"
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/time/time.h"
 #include "runner/camera_controller.h"
 #include "runner/camera_shake.h"
@@ -174,7 +174,7 @@ void HeroController::UpdateFarEnemy() { Modules::distanceEnemy = std::min(Module
 
 void HeroController::GetCollWhenBack() {
   listCollCheck.clear();
-  zv::Physics::OverlapSphere(transform()->position(), 15.0f, 1u << zv::Layers::kBarrier, overlapScratch_);
+  zv::Physics::OverlapSphere(transform()->position(), 15.0f, 1u << art::Layers::kBarrier, overlapScratch_);
   for (zv::Collider* c : overlapScratch_) listCollCheck.push_back(c);
 }
 

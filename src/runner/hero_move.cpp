@@ -3,10 +3,10 @@
 // machine, the first-run tutorial, the ceiling test, restart and menu copies.
 #include <cmath>
 
+#include "art/layers.h"
 #include "localisation/all_languages.h"
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/time/time.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
@@ -42,7 +42,7 @@ CameraController* HeroController::Camera() const {
 }
 
 bool HeroController::RaySolid(Vec3 origin, Vec3 direction, zv::RaycastHit& hit) {
-  const uint32_t mask = zv::Physics::kAllLayers & ~(1u << zv::Layers::kHero);
+  const uint32_t mask = zv::Physics::kAllLayers & ~(1u << art::Layers::kHero);
   Vec3 from = origin;
   // Step past trigger volumes (pickups are not ground or roofs); bounded.
   for (int i = 0; i < 8; ++i) {
@@ -529,7 +529,7 @@ float HeroController::GetGroundNear() {
     zv::GameObject* g = hit.gameObject();
     BarrierFacts b;
     bool hasBarrier = HeroWorld::readBarrier && HeroWorld::readBarrier(g, b);
-    if ((g->layer == zv::Layers::kTerrain && !hasBarrier) || (hasBarrier && b.neverDestroy)) return hit.point.y;
+    if ((g->layer == art::Layers::kTerrain && !hasBarrier) || (hasBarrier && b.neverDestroy)) return hit.point.y;
     origin = Vec3(0, hit.point.y - 0.1f, 0);
   }
   return 0;
@@ -696,7 +696,7 @@ void HeroController::CheckCeintBlock() {
     HeroWorld::SetAllowHoverbike(true);
     return;
   }
-  if (hit.gameObject()->layer == zv::Layers::kDefault) return;
+  if (hit.gameObject()->layer == art::Layers::kDefault) return;
   HeroWorld::SetAllowHoverbike(false);
 }
 

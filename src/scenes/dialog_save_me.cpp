@@ -3,7 +3,7 @@
 #include "meta/page_main_game.h"
 #include "runflow/message_save_me.h"
 #include "scenes/game_scenes.h"
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "scenes/ui_build.h"
 #include "widgets/generic_components.h"
 

@@ -2,13 +2,13 @@
 // the banner strip at the top of the menu, and the turning stand the two pages
 // show their item on. They start hidden; the network fills and shows them. A tap
 // on the banner opens the character page at the item it shows.
+#include "art/layers.h"
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
 #include "widgets/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "services/house_ad_stand.h"
 #include "services/house_ads.h"
 
@@ -82,7 +82,7 @@ void BuildHouseAdStand(zv::Scene& scene) {
   camera->farClipPlane = 30;
   camera->clearFlags = zv::CameraClear::SolidColor;
   camera->backgroundColor = zv::Color::Hex(0x16284A);
-  camera->cullingMask = zv::Layers::Mask("WQJ-Hero");
+  camera->cullingMask = art::Layers::Mask("WQJ-Hero");
   camera->targetTexture = stand->picture.get();
   camera->depth = -10;  // before the world camera
   camera->SetEnabled(false);

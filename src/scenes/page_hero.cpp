@@ -2,13 +2,14 @@
 // camera (the chosen character turns on it), the key, coin and best-score
 // counters, two tabs, per tab a card text, a buy/select button (a price with its
 // coin) between two arrows and a scrolling list of cells with pictures, and the home, play and rankings buttons.
+#include "art/layers.h"
+#include "art/sounds.h"
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
 #include "platform/audio/audio.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll.h"
@@ -101,7 +102,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   // Each character's greeting, by catalogue index (silent for a character without one).
   for (const auto& tpl : Modules::listHeroUse) {
     const auto* runner = tpl ? tpl->GetComponent<HeroController>() : nullptr;
-    hero->audioHero.push_back(runner ? zv::AudioSystem::Get().Clip("audioHero" + runner->idHero) : nullptr);
+    hero->audioHero.push_back(runner ? art::Clip("audioHero" + runner->idHero) : nullptr);
   }
   // The page's own camera looks at the stand and covers the world behind the page.
   zv::Camera* view = cam->AddComponent<zv::Camera>();
@@ -109,7 +110,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
   view->depth = 5;
   view->clearFlags = zv::CameraClear::SolidColor;
   view->backgroundColor = zv::Color::Hex(0x1B2A4A);
-  view->cullingMask = (1u << 0) | (1u << zv::Layers::kHero) | (1u << zv::Layers::kNight);
+  view->cullingMask = (1u << 0) | (1u << art::Layers::kHero) | (1u << art::Layers::kNight);
   // Far enough back that the stand and a turning board stay clear of the left edge.
   cam->transform.SetPosition(kStand + zv::Vec3{1.2f, 2.0f, -13.5f});
   cam->transform.SetLocalEulerAngles({6, 0, 0});
@@ -118,7 +119,7 @@ void BuildPageHero(PageMainGame& page, zv::Transform* root) {
                        .Cylinder({0, 0.02f, 0}, 0.97f, 0.06f, zv::Color::Hex(0xFFC83D), {}, 24)
                        .Build();
   stand->AddComponent<zv::MeshRenderer>(standMesh, std::make_shared<zv::Material>(zv::Color{1, 1, 1, 1}));
-  stand->layer = zv::Layers::kHero;
+  stand->layer = art::Layers::kHero;
   stand->transform.SetPosition(kStand);
   hero->pointShowHero = kStand;
   hero->pointShowSkis = kStand + zv::Vec3{0, 0.9f, 0};

@@ -8,7 +8,7 @@
 #include "widgets/generic_components.h"
 #include "platform/object/layers.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "platform/anim/particles.h"
 #include "platform/ui/particle_images.h"
 #include "platform/ui/scroll.h"
@@ -93,10 +93,10 @@ void PageInColumn(zv::Transform* page, std::initializer_list<const char*> fullWi
 
 zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite) {
   zv::Image* img = object->AddComponent<zv::Image>();
-  img->sprite = sprite ? zv::GetIcon(sprite) : nullptr;
+  img->sprite = sprite ? art::GetIcon(sprite) : nullptr;
   if (img->sprite) {
     img->type = zv::ImageType::Sliced;
-    img->sliceBorder = static_cast<float>(zv::kIconSliceBorder);
+    img->sliceBorder = static_cast<float>(art::kIconSliceBorder);
   }
   img->color = color;
   return img;
@@ -104,7 +104,7 @@ zv::Image* AddPanel(zv::GameObject* object, zv::Color color, const char* sprite)
 
 zv::Image* AddIcon(zv::GameObject* object, const char* icon) {
   zv::Image* img = object->AddComponent<zv::Image>();
-  img->sprite = zv::GetIcon(icon);
+  img->sprite = art::GetIcon(icon);
   img->preserveAspect = true;
   img->raycastTarget = false;
   return img;
@@ -112,7 +112,7 @@ zv::Image* AddIcon(zv::GameObject* object, const char* icon) {
 
 zv::Image* AddCountdownRing(zv::GameObject* object) {
   zv::Image* fill = object->AddComponent<zv::Image>();
-  fill->sprite = zv::GetIcon("circle");
+  fill->sprite = art::GetIcon("circle");
   fill->type = zv::ImageType::Filled;
   fill->fillMethod = zv::FillMethod::Radial360;
   fill->fillOrigin = 2;
@@ -185,8 +185,8 @@ ButtonStatus* AddChoiceLook(zv::GameObject* button, zv::Label* caption) {
   look->myButton = button->GetComponent<zv::Button>();
   look->myBackground = button->GetComponent<zv::Image>();
   look->myText = caption;
-  look->enableSprite = zv::GetIcon("button_green");
-  look->disableSprite = zv::GetIcon("button_grey");
+  look->enableSprite = art::GetIcon("button_green");
+  look->disableSprite = art::GetIcon("button_grey");
   // The sprites carry the colours; the text dims a little when off.
   look->enableColorBackground = look->disableColorBackground = {1, 1, 1, 1};
   look->enableColorText = {1, 1, 1, 1};
@@ -206,7 +206,7 @@ zv::GameObject* CelebrationBurst(const std::string& name, zv::Transform* parent,
     auto* system = g->GetComponent<zv::ParticleSystem>();
     system->startColor = color;
     auto* view = g->AddComponent<zv::ParticleImages>();
-    view->sprite = zv::GetIcon("circle");
+    view->sprite = art::GetIcon("circle");
     view->Build();
     return g;
   };

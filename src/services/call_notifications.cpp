@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "widgets/ui_access.h"
 #include "platform/device/desktop.h"
@@ -211,7 +212,7 @@ void CallNotifications::Reschedule() {
   Reminder reminder = Build(now);
   // The notification shows the game's icon, kept beside the profile.
   const std::string icon = zv::Device::dataFolder() + "/app_icon.png";
-  if (const zv::Sprite* sprite = zv::GetIcon("app_icon"); sprite && zv::desktop::WritePng(icon, *sprite))
+  if (const zv::Sprite* sprite = art::GetIcon("app_icon"); sprite && zv::desktop::WritePng(icon, *sprite))
     reminder.iconPath = icon;
   std::string error;
   if (!scheduler->Schedule(reminder, error) && scheduler->onUnavailable) scheduler->onUnavailable(error);

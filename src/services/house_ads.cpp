@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "meta/hero_pictures.h"
 #include "platform/object/engine.h"
@@ -146,7 +147,7 @@ void HouseAdNetwork::Fill(int item, const ui::LabelRef& name, const ui::LabelRef
     ui::SetImageColor(icon, zv::Color::Hex(0xFFFFFF));
     return;
   }
-  ui::SetSprite(icon, zv::GetIcon(hero ? "avatar" : "hoverboard"));
+  ui::SetSprite(icon, art::GetIcon(hero ? "avatar" : "hoverboard"));
   static const zv::Color kTints[] = {zv::Color::Hex(0xFFC83D), zv::Color::Hex(0x38D6F5), zv::Color::Hex(0xFF4FA3),
                                      zv::Color::Hex(0x3CC46B), zv::Color::Hex(0xFF9A2E)};
   ui::SetImageColor(icon, kTints[item % 5]);

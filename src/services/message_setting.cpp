@@ -6,7 +6,7 @@
 #include "meta/message_list_language.h"
 #include "meta/page_widgets.h"
 #include "platform/core/log.h"
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "platform/ui/widgets.h"
 #include "runflow/run_scene.h"
 #include "services/call_notifications.h"
@@ -35,7 +35,7 @@ const zv::Sprite* Flag(int index) {
   const auto& icons = AllLanguages::listIconLang;
   if (index >= 0 && index < static_cast<int>(icons.size()) && icons[index]) return icons[index];
   const auto& codes = AllLanguages::listLangShort;
-  return index >= 0 && index < static_cast<int>(codes.size()) ? zv::GetIcon("flag_" + codes[index]) : nullptr;
+  return index >= 0 && index < static_cast<int>(codes.size()) ? art::GetIcon("flag_" + codes[index]) : nullptr;
 }
 
 const std::string& ShortCode(int index) {

@@ -1,6 +1,7 @@
 // Sharing, rating and their dialogs (see share_and_rate.h).
 #include "services/share_and_rate.h"
 
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "localisation/share_texts.h"
 #include "platform/core/log.h"
@@ -65,7 +66,7 @@ void ShareAndRate::shareGame() { Share(ShareMessage()); }
 
 void ShareAndRate::Share(const std::string& message) {
   if (zv::desktop::SetClipboardText(message)) ShowNotice(ui::Lang(AllLanguages::menuShareCopied));
-  const zv::Sprite* icon = zv::GetIcon("app_icon");
+  const zv::Sprite* icon = art::GetIcon("app_icon");
   const std::string path = SharedImagePath();
   if (!icon || !zv::desktop::WritePng(path, *icon)) {
     zv::LogWarning("the shared picture could not be written to " + path + "; the message is on the clipboard");

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "art/icons.h"
+#include "art/sounds.h"
 #include "localisation/all_languages.h"
 #include "platform/audio/audio.h"
 #include "platform/core/math.h"
@@ -10,7 +12,6 @@
 #include "platform/input/input.h"
 #include "platform/time/startup_times.h"
 #include "platform/time/time.h"
-#include "platform/ui/icons.h"
 #include "runflow/run_parts.h"
 #include "widgets/generic_components.h"
 #include "state/modules.h"
@@ -38,45 +39,46 @@ void ListResourcesGame::Awake() {
 
 void ListResourcesGame::Start() {
   auto& audio = zv::AudioSystem::Get();
+  art::MakeEffects();  // every effect now, so none is made in the middle of a run
   Modules::audioSource = audioSource;
   Modules::musicPlayer = musicPlayer;
   // The composed music the build rendered; the synthesised loops when it is missing.
   auto music = [&audio](const char* file, const char* fallback) {
     const zv::AudioClip* piece = audio.Music(file);
-    return piece ? piece : audio.Clip(fallback);
+    return piece ? piece : art::Clip(fallback);
   };
   Modules::audioMenu = music("menu", "audioBackgrond");
   Modules::audioBackgrond = music("run", "audioBackgrond");
   Modules::audioRoadBonus = music("bonus_road", "audioRoadBonus");
-  Modules::audioButton = audio.Clip("audioButton");
-  Modules::audioTapPlay = audio.Clip("audioTapPlay");
+  Modules::audioButton = art::Clip("audioButton");
+  Modules::audioTapPlay = art::Clip("audioTapPlay");
   Modules::audioOpenBox = music("stinger_box", "audioOpenBox");
-  Modules::audioSwipeMove = audio.Clip("audioSwipeMove");
-  Modules::audioSwipeUp = audio.Clip("audioSwipeUp");
-  Modules::audioSwipeDown = audio.Clip("audioSwipeDown");
-  Modules::audioUpSkis = audio.Clip("audioUpSkis");
-  Modules::audioCollider = audio.Clip("audioCollider");
-  Modules::audioColliderDie = audio.Clip("audioColliderDie");
-  Modules::audioSurprise = audio.Clip("audioSurprise");
-  Modules::audioShowMessage = audio.Clip("audioShowMessage");
-  Modules::audioRocket = audio.Clip("audioRocket");
-  Modules::audioCable = audio.Clip("audioCable");
-  Modules::audioTrapoline = audio.Clip("audioTrapoline");
-  Modules::audioBrokenGlass = audio.Clip("audioBrokenGlass");
+  Modules::audioSwipeMove = art::Clip("audioSwipeMove");
+  Modules::audioSwipeUp = art::Clip("audioSwipeUp");
+  Modules::audioSwipeDown = art::Clip("audioSwipeDown");
+  Modules::audioUpSkis = art::Clip("audioUpSkis");
+  Modules::audioCollider = art::Clip("audioCollider");
+  Modules::audioColliderDie = art::Clip("audioColliderDie");
+  Modules::audioSurprise = art::Clip("audioSurprise");
+  Modules::audioShowMessage = art::Clip("audioShowMessage");
+  Modules::audioRocket = art::Clip("audioRocket");
+  Modules::audioCable = art::Clip("audioCable");
+  Modules::audioTrapoline = art::Clip("audioTrapoline");
+  Modules::audioBrokenGlass = art::Clip("audioBrokenGlass");
   Modules::audioParReborn = music("stinger_revive", "audioParReborn");
-  Modules::audioParColSkis = audio.Clip("audioParColSkis");
-  Modules::audioBonusText = audio.Clip("audioBonusText");
-  Modules::audioEatBonusBox = audio.Clip("audioEatBonusBox");
+  Modules::audioParColSkis = art::Clip("audioParColSkis");
+  Modules::audioBonusText = art::Clip("audioBonusText");
+  Modules::audioEatBonusBox = art::Clip("audioEatBonusBox");
   Modules::audioHighScore = music("stinger_high_score", "audioHighScore");
   // The timer panels' icons, indexed as the power-ups open their panels.
   Modules::listIconItem.clear();
   for (const char* name : {"hoverboard", "sneakers", "magnet", "jetpack", "multiplier", "hoverbike"})
-    Modules::listIconItem.push_back(zv::GetIcon(name));
-  Modules::iconHeadStart = zv::GetIcon("headstart");
-  Modules::iconScoreBooster = zv::GetIcon("scorebooster");
-  Modules::iconAvatarNull = zv::GetIcon("avatar");
+    Modules::listIconItem.push_back(art::GetIcon(name));
+  Modules::iconHeadStart = art::GetIcon("headstart");
+  Modules::iconScoreBooster = art::GetIcon("scorebooster");
+  Modules::iconAvatarNull = art::GetIcon("avatar");
   AllLanguages::listIconLang.clear();
-  for (const std::string& code : AllLanguages::listLangShort) AllLanguages::listIconLang.push_back(zv::GetIcon("flag_" + code));
+  for (const std::string& code : AllLanguages::listLangShort) AllLanguages::listIconLang.push_back(art::GetIcon("flag_" + code));
   zv::Device::targetFrameRate = 60;
 }
 

@@ -4,9 +4,9 @@
 // coin-pitch rule of the effect sounds.
 #include <cmath>
 
+#include "art/layers.h"
 #include "platform/core/log.h"
 #include "platform/object/engine.h"
-#include "platform/object/layers.h"
 #include "platform/object/spare_copies.h"
 #include "platform/time/time.h"
 #include "state/item_add_hero.h"
@@ -117,7 +117,7 @@ void SetLayerRecursive(zv::GameObject* target, int layer) {
 
 void Modules::SetLayer(zv::GameObject* target, const std::string& layerName, bool includeChildren) {
   if (!target) return;
-  const int layer = zv::Layers::NameToLayer(layerName);
+  const int layer = art::Layers::NameToLayer(layerName);
   if (layer < 0) {
     zv::LogWarning("no layer named \"" + layerName + "\"; " + target->name + " keeps its layer");
     return;

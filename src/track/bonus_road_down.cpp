@@ -1,8 +1,8 @@
 // The collapsing tile of the bonus road (see bonus_road_down.h).
 #include "track/bonus_road_down.h"
 
+#include "art/layers.h"
 #include "platform/core/random.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "platform/time/time.h"
 
@@ -20,7 +20,7 @@ void BonusRoadDown::OnCollisionEnter(const zv::Collision& collision) {
   if (statusRun) return;
   const bool chance = zv::Random::Percent() < percentPlay;
   const zv::GameObject* other = collision.gameObject;
-  if (!chance || !other || other->layer != zv::Layers::NameToLayer("WQJ-Hero")) return;
+  if (!chance || !other || other->layer != art::Layers::NameToLayer("WQJ-Hero")) return;
   runStart = 0.0f;
   statusRun = true;
   startRunStart = true;

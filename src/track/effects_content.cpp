@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "art/sounds.h"
 #include "platform/anim/particles.h"
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
@@ -124,7 +125,7 @@ bool EffectsContent::LoadFrom(const std::string& folder, std::string& error, zv:
       const json& p = r.Object(poolList, name, "pools");
       PoolSpec recipe{r.Str(p, "effect", where), r.Int(p, "size", where), p.contains("sound") ? r.Str(p, "sound", where) : ""};
       if (!read.count(recipe.effect)) r.Fail(where + ".effect", "no effect \"" + recipe.effect + "\"");
-      if (!recipe.sound.empty() && !zv::AudioSystem::Get().Clip(recipe.sound))
+      if (!recipe.sound.empty() && !art::Clip(recipe.sound))
         r.Fail(where + ".sound", "no sound \"" + recipe.sound + "\"");
       if (recipe.size < 1 || recipe.size > 64) r.Fail(where + ".size", "must be 1 to 64");
       readPools[name] = recipe;
@@ -158,7 +159,7 @@ void EffectsContent::FillPools(HighItemsController& air, zv::Transform* parent) 
     auto it = pools.find(kPoolNames[i]);
     zv::GameObject* effect = it == pools.end() ? nullptr : Effect(it->second.effect);
     if (!effect) continue;
-    const zv::AudioClip* sound = zv::AudioSystem::Get().Clip(it->second.sound);
+    const zv::AudioClip* sound = art::Clip(it->second.sound);
     lists[i]->clear();
     for (int k = 0; k < it->second.size; ++k) {
       zv::GameObject* entry = engine.CreateGameObject(kPoolNames[i], parent);

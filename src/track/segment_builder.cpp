@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "art/layers.h"
+#include "art/sounds.h"
 #include "platform/anim/anim_content.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "track/hero_items_content.h"
 #include "track/magnet_controller.h"
@@ -66,7 +67,7 @@ BarrierInformation* Describe(zv::GameObject* part, TypeBarrier type, TypeFalling
     }
   info->typeBarrier = type;
   info->typeFalling = falling;
-  part->layer = zv::Layers::kBarrier;
+  part->layer = art::Layers::kBarrier;
   return info;
 }
 
@@ -179,7 +180,7 @@ zv::GameObject* SegmentBuilder::BuildObstacle(const TrackObjectSpec& o, zv::Tran
   bc->percentShow = o.percentShow;
   bc->speedMove = o.speedMove;
   bc->percentPlay = o.percentPlay;
-  if (o.horn) bc->audioHorn = zv::AudioSystem::Get().Clip("audioHorn");
+  if (o.horn) bc->audioHorn = art::Clip("audioHorn");
   zv::Transform* t = &root->transform;
   TypeFalling crash = TypeFalling::front;
   if (o.kind == "barrierLow") {
@@ -277,7 +278,7 @@ zv::GameObject* SegmentBuilder::BuildPickup(const TrackObjectSpec& o, int itemKi
   item->typeItem = static_cast<TypeItems>(itemKind);
   item->percentShow = o.percentShow;
   item->heightItem = o.air;
-  go->layer = zv::Layers::kDefault;
+  go->layer = art::Layers::kDefault;
   AddTriggerSphere(go, itemKind == 0 ? 0.8f : 1.0f);
   TypeItems kind = item->typeItem;
   if (kind == TypeItems::coin) MoveToMagnet::AddTo(go);
@@ -355,7 +356,7 @@ void SegmentBuilder::BuildGround(const TrackSegmentSpec& seg, const TrackLook& l
   const float L = seg.length;
   if (!seg.raised) {
     zv::GameObject* ground = e.CreateGameObject("Ground", &root->transform);
-    ground->layer = zv::Layers::kTerrain;
+    ground->layer = art::Layers::kTerrain;
     AddBoxCollider(ground, false);
     // The street's collider: 15 x 1 x L with its top at y = 0.
     auto* box = ground->GetComponent<zv::BoxCollider>();
@@ -376,7 +377,7 @@ void SegmentBuilder::BuildGround(const TrackSegmentSpec& seg, const TrackLook& l
     for (float c : seg.collapse) collapses = collapses || std::fabs(c - z) < 5;
     zv::GameObject* tile = Part(&root->transform, collapses ? "TileCollapse" : "Tile", Vec3{0, -0.5f, z},
                                 Vec3{15.0f, 1.0f, 9.6f}, collapses ? look.accent : look.ground);
-    tile->layer = zv::Layers::kTerrain;
+    tile->layer = art::Layers::kTerrain;
     AddBoxCollider(tile, false);
     Part(&root->transform, "Pillar", Vec3{0, -6.0f, z}, Vec3{2.0f, 10.0f, 2.0f}, look.sideB);
   }
@@ -418,7 +419,7 @@ void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& lo
   AddMesh(sides, b.Build());
   if (anyGlow) {
     zv::GameObject* lanterns = e.CreateGameObject("Lanterns", &sides->transform);
-    lanterns->layer = zv::Layers::kNight;
+    lanterns->layer = art::Layers::kNight;
     AddMesh(lanterns, glow.Build(), Color::Hex(0xFF7B54), true);
   }
 }

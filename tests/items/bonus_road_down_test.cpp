@@ -1,8 +1,8 @@
 // The collapsing tile of the bonus road: who triggers it, and its dip, recovery and fall.
 #include <gtest/gtest.h>
 
+#include "art/layers.h"
 #include "items_fixture.h"
-#include "platform/object/layers.h"
 #include "platform/physics/physics.h"
 #include "track/bonus_road_down.h"
 
@@ -19,7 +19,7 @@ class BonusRoadDownTest : public itemstest::ItemsTest {
 
 TEST_F(BonusRoadDownTest, TriggeredOnlyByTheRunnerAtItsChance) {
   zv::GameObject* hero = Create("Hero");
-  hero->layer = zv::Layers::NameToLayer("WQJ-Hero");
+  hero->layer = art::Layers::NameToLayer("WQJ-Hero");
   ASSERT_GE(hero->layer, 0);
   zv::GameObject* crate = Create("Crate");
   struct Case {
@@ -41,7 +41,7 @@ TEST_F(BonusRoadDownTest, TriggeredOnlyByTheRunnerAtItsChance) {
 
 TEST_F(BonusRoadDownTest, DipRecoverThenCollapseWhileTheTrapIsOpen) {
   zv::GameObject* hero = Create("Hero");
-  hero->layer = zv::Layers::NameToLayer("WQJ-Hero");
+  hero->layer = art::Layers::NameToLayer("WQJ-Hero");
   zv::GameObject* tileObject = Create("Tile");
   BonusRoadDown* tile = tileObject->AddComponent<BonusRoadDown>();
   tile->timeFall = {0.3f, 0.3f};

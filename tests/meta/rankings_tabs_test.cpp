@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/flow_fixture.h"
+#include "art/icons.h"
 #include "meta/page_achievement.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
@@ -28,8 +29,8 @@ TEST_F(RankingsTabsTest, ThePressedTabLooksChosenAndShowsItsListOnly) {
   const char* tabs[] = {"ButtonTopFriend", "ButtonTopCountry", "ButtonTopWorld", "ButtonTopMultiplayer"};
   const zv::GameObject* lists[] = {ranks->parentListFriend.get(), ranks->parentListCountry.get(),
                                    ranks->parentListWorld.get(), ranks->parentListMultiplayer.get()};
-  const zv::Sprite* green = zv::GetIcon("button_green");
-  const zv::Sprite* grey = zv::GetIcon("button_grey");
+  const zv::Sprite* green = art::GetIcon("button_green");
+  const zv::Sprite* grey = art::GetIcon("button_grey");
   // -1: as the page opens first (the friends board); then presses in a mixed
   // order, the same tab twice, and back to the first.
   const int presses[] = {-1, 2, 0, 3, 1, 1, 0};

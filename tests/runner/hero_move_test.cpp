@@ -170,8 +170,8 @@ TEST_F(RunnerTest, HoverbikeCeilingTest) {
     int layer;  // < 0: nothing overhead
     bool before, after;
   } cases[] = {{"open sky", -1, false, true},
-               {"roof", zv::Layers::kTerrain, true, false},
-               {"default-layer object", zv::Layers::kDefault, false, false}};
+               {"roof", art::Layers::kTerrain, true, false},
+               {"default-layer object", art::Layers::kDefault, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     zv::GameObject* roof = nullptr;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/fixture.h"
-#include "platform/object/layers.h"
+#include "art/layers.h"
 #include "platform/physics/physics.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_clip_fields.h"
@@ -45,12 +45,12 @@ class RunnerTest : public zvtest::EngineTest {
     camera = cam->AddComponent<CameraController>();
 
     heroObject = Create("Hero");
-    heroObject->layer = zv::Layers::kHero;
+    heroObject->layer = art::Layers::kHero;
     heroObject->transform.localPosition = {0, 0.05f, 0};
     auto* rb = heroObject->AddComponent<zv::Rigidbody>();
     rb->freezeRotation = true;
     zv::GameObject* col = Create("Collider", &heroObject->transform);
-    col->layer = zv::Layers::kHero;
+    col->layer = art::Layers::kHero;
     col->transform.localPosition = {0, 1.0f, 0};
     col->transform.localScale = {1, 2, 1};
     col->AddComponent<zv::BoxCollider>();
@@ -82,7 +82,7 @@ class RunnerTest : public zvtest::EngineTest {
 
   zv::GameObject* Ground(float x, float y, float z, float sx, float sy, float sz) {
     zv::GameObject* g = Create("Ground");
-    g->layer = zv::Layers::kTerrain;
+    g->layer = art::Layers::kTerrain;
     g->transform.localPosition = {x, y, z};
     g->transform.localScale = {sx, sy, sz};
     g->AddComponent<zv::BoxCollider>();
@@ -90,7 +90,7 @@ class RunnerTest : public zvtest::EngineTest {
   }
   zv::GameObject* Obstacle(zv::Vec3 at, zv::Vec3 size, BarrierFacts facts = {}) {
     zv::GameObject* g = Create("Barrier");
-    g->layer = zv::Layers::kBarrier;
+    g->layer = art::Layers::kBarrier;
     g->transform.localPosition = at;
     g->transform.localScale = size;
     g->AddComponent<zv::BoxCollider>();

@@ -5,6 +5,7 @@
 
 #include "common/boot_fixture.h"
 #include "common/flow_fixture.h"
+#include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/graphic.h"
@@ -31,8 +32,8 @@ TEST_F(SettingsSwitchTest, EverySwitchLooksOnOrOffAfterEachPress) {
   page->ButtonSettingClick();
   Frames(1);
   ASSERT_TRUE(page->mesSetting->activeSelf());
-  const zv::Sprite* green = zv::GetIcon("button_green");
-  const zv::Sprite* grey = zv::GetIcon("button_grey");
+  const zv::Sprite* green = art::GetIcon("button_green");
+  const zv::Sprite* grey = art::GetIcon("button_grey");
   struct Case {
     const char* button;
     int* value;
@@ -77,7 +78,7 @@ TEST_F(SettingsSwitchTest, OpeningShowsTheLookOfEachValue) {
     SCOPED_TRACE(name);
     const zv::GameObject* button = Button(name);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(Look(button), zv::GetIcon(sprite));
+    EXPECT_EQ(Look(button), art::GetIcon(sprite));
   }
 }
 

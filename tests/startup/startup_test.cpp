@@ -6,7 +6,7 @@
 #include "localisation/all_languages.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "runflow/run_scene.h"
 #include "scenes/world.h"
 #include "widgets/generic_components.h"
@@ -84,7 +84,7 @@ TEST_F(StartupTest, AutoDisableMeWaitsForAPicture) {
   g->AddComponent<AutoDisableMe>()->imageCheck = image;
   Run(0.5);
   EXPECT_TRUE(g->activeSelf());
-  image->sprite = zv::GetIcon("avatar");
+  image->sprite = art::GetIcon("avatar");
   Run(0.1);
   EXPECT_FALSE(g->activeSelf());
 }

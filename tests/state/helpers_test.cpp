@@ -3,8 +3,8 @@
 // timer-panel slots.
 #include <algorithm>
 
+#include "art/layers.h"
 #include "platform/anim/animator.h"
-#include "platform/object/layers.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"
 #include "state/item_add_hero.h"

@@ -21,7 +21,6 @@
 #include <iterator>
 
 #include "platform/audio/audio_stream.h"
-#include "platform/audio/synth.h"
 #include "platform/audio/vorbis_stream.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -44,9 +43,9 @@ struct State {
   bool loopback = false;
   int loopbackRate = 0;
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-  std::map<std::string, std::unique_ptr<AudioClip>> clips;
+  std::map<std::string, std::unique_ptr<AudioClip>> clips;  // kept clips, by name
   std::map<std::string, std::unique_ptr<AudioClip>> music;  // by file name; nullptr: could not be read
-  std::map<const AudioClip*, ForeignBuffer> foreign;  // clips made outside the synthesiser
+  std::map<const AudioClip*, ForeignBuffer> foreign;  // clips not kept here
   std::vector<AudioSource*> sources;
   std::vector<float> scratch;  // loopback mix
   float appliedListenerGain = -1;
@@ -153,9 +152,6 @@ void AudioSystem::Init() {
   if (!device || !OpenContext(device)) {
     LogInfo("audio: no sound device; sounds keep time silently");
   }
-  // The effects are made now (a few milliseconds); music loops on first use.
-  for (const std::string& name : synth::ClipNames())
-    if (!synth::IsMusic(name)) Clip(name);
 }
 
 bool AudioSystem::InitLoopback(int sampleRate) {
@@ -217,22 +213,17 @@ void AudioSystem::Shutdown() {
 
 bool AudioSystem::hasDevice() const { return S().context != nullptr; }
 
-const AudioClip* AudioSystem::Clip(const std::string& name) {
+const AudioClip* AudioSystem::KeepClip(std::unique_ptr<AudioClip> clip) {
   State& s = S();
-  auto found = s.clips.find(name);
+  if (!clip) return nullptr;
+  auto found = s.clips.find(clip->name);
   if (found != s.clips.end()) return found->second.get();
-  if (!synth::HasClip(name)) return nullptr;
-  auto clip = std::make_unique<AudioClip>();
-  clip->name = name;
-  clip->sampleRate = synth::kSampleRate;
-  clip->samples = synth::RenderClip(name);
   if (s.context) clip->buffer = Upload(*clip);
   const AudioClip* result = clip.get();
+  const std::string name = clip->name;
   s.clips.emplace(name, std::move(clip));
   return result;
 }
-
-const std::vector<std::string>& AudioSystem::ClipNames() const { return synth::ClipNames(); }
 
 const AudioClip* AudioSystem::Music(const std::string& name) {
   State& s = S();

@@ -1,6 +1,6 @@
-// Sound: clips synthesised at start-up or read from Ogg Vorbis files, and audio
-// sources that play them through OpenAL Soft (long music streamed, decoded a
-// chunk at a time as it plays). With no sound device the sources still keep
+// Sound: clips made by the game (synthesised samples) or read from Ogg Vorbis
+// files, and audio sources that play them through OpenAL Soft (long music
+// streamed, decoded a chunk at a time as it plays). With no sound device the sources still keep
 // time (is-playing ends at the clip's end, pitch applied) so the game behaves
 // the same, silently.
 #pragma once
@@ -106,11 +106,10 @@ class AudioSystem {
   void Init();
   void Shutdown();
   bool hasDevice() const;
-  // Every clip the game uses, synthesised once: the effects named in the game's
-  // resource list and the two music loops. nullptr for an unknown name.
-  const AudioClip* Clip(const std::string& name);
-  // Every name Clip knows.
-  const std::vector<std::string>& ClipNames() const;
+  // Keeps a clip the game made (synthesised samples) for the rest of the process:
+  // its device buffer is made now and again on every device opened later. One
+  // clip per name: a name kept before gives back the clip kept then.
+  const AudioClip* KeepClip(std::unique_ptr<AudioClip> clip);
   // A piece of music the build rendered (Device::musicFolder()/name.ogg), read once:
   // long pieces stream as they play, short ones (stingers) are decoded now.
   // nullptr, with a line in the log, when the file is missing or unreadable.

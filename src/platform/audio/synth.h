@@ -1,9 +1,8 @@
 // A small synthesiser of our own: every sound is a list of voices (an oscillator
 // or filtered noise with a pitch sweep and an envelope) mixed into mono 16-bit.
-// The clip recipes live in one table in synth_clips.cpp.
+// The game writes its sounds as such lists.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace zv::synth {
@@ -51,11 +50,5 @@ inline Voice Noise(float start, float length) { return Tone(Wave::Noise, start, 
 // Mixes voices into a clip normalised to `peak` (0..1). With `loopSeconds` > 0 the
 // clip is exactly that long and voices running past its end wrap to its start.
 std::vector<int16_t> Render(const std::vector<Voice>& voices, float peak, float loopSeconds = 0);
-
-// Every clip by name; music loops are rendered on first request.
-bool HasClip(const std::string& name);
-bool IsMusic(const std::string& name);
-std::vector<int16_t> RenderClip(const std::string& name);
-const std::vector<std::string>& ClipNames();
 
 }  // namespace zv::synth

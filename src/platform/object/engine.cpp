@@ -188,7 +188,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   std::unordered_map<const GameObject*, GameObject*> copyOf;
   for (size_t i = 0; i < nodes.size(); ++i) {
     copyOf[nodes[i]] = copies[i].get();
-    // Spare places for effects parented there for a while (the coin glint, still
+    // Spare places for effects parented there for a while (a short glint, still
     // fading when the next one comes), so they cost no allocation mid-run.
     if (size_t n = nodes[i]->transform.children_.size()) copies[i]->transform.children_.reserve(n + 2);
   }

@@ -1,8 +1,8 @@
 // Copies of templates kept hidden for their next use. Things that come and go
-// mid-run (a worn board, a power-up's model on the runner) are parked here
-// instead of being destroyed, so showing them again allocates nothing. A parked
-// copy leaves its parent (name lookups under the old parent no longer find it)
-// and goes with its scene like any other object.
+// while the game plays (a model worn for a while, a prop shown now and then) are
+// parked here instead of being destroyed, so showing them again allocates
+// nothing. A parked copy leaves its parent (name lookups under the old parent no
+// longer find it) and goes with its scene like any other object.
 #pragma once
 #include <vector>
 

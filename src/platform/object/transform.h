@@ -22,8 +22,8 @@ class Transform : public Object {
   size_t childCount() const { return children_.size(); }
   Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   const std::vector<Transform*>& children() const { return children_; }
-  // Room for this many children, so objects parented here later (pickups riding
-  // a pooled segment) cost no allocation.
+  // Room for this many children, so objects parented here later (things riding
+  // a pooled piece of the world) cost no allocation.
   void ReserveChildren(size_t count) { children_.reserve(count); }
 
   // Re-parents; with worldPositionStays the world pose (and scale, as far as it can)

@@ -181,7 +181,7 @@ void Body2D::OnDisable() { Unbind(); }
 
 void Body2D::Bind(PanelWorld2D* world) {
   if (native_) return;
-  // A panel shown again (a power-up timer) takes back its record: no allocation.
+  // A panel shown again (a timer's) takes back its record: no allocation.
   native_.ptr = spare_.ptr ? spare_.ptr : new Body2DNative();
   spare_.ptr = nullptr;
   native_->owner = this;

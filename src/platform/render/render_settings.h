@@ -37,7 +37,7 @@ struct RenderSettings {
   static inline float fogEndDistance = 130;
   static inline CurvedWorld curvedWorld;
   static inline std::shared_ptr<Material> skybox;  // a Sky material; none: the camera's clear colour
-  // Brightness of objects on the "WQJ-Night" layer.
+  // Brightness of objects on the night layer (Layers::kNight).
   static inline float nightLayerBrightness = 0.45f;
 
   static void Reset() {

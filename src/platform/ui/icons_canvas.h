@@ -1,10 +1,9 @@
-// A tiny CPU painter for the code-drawn icons: shapes are signed distance
+// A tiny CPU painter for icons drawn by code: shapes are signed distance
 // functions (negative inside, in pixels), filled with one-pixel anti-aliasing
-// and composited "over" in premultiplied colour. Private to icons*.cpp.
+// and composited "over" in premultiplied colour, then copied into a Sprite.
 #pragma once
 #include <cmath>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -47,10 +46,6 @@ Sdf Intersect(Sdf a, Sdf b);
 Sdf Subtract(Sdf a, Sdf b);
 Sdf Grow(Sdf a, float by);                          // positive grows, negative shrinks
 Sdf Rotated(Sdf a, Vec2 centre, float degrees);     // the shape turned about centre
-
-// Paints the flag of a two-letter code ("EN", "RU"...) on a 128 x 85 canvas;
-// false for an unknown code. (icons_flags.cpp)
-bool DrawFlag(const std::string& code, Canvas& canvas);
 
 Color Darker(Color c, float k);
 Color Lighter(Color c, float k);

@@ -22,8 +22,4 @@ struct Sprite {
   const RenderTexture* renderTexture = nullptr;
 };
 
-// Icons drawn by code (coin, key, power-ups, flags, avatar placeholder...), by name.
-// Returns nullptr for an unknown name.
-const Sprite* GetIcon(const std::string& name);
-
 }  // namespace zv

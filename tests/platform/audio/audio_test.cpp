@@ -1,6 +1,7 @@
-// Sound: every synthesised clip, sources keeping time by their own clock, and the
-// loopback device mixing real samples deterministically.
+// Sound: sources keeping time by their own clock, and the loopback device mixing
+// real samples deterministically.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "common/fixture.h"
@@ -42,40 +43,6 @@ class AudioTest : public zvtest::EngineTest {
     return s;
   }
 };
-
-TEST_F(AudioTest, EveryNamedClipExistsAndIsNotSilent) {
-  const char* names[] = {"audioBackgrond", "audioRoadBonus", "audioButton", "audioTapPlay", "audioOpenBox",
-                         "audioSwipeMove", "audioSwipeUp", "audioSwipeDown", "audioUpSkis", "audioCollider",
-                         "audioColliderDie", "audioSurprise", "audioShowMessage", "audioRocket", "audioCable",
-                         "audioTrapoline", "audioBrokenGlass", "audioParReborn", "audioParColSkis",
-                         "audioBonusText", "audioEatBonusBox", "EatCoin", "audioPowerUp", "audioPoStart",
-                         "audioPoNear", "audioPoFar", "audioHighScore", "audioHorn", "audioHero001", "audioHero002",
-                         "audioHero003", "audioHero004", "audioHero005", "audioHero006", "audioHero007"};
-  AudioSystem& audio = AudioSystem::Get();
-  audio.Init();
-  EXPECT_EQ(audio.ClipNames().size(), std::size(names));
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    const AudioClip* clip = audio.Clip(name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip, audio.Clip(name));
-    EXPECT_EQ(clip->name, name);
-    EXPECT_GT(clip->length(), 0.02f);
-    EXPECT_GT(Rms(clip->samples), 1000.0);
-    int peak = 0;
-    for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LT(peak, 32767) << "clipped";
-    bool music = std::string(name) == "audioBackgrond" || std::string(name) == "audioRoadBonus";
-    if (music) {
-      EXPECT_GT(clip->length(), 12.0f);  // 8 bars at 120-140 BPM
-    } else {
-      EXPECT_LT(clip->length(), 1.5f);
-    }
-  }
-  // The bonus loop is faster than the run loop.
-  EXPECT_LT(audio.Clip("audioRoadBonus")->length(), audio.Clip("audioBackgrond")->length());
-  EXPECT_EQ(audio.Clip("noSuchClip"), nullptr);
-}
 
 TEST_F(AudioTest, SourcesKeepTimeByPitchWhateverTheDevice) {
   AudioClip clip = ToneClip(0.3f);
@@ -196,12 +163,14 @@ TEST_F(AudioTest, LoopbackDevicePlaysAndStopsAtTheClipsEndPerPitch) {
   EXPECT_EQ(second.slowEnd, first.slowEnd);
   EXPECT_EQ(second.mix, first.mix);
 
-  // A synthesised clip goes through the device too.
-  AudioSource* coin = Source(audio.Clip("EatCoin"));
-  coin->Play();
+  // A clip the audio system keeps goes through the device too.
+  const AudioClip* kept = audio.KeepClip(std::make_unique<AudioClip>(ToneClip(0.2f)));
+  EXPECT_EQ(audio.KeepClip(std::make_unique<AudioClip>(ToneClip(0.1f))), kept) << "one clip per name";
+  AudioSource* tone = Source(kept);
+  tone->Play();
   std::vector<int16_t> out;
   audio.RenderLoopback(4410, &out);
-  EXPECT_TRUE(coin->playingOnDevice());
+  EXPECT_TRUE(tone->playingOnDevice());
   EXPECT_GT(Rms(out), 1000.0);
 }
 

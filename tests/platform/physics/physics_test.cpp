@@ -10,6 +10,10 @@ using namespace zv;
 
 namespace {
 
+// Layers of the test's own: ground, walls and a moving body.
+constexpr int kTerrain = 8, kBarrier = 9, kHero = 10;
+constexpr uint32_t Mask(int layer) { return 1u << layer; }
+
 // Counts what the physics world tells its object.
 class Recorder : public ComponentT<Recorder> {
  public:
@@ -232,15 +236,15 @@ TEST_F(PhysicsTest, VelocityChangeIgnoresMassAndImpulseDoesNot) {
 TEST_F(PhysicsTest, RaycastTakesTheClosestHitOnTheMaskedLayers) {
   GameObject* near = Box("near", {0, 0, 5}, {1, 1, 1});
   GameObject* terrain = Box("terrain", {0, 0, 10}, {1, 1, 1});
-  terrain->layer = Layers::kTerrain;
+  terrain->layer = kTerrain;
   GameObject* barrier = Box("barrier", {0, 0, 15}, {1, 1, 1});
-  barrier->layer = Layers::kBarrier;
+  barrier->layer = kBarrier;
   // A body whose collider sits on a child, like a character's.
   GameObject* hero = Create("hero");
   hero->transform.localPosition = {0, 0, 20};
   Body(hero, false);
   GameObject* heroShape = Box("shape", {0, 1, 0}, {1, 2, 1}, &hero->transform);
-  heroShape->layer = Layers::kHero;
+  heroShape->layer = kHero;
   Frames(1);
 
   struct Case {
@@ -254,12 +258,12 @@ TEST_F(PhysicsTest, RaycastTakesTheClosestHitOnTheMaskedLayers) {
   const uint32_t all = Physics::kAllLayers;
   const Case cases[] = {
       {"closest of all", {0, 0, 0}, Physics::kInfinity, all, near, 4.5f},
-      {"terrain only", {0, 0, 0}, Physics::kInfinity, Layers::Mask("WQJ-Terrain"), terrain, 9.5f},
-      {"terrain or barrier", {0, 0, 0}, Physics::kInfinity, Layers::Mask("WQJ-Terrain") | Layers::Mask("WQJ-Barrier"),
+      {"terrain only", {0, 0, 0}, Physics::kInfinity, Mask(kTerrain), terrain, 9.5f},
+      {"terrain or barrier", {0, 0, 0}, Physics::kInfinity, Mask(kTerrain) | Mask(kBarrier),
        terrain, 9.5f},
-      {"a body's child collider", {0, 1, 0}, Physics::kInfinity, Layers::Mask("WQJ-Hero"), heroShape, 19.5f},
+      {"a body's child collider", {0, 1, 0}, Physics::kInfinity, Mask(kHero), heroShape, 19.5f},
       {"too short", {0, 0, 0}, 4.0f, all, nullptr, 0},
-      {"no such layer", {0, 0, 0}, Physics::kInfinity, Layers::Mask("WQJ-Night"), nullptr, 0},
+      {"no such layer", {0, 0, 0}, Physics::kInfinity, Mask(Layers::kNight), nullptr, 0},
       {"from far away, still exact", {0, 0, -5000}, Physics::kInfinity, all, near, 5004.5f},
       {"starting inside a box skips that box", {0, 0, 5}, Physics::kInfinity, all, terrain, 4.5f},
   };
@@ -275,7 +279,7 @@ TEST_F(PhysicsTest, RaycastTakesTheClosestHitOnTheMaskedLayers) {
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
   }
   RaycastHit down;
-  ASSERT_TRUE(Physics::Raycast({0, -1, 20.2f}, {0, 1, 0}, down, Physics::kInfinity, Layers::Mask("WQJ-Hero")));
+  ASSERT_TRUE(Physics::Raycast({0, -1, 20.2f}, {0, 1, 0}, down, Physics::kInfinity, Mask(kHero)));
   EXPECT_EQ(down.collider, heroShape->GetComponent<Collider>());
   EXPECT_EQ(down.rigidbody(), hero->GetComponent<Rigidbody>());
 }
@@ -312,7 +316,7 @@ TEST_F(PhysicsTest, SphereOverlapFindsExactlyWhatLiesWithinItsRadius) {
   Frames(1);
 
   std::vector<Collider*> found;
-  int n = Physics::OverlapSphere({0, 0, 0}, 2.0f, ~Layers::Mask("WQJ-Night"), found);
+  int n = Physics::OverlapSphere({0, 0, 0}, 2.0f, ~Mask(Layers::kNight), found);
   EXPECT_EQ(n, static_cast<int>(found.size()));
   for (auto& [g, inside] : items) {
     bool got = std::find(found.begin(), found.end(), g->GetComponent<Collider>()) != found.end();
@@ -342,18 +346,18 @@ TEST_F(PhysicsTest, BoundsFollowTheTransform) {
 
 TEST_F(PhysicsTest, LayerMatrixLetsABodyPassThrough) {
   GameObject* wall = Box("wall", {0, 0, 3}, {4, 4, 1});
-  wall->layer = Layers::kBarrier;
+  wall->layer = kBarrier;
   GameObject* hero = Box("hero", {0, 0, 0}, {1, 1, 1});
-  hero->layer = Layers::kHero;
+  hero->layer = kHero;
   Rigidbody* rb = Body(hero, false);
   auto* rec = hero->AddComponent<Recorder>();
-  Physics::IgnoreLayerCollision(Layers::kHero, Layers::kBarrier);
-  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::kBarrier, Layers::kHero));
+  Physics::IgnoreLayerCollision(kHero, kBarrier);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kBarrier, kHero));
   rb->SetVelocity({0, 0, 5});
   Run(2.0);
   EXPECT_EQ(rec->enters, 0);
   EXPECT_GT(hero->transform.position().z, 5.0f);
-  Physics::IgnoreLayerCollision(Layers::kHero, Layers::kBarrier, false);
+  Physics::IgnoreLayerCollision(kHero, kBarrier, false);
   rb->SetVelocity({0, 0, -5});
   Run(2.0);
   EXPECT_EQ(rec->enters, 1);
@@ -417,12 +421,12 @@ TEST_F(PhysicsTest, CharacterOnAChildColliderRunsAcrossMovingSegments) {
   GameObject* track = Create("track");
   GameObject* first = Box("segA", {0, -0.5f, 0}, {6, 1, 10}, &track->transform);
   GameObject* second = Box("segB", {0, -0.5f, 10}, {6, 1, 10}, &track->transform);
-  first->layer = second->layer = Layers::kTerrain;
+  first->layer = second->layer = kTerrain;
   GameObject* hero = Create("hero");
   hero->transform.localPosition = {0, 0.3f, 0};
   Rigidbody* rb = Body(hero, true);
   GameObject* shape = Box("myCollider", {0, 1, 0}, {1, 2, 1}, &hero->transform);
-  shape->layer = Layers::kHero;
+  shape->layer = kHero;
   auto* rec = hero->AddComponent<Recorder>();
   rec->onEnter = [&](Recorder&, const Collision&) {
     rb->useGravity = false;
@@ -461,7 +465,7 @@ TEST_F(PhysicsTest, CharacterOnAChildColliderRunsAcrossMovingSegments) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider, shape->GetComponent<Collider>());
-  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, Layers::Mask("WQJ-Terrain")));
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, Mask(kTerrain)));
   EXPECT_EQ(hit.gameObject(), second);
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
 }

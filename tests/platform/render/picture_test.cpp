@@ -10,6 +10,8 @@ using namespace zv;
 
 namespace {
 
+constexpr int kPartLayer = 10;  // any layer but the subject's
+
 class PictureTest : public zvtest::RenderTest {
  protected:
   static const uint8_t* At(const Sprite& s, int x, int y) {
@@ -24,7 +26,7 @@ TEST_F(PictureTest, TheSubjectAloneFramedOnATransparentBackground) {
   GameObject* subject = MakeBox("Subject", {3, 1, 4}, {1, 2, 1}, {1, 0, 0, 1});
   GameObject* part = Create("Part", &subject->transform);
   part->transform.localPosition = {0, 0.5f, 0};
-  part->layer = Layers::kHero;
+  part->layer = kPartLayer;
   subject->layer = Layers::kNight;
   // A green wall between any camera and the subject must not get into its picture.
   MakeBox("Wall", {3, 1, 2}, {6, 6, 0.2f}, {0, 1, 0, 1});
@@ -47,7 +49,7 @@ TEST_F(PictureTest, TheSubjectAloneFramedOnATransparentBackground) {
   for (int x = 0; x < 64; ++x) columns += Reddish(At(picture, x, 48));
   EXPECT_GT(rows, columns * 3 / 2);
   EXPECT_EQ(subject->layer, Layers::kNight);
-  EXPECT_EQ(part->layer, Layers::kHero);
+  EXPECT_EQ(part->layer, kPartLayer);
 }
 
 TEST_F(PictureTest, FogAndTheSceneLightDoNotChangeThePicture) {

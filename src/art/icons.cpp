@@ -1,17 +1,21 @@
 // The icon atlas: pickups, power-ups, flags, avatar and UI pieces drawn by code
 // on first request and kept for the process, so GetIcon's pointers stay valid.
+#include "art/icons.h"
+
 #include <map>
 #include <memory>
 
-#include "platform/ui/icons.h"
+#include "art/icons_flags.h"
 #include "platform/ui/icons_canvas.h"
-#include "platform/ui/sprite.h"
 
-namespace zv {
+namespace art {
 
 namespace {
 
-using namespace icons;
+using namespace zv::icons;
+using zv::Color;
+using zv::Sprite;
+using zv::Vec2;
 
 const Color kWhite = Color::Hex(0xFFFFFF);
 const Color kInk = Color::Hex(0x14213D);  // the dark outline of counters and icons
@@ -379,4 +383,4 @@ const Sprite* GetIcon(const std::string& name) {
   return result;
 }
 
-}  // namespace zv
+}  // namespace art

@@ -1,4 +1,5 @@
-// The icon atlas drawn by code (GetIcon in sprite.h): names and sizes.
+// The game's icons, drawn by code (with the runtime's painter, zv::icons::Canvas)
+// on first request and kept for the process, so the pointers stay valid.
 //   items and UI symbols: 128 x 128
 //   flags ("flag_EN" ... "flag_VN"): 128 x 85
 //   "avatar:RRGGBB:RRGGBB:RRGGBB": the person icon with that skin, shirt and hair
@@ -11,11 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace zv {
+#include "platform/ui/sprite.h"
+
+namespace art {
 
 constexpr int kIconSliceBorder = 20;
 
-// Every name GetIcon knows.
+// The icon of that name; nullptr for an unknown name.
+const zv::Sprite* GetIcon(const std::string& name);
+
+// Every name GetIcon knows (but the coloured avatars, made from their colours).
 const std::vector<std::string>& IconNames();
 
-}  // namespace zv
+}  // namespace art

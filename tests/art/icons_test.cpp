@@ -5,13 +5,14 @@
 #include <set>
 #include <string>
 
-#include "platform/ui/icons.h"
+#include "art/icons.h"
 #include "platform/ui/sprite.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 using namespace zv;
+using namespace art;
 
 namespace {
 

@@ -1,14 +1,19 @@
 // The recipe table: every clip the game asks for by name, as synthesiser voices,
 // and the two music loops written as patterns (bass, chords, lead, drums).
+#include "art/sounds.h"
+
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/audio/synth.h"
 
-namespace zv::synth {
+namespace art {
 
 namespace {
 
+using namespace zv::synth;
 using W = Wave;
 
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
@@ -223,9 +228,12 @@ const Recipe* Find(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace
+std::map<std::string, const zv::AudioClip*>& Made() {
+  static std::map<std::string, const zv::AudioClip*> made;
+  return made;
+}
 
-bool HasClip(const std::string& name) { return Find(name) != nullptr; }
+}  // namespace
 
 bool IsMusic(const std::string& name) { return name == "audioBackgrond" || name == "audioRoadBonus"; }
 
@@ -234,6 +242,25 @@ std::vector<int16_t> RenderClip(const std::string& name) {
   if (!r) return {};
   float loop = name == "audioBackgrond" ? MusicLength(kRunSong) : name == "audioRoadBonus" ? MusicLength(kBonusSong) : 0.0f;
   return Render(r->voices(), r->peak, loop);
+}
+
+const zv::AudioClip* Clip(const std::string& name) {
+  auto& made = Made();
+  auto found = made.find(name);
+  if (found != made.end()) return found->second;
+  if (!Find(name)) return nullptr;
+  auto clip = std::make_unique<zv::AudioClip>();
+  clip->name = name;
+  clip->sampleRate = kSampleRate;
+  clip->samples = RenderClip(name);
+  const zv::AudioClip* kept = zv::AudioSystem::Get().KeepClip(std::move(clip));
+  made.emplace(name, kept);
+  return kept;
+}
+
+void MakeEffects() {
+  for (const std::string& name : ClipNames())
+    if (!IsMusic(name)) Clip(name);
 }
 
 const std::vector<std::string>& ClipNames() {
@@ -245,4 +272,4 @@ const std::vector<std::string>& ClipNames() {
   return names;
 }
 
-}  // namespace zv::synth
+}  // namespace art

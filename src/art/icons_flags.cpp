@@ -1,12 +1,16 @@
 // The eleven language flags, 128 x 85, simplified but recognisable: the flag of
 // the country whose way of writing the texts follow (Brazil's for Portuguese).
+#include "art/icons_flags.h"
+
 #include <string>
 
-#include "platform/ui/icons_canvas.h"
-
-namespace zv::icons {
+namespace art {
 
 namespace {
+
+using namespace zv::icons;
+using zv::Color;
+using zv::Vec2;
 
 constexpr float kW = 128, kH = 85;
 const Color kWhite = Color::Hex(0xFFFFFF);
@@ -134,4 +138,4 @@ bool DrawFlag(const std::string& code, Canvas& c) {
   return true;
 }
 
-}  // namespace zv::icons
+}  // namespace art
