@@ -3,10 +3,10 @@
 // the pause dialog, the crash, the revive prompt and the end-of-run pages, then
 // the bonus road. Global operator new is replaced to count; each frame is put
 // under its situation (app/play_situation.h) and, from the second run on,
-// counted as steady or not by SteadyFrames (tests/perf keeps those at zero);
-// app/counting_new.h counts. Prints the table per page; with ZORVANE_ALLOC_TRACE=1 also the
-// call stacks of steady-frame allocations by page (as offsets in the program,
-// for addr2line -f -C -i -e build/bench_alloc).
+// counted as steady or not by SteadyFrames (tests/app/steady_allocations_test.cpp
+// keeps those at zero); app/counting_new.h counts. Prints the table per page;
+// with ZORVANE_ALLOC_TRACE=1 also the call stacks of steady-frame allocations by
+// page (as offsets in the program, for addr2line -f -C -i -e build/bench_alloc).
 #include <dlfcn.h>
 #include <execinfo.h>
 

@@ -1,5 +1,3 @@
-#include "common/fixture.h"
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 

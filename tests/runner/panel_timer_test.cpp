@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "items_fixture.h"
+#include "track/items_fixture.h"
 #include "platform/panels2d/body2d.h"
 #include "platform/time/time.h"
 #include "platform/ui/graphic.h"

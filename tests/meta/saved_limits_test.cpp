@@ -8,7 +8,7 @@
 
 #include "meta/shop_tables.h"
 #include "state/profile_codec.h"
-#include "state_fixture.h"
+#include "state/state_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/boot_fixture.h"
-#include "items_fixture.h"
+#include "track/items_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"

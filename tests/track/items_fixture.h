@@ -1,5 +1,5 @@
-// A fresh engine and game record for the power-up tests, with small builders for
-// pickups and the air line.
+// A fresh engine and game record for the pickup and power-up tests, with small
+// builders for pickups and the air line.
 #pragma once
 #include <string>
 
@@ -7,27 +7,11 @@
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
-#include "runner/panel_show_use_item_timer.h"
 #include "state/panel_show_use_item.h"
 #include "state/modules.h"
 #include "track/item_information.h"
 
 namespace itemstest {
-
-// The HUD holder of the timer panels and the two panel templates (no 2D world:
-// panels are then placed straight into their rows). Returns the holder.
-inline zv::GameObject* TimerPanelHud() {
-  zv::Engine& e = zv::Engine::Get();
-  zv::GameObject* holder = e.CreateGameObject("ContainMesItems", nullptr);
-  Modules::containMesItems = holder;
-  for (zv::Ref<zv::GameObject>* slot : {&Modules::panelShowEatItemsLeft, &Modules::panelShowEatItemsRight}) {
-    zv::GameObject* t = e.CreateGameObject("PanelTemplate", nullptr);
-    t->AddComponent<PanelShowUseItemTimer>();
-    e.CreateGameObject("RunTime", &t->transform)->AddComponent<zv::Image>();
-    *slot = t;
-  }
-  return holder;
-}
 
 // The timer panel of a kind under the holder, nullptr when there is none.
 inline PanelShowUseItem* TimerPanel(TypeItems kind) {

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "items_fixture.h"
+#include "track/items_fixture.h"
+#include "runner/timer_panel_hud.h"
 #include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 #include "state/item_add_hero.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "items_fixture.h"
+#include "track/items_fixture.h"
 #include "platform/anim/animator.h"
 #include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"

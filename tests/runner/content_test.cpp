@@ -10,7 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "items_fixture.h"
+#include "track/items_fixture.h"
 #include "platform/anim/particles.h"
 #include "platform/render/camera.h"
 #include "runner/hero_catalogue.h"
