@@ -6,7 +6,7 @@
 #include "platform/time/time.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
 #include "widgets/hud_panels.h"
@@ -98,7 +98,7 @@ void HeroController::SetAniAfterFall() {
 
 void HeroController::RemoveEffectItemFly() {
   Modules::speedAddMoreUse = 1.0f;
-  HeroWorld::StopParticle(Modules::parSpeedFly.get());
+  Boundary::Get().stopParticle(Modules::parSpeedFly.get());
   if (myCollider) myCollider->transform.localScale.x = originScaleX;
 }
 
@@ -114,7 +114,6 @@ void HeroController::FlyBalloon() {
     rb->interpolation = false;
   }
   mesFlyBalloon = true;
-  if (HeroWorld::enableHeightFog) HeroWorld::enableHeightFog();
   runTimeFlying = 0;
 }
 
@@ -129,7 +128,7 @@ void HeroController::RunFlyBalloon() {
     return;
   }
   if (!isFlying) {
-    if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
+    Boundary::Get().setNewScene(-1);
     isFlying = true;
   }
   runTimeFlying += dt;
@@ -164,13 +163,13 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     panel->SetActive(true);
     hud_widgets::FireTrigger(panel, "TriOpen");
   }
-  if (HeroWorld::bonusRoadEnding) HeroWorld::bonusRoadEnding(*this);
+  Boundary::Get().bonusRoadEnding(*this);
 }
 
 // ---- Board sparks ----
 
 void PlaySparksSkis::PlayParticle(bool leftSide) {
   zv::GameObject* g = leftSide ? parLeft.get() : parRight.get();
-  HeroWorld::StopParticle(g);
-  HeroWorld::PlayParticle(g);
+  Boundary::Get().stopParticle(g);
+  Boundary::Get().playParticle(g);
 }

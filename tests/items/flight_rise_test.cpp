@@ -8,7 +8,6 @@
 
 #include "items_fixture.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 
 namespace {
@@ -17,7 +16,7 @@ class FlightRiseTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::speedGame = 0.78f;  // the speed a run starts with
   }

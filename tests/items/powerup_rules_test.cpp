@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "items_fixture.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 #include "state/item_add_hero.h"
 
@@ -16,8 +15,7 @@ class PowerUpRulesTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::ResetForTests();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::timeUseSkis = Modules::timeUseMagnet = Modules::timeUseXPoint = {30, 30};
     Modules::timeUseRocket = Modules::timeUseCable = {30, 30};
@@ -27,7 +25,6 @@ class PowerUpRulesTest : public RunnerTest {
     hero->mySkis = WornModel("BoardTemplate");
   }
   void TearDown() override {
-    HeroItemsLinks::ResetForTests();
     RunnerTest::TearDown();
   }
   // A model template placed on the runner's "PointCheckRay" node for its body code.

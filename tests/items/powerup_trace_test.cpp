@@ -7,7 +7,6 @@
 
 #include "items_fixture.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 
 namespace {
@@ -16,7 +15,7 @@ class PowerUpTraceTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::timeUseSkis = Modules::timeUseMagnet = Modules::timeUseXPoint = Modules::timeUsePower = {2, 2};
     Modules::timeUseRocket = Modules::timeUseCable = {2, 2};
