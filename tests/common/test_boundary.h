@@ -11,7 +11,7 @@ namespace zvtest {
 // ground is at height 0, nothing is shown or played, and the hoverbike flag
 // alone is kept.
 Boundary QuietBoundary();
-// The table installed for this test (the quiet one after Reinstall).
+// The table installed for this test (set to the quiet one by InstallQuietBoundary).
 Boundary& Calls();
 // Calls() = QuietBoundary(), installed.
 void InstallQuietBoundary();
