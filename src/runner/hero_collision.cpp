@@ -12,6 +12,8 @@
 #include "runner/camera_shake.h"
 #include "runner/hero_controller.h"
 #include "state/boundary.h"
+#include "runner/panel_show_use_item_timer.h"
+#include "widgets/ui_access.h"
 #include "state/panel_show_use_item.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
@@ -310,7 +312,7 @@ void HeroController::SetBackObjectFollow() {
 // ---- 9. The hoverboard absorbs the hit ----
 
 void HeroController::RebornSkis() {
-  Boundary::Get().playParticle(Modules::parSkisCollider.get());
+  ui::PlayParticles(Modules::parSkisCollider.get());
   Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
   zv::GameObject* hero = Modules::mainCharacter ? Modules::mainCharacter.get() : gameObject();
   float radius = Modules::rangeReborn * Modules::speedGame;
@@ -337,7 +339,7 @@ void HeroController::RebornSkis() {
 // ends the board 0.3 s later; until then the board still takes front hits. Without
 // a panel (no run screen) nothing would end it, so it goes at once.
 void HeroController::EndSkisByPanel() {
-  Boundary::Get().removePanels(TypeItems::hoverboard);
+  PanelShowUseItemTimer::RemovePanels(TypeItems::hoverboard);
   if (!PanelShowUseItem::Shown(TypeItems::hoverboard) && Modules::useSkis) RemoveSkisItem(true);
 }
 

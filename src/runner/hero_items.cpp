@@ -7,6 +7,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "state/boundary.h"
+#include "widgets/ui_access.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
 #include "widgets/hud_panels.h"
@@ -98,7 +99,7 @@ void HeroController::SetAniAfterFall() {
 
 void HeroController::RemoveEffectItemFly() {
   Modules::speedAddMoreUse = 1.0f;
-  Boundary::Get().stopParticle(Modules::parSpeedFly.get());
+  ui::StopParticles(Modules::parSpeedFly.get());
   if (myCollider) myCollider->transform.localScale.x = originScaleX;
 }
 
@@ -170,6 +171,6 @@ void HeroController::SetDownBonusRoad(int typeAni) {
 
 void PlaySparksSkis::PlayParticle(bool leftSide) {
   zv::GameObject* g = leftSide ? parLeft.get() : parRight.get();
-  Boundary::Get().stopParticle(g);
-  Boundary::Get().playParticle(g);
+  ui::StopParticles(g);
+  ui::PlayParticles(g);
 }

@@ -4,13 +4,20 @@
 #include "platform/object/engine.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
+#include "platform/anim/animator.h"
 #include "state/boundary.h"
 #include "widgets/hud_widgets.h"
+
+bool HeroController::BonusCoverShown() {
+  const zv::GameObject* panel = Modules::panelBGEffectBonus.get();
+  const zv::Animator* cover = panel ? panel->GetComponent<zv::Animator>() : nullptr;
+  return cover && cover->IsInState("BGEffectBonusRoadShow");
+}
 
 void HeroController::CheckEffectBonusDone() {
   EnsureItemMethods();
   zv::GameObject* panel = Modules::panelBGEffectBonus.get();
-  if (!Boundary::Get().animatorInState(panel, "BGEffectBonusRoadShow")) {
+  if (!BonusCoverShown()) {
     Invoke("CheckEffectBonusDone", 0.1f);
     return;
   }

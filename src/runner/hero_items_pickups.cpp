@@ -12,6 +12,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "state/boundary.h"
+#include "widgets/ui_access.h"
 #include "track/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "track/high_items_controller.h"
@@ -266,7 +267,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
 
 void HeroController::CreateEffectItemFly(float speedMore) {
   Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-  Boundary::Get().playParticle(Modules::parSpeedFly.get());
+  ui::PlayParticles(Modules::parSpeedFly.get());
   // Twice as wide: air coins beside the line are easier to take.
   if (myCollider) myCollider->transform.localScale.x = 2.0f * originScaleX;
 }

@@ -11,6 +11,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "state/boundary.h"
+#include "track/bonus_road_down.h"
 #include "state/panel_show_use_item.h"
 #include "widgets/hud_widgets.h"
 
@@ -370,7 +371,7 @@ void HeroController::SetFallJumpHero() {
       if (CameraController* cam = Camera()) cam->ResetTimeFollow();
       // carries on with the hold and the fall onto the road below
     } else {
-      if (!hideMeshBonus && Boundary::Get().animatorInState(Modules::panelBGEffectBonus.get(), "BGEffectBonusRoadShow")) {
+      if (!hideMeshBonus && BonusCoverShown()) {
         hideMeshBonus = true;
         for (zv::Transform* c : transform()->children()) c->gameObject()->SetActive(false);
         numberLaneOld = numberLaneNew = 0;
@@ -514,8 +515,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
   Vec3 origin = pointCheckRay ? pointCheckRay->transform.position() : transform()->position();
   zv::RaycastHit hit;
   if (!RaySolid(origin, -Vec3::Up(), hit)) return true;
-  bool trapOpen = false;
-  if (Boundary::Get().readBonusRoadTile(hit.gameObject(), trapOpen)) return !trapOpen;
+  if (const BonusRoadDown* tile = hit.gameObject() ? hit.gameObject()->GetComponent<BonusRoadDown>() : nullptr)
+    return !tile->GetStatusTrap();
   return std::fabs(hit.point.y - origin.y) <= heightCheck;
 }
 

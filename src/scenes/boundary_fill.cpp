@@ -9,21 +9,17 @@
 #include "meta/page_main_game.h"
 #include "meta/page_open_mystery_box.h"
 #include "meta/reward_dialogs.h"
-#include "platform/anim/animator.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
 #include "runner/hero_controller.h"
-#include "runner/panel_show_use_item_timer.h"
 #include "scenes/world.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
-#include "track/bonus_road_down.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
 #include "track/magnet_controller.h"
 #include "track/terrain_controller.h"
-#include "widgets/ui_access.h"
 
 namespace scenes {
 
@@ -53,12 +49,6 @@ Boundary Fill() {
     g->SetActive(false);
     return true;
   };
-  b.readBonusRoadTile = [](const zv::GameObject* g, bool& trapOpen) {
-    const BonusRoadDown* tile = g ? g->GetComponent<BonusRoadDown>() : nullptr;
-    if (!tile) return false;
-    trapOpen = tile->GetStatusTrap();
-    return true;
-  };
   b.setBonusScene = [] {
     if (TerrainController* stream = Stream()) stream->SetBonusScene();
   };
@@ -66,21 +56,12 @@ Boundary Fill() {
     if (TerrainController* stream = Stream()) stream->SetNewScene(index);
   };
 
-  // The runner's power-ups and effects.
-  b.removePanels = &PanelShowUseItemTimer::RemovePanels;
+  // The runner's power-ups.
   // The first look at the covering panel comes 0.1 s after it was opened.
   b.bonusRoadEnding = [](HeroController& hero) {
     if (hero.HasMethod("CheckEffectBonusDone")) hero.Invoke("CheckEffectBonusDone", 0.1f);
     else hero.CheckEffectBonusDone();
   };
-  b.animatorInState = [](zv::GameObject* g, const char* state) {
-    const zv::Animator* a = g ? g->GetComponent<zv::Animator>() : nullptr;
-    return a && a->IsInState(state);
-  };
-  // Playing an effect that already plays goes on with it; a restart is asked for
-  // by stopping it first.
-  b.playParticle = [](zv::GameObject* g) { ui::PlayParticles(g); };
-  b.stopParticle = [](zv::GameObject* g) { ui::StopParticles(g); };
   b.missionPickup = &Modules::TakeMissionsItem;
   b.challengePickup = &Modules::TakeChallengeLetter;
   b.bonusMissionsChallenge = &Modules::BonusMissionsChallenge;

@@ -16,14 +16,9 @@ void ForEachEntry(const Boundary& t, F&& f) {
   f("readBarrier", static_cast<bool>(t.readBarrier));
   f("resetBarrier", static_cast<bool>(t.resetBarrier));
   f("clearPickup", static_cast<bool>(t.clearPickup));
-  f("readBonusRoadTile", static_cast<bool>(t.readBonusRoadTile));
   f("setBonusScene", static_cast<bool>(t.setBonusScene));
   f("setNewScene", static_cast<bool>(t.setNewScene));
-  f("removePanels", static_cast<bool>(t.removePanels));
   f("bonusRoadEnding", static_cast<bool>(t.bonusRoadEnding));
-  f("animatorInState", static_cast<bool>(t.animatorInState));
-  f("playParticle", static_cast<bool>(t.playParticle));
-  f("stopParticle", static_cast<bool>(t.stopParticle));
   f("missionPickup", static_cast<bool>(t.missionPickup));
   f("challengePickup", static_cast<bool>(t.challengePickup));
   f("bonusMissionsChallenge", static_cast<bool>(t.bonusMissionsChallenge));
@@ -47,7 +42,7 @@ void ForEachEntry(const Boundary& t, F&& f) {
   f("challengeUpdateLanguage", static_cast<bool>(t.challengeUpdateLanguage));
   f("recreateItemButtons", static_cast<bool>(t.recreateItemButtons));
 }
-constexpr int kEntries = 33;
+constexpr int kEntries = 28;
 static_assert(sizeof(Boundary) == kEntries * sizeof(std::function<void()>),
               "an entry of Boundary is missing from ForEachEntry");
 

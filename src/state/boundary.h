@@ -40,24 +40,14 @@ struct Boundary {
   // A pickup near a hoverboard crash: reset and hide it unless it is a gate or a
   // tunnel marker. False when the object is no pickup.
   std::function<bool(zv::GameObject*)> clearPickup;
-  // BonusRoadDown on the hit object: false when it carries none; trapOpen is its GetStatusTrap().
-  std::function<bool(const zv::GameObject*, bool& trapOpen)> readBonusRoadTile;
   // The track stream on the main camera: TerrainController.SetBonusScene() and SetNewScene(index).
   std::function<void()> setBonusScene;
   std::function<void(int)> setNewScene;
 
-  // ---- The runner's power-ups and effects.
-  // Closing the timer panels of a kind (PanelShowUseItem.RemovePanel(true), which
-  // also ends the power-up).
-  std::function<void(TypeItems)> removePanels;
+  // ---- The runner's power-ups.
   // The bonus road's own ending (CheckEffectBonusDone polling and the drop back
   // onto the normal track), started once the runner has ended the road.
   std::function<void(HeroController&)> bonusRoadEnding;
-  // An animation controller's current state name on layer 0 (false for no object).
-  std::function<bool(zv::GameObject*, const char* state)> animatorInState;
-  // Particle effect objects (nullptr is allowed and does nothing).
-  std::function<void(zv::GameObject*)> playParticle;
-  std::function<void(zv::GameObject*)> stopParticle;
   // The mission-progress rule for one missions pickup.
   std::function<void()> missionPickup;
   // The letter rule; true when it showed the challenge banner, which the runner

@@ -1,13 +1,9 @@
 // The tests' boundary tables (test_boundary.h).
 #include "common/test_boundary.h"
 
-#include "platform/anim/animator.h"
 #include "runner/hero_controller.h"
-#include "runner/panel_show_use_item_timer.h"
-#include "track/bonus_road_down.h"
 #include "track/high_items_controller.h"
 #include "track/magnet_controller.h"
-#include "widgets/ui_access.h"
 
 namespace zvtest {
 
@@ -16,14 +12,9 @@ Boundary QuietBoundary() {
   b.readBarrier = [](const zv::GameObject*, BarrierFacts&) { return false; };
   b.resetBarrier = [](zv::GameObject*) {};
   b.clearPickup = [](zv::GameObject*) { return false; };
-  b.readBonusRoadTile = [](const zv::GameObject*, bool&) { return false; };
   b.setBonusScene = [] {};
   b.setNewScene = [](int) {};
-  b.removePanels = [](TypeItems) {};
   b.bonusRoadEnding = [](HeroController&) {};
-  b.animatorInState = [](zv::GameObject*, const char*) { return false; };
-  b.playParticle = [](zv::GameObject*) {};
-  b.stopParticle = [](zv::GameObject*) {};
   b.missionPickup = [] {};
   b.challengePickup = [](const std::string&, int) { return false; };
   b.bonusMissionsChallenge = [](int, const std::string&, int, zv::Vec3) {};
@@ -63,23 +54,10 @@ void AddRunnerEntries(Boundary& b) {
   b.missionPickup = &Modules::TakeMissionsItem;
   b.challengePickup = &Modules::TakeChallengeLetter;
   b.bonusMissionsChallenge = &Modules::BonusMissionsChallenge;
-  b.removePanels = &PanelShowUseItemTimer::RemovePanels;
   b.bonusRoadEnding = [](HeroController& hero) {
     if (hero.HasMethod("CheckEffectBonusDone")) hero.Invoke("CheckEffectBonusDone", 0.1f);
     else hero.CheckEffectBonusDone();
   };
-  b.animatorInState = [](zv::GameObject* g, const char* state) {
-    const zv::Animator* a = g ? g->GetComponent<zv::Animator>() : nullptr;
-    return a && a->IsInState(state);
-  };
-  b.readBonusRoadTile = [](const zv::GameObject* g, bool& trapOpen) {
-    const BonusRoadDown* tile = g ? g->GetComponent<BonusRoadDown>() : nullptr;
-    if (!tile) return false;
-    trapOpen = tile->GetStatusTrap();
-    return true;
-  };
-  b.playParticle = [](zv::GameObject* g) { ui::PlayParticles(g); };
-  b.stopParticle = [](zv::GameObject* g) { ui::StopParticles(g); };
 }
 
 void AddAirLineEntries(Boundary& b) {

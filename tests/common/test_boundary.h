@@ -16,8 +16,7 @@ Boundary& Calls();
 // Calls() = QuietBoundary(), installed.
 void InstallQuietBoundary();
 // The entries the runner's own power-ups answer, filled as the game fills them:
-// timer panels, the bonus road's ending and tiles, the covering panel's state,
-// particles, the mission and letter rules.
+// the bonus road's ending, the mission and letter rules.
 void AddRunnerEntries(Boundary& b);
 // The air line's entries: the magnet pull of a pickup and the coin-appear effect.
 void AddAirLineEntries(Boundary& b);

@@ -16,6 +16,7 @@
 #include "scenes/game_scenes.h"
 #include "state/boundary.h"
 #include "state/modules.h"
+#include "widgets/ui_access.h"
 
 namespace {
 
@@ -31,23 +32,23 @@ TEST_F(GameBootTest, EveryBoundaryEntryIsFilledOnceTheMainSceneIsBuilt) {
   EXPECT_EQ(&Boundary::Get(), &scenes::GameBoundary());
 }
 
-// Playing an effect that already plays carries on with it: its particles and its
-// clock are kept (a restart is a stop, then a play).
+// The runner's effects: playing one that already plays carries on with it, its
+// particles and its clock kept (a restart is a stop, then a play).
 TEST_F(GameBootTest, PlayingAPlayingEffectDoesNotRestartIt) {
   zv::GameObject* effect = Modules::parSpeedFly.get();
   ASSERT_NE(effect, nullptr);
   auto* particles = effect->GetComponent<zv::ParticleSystem>();
   ASSERT_NE(particles, nullptr);
-  Boundary::Get().playParticle(effect);
+  ui::PlayParticles(effect);
   particles->Simulate(0.3f);
   const float time = particles->time();
   const int count = particles->particleCount();
   ASSERT_GT(count, 0);
-  Boundary::Get().playParticle(effect);
+  ui::PlayParticles(effect);
   EXPECT_EQ(particles->time(), time);
   EXPECT_EQ(particles->particleCount(), count);
-  Boundary::Get().stopParticle(effect);
-  Boundary::Get().playParticle(effect);
+  ui::StopParticles(effect);
+  ui::PlayParticles(effect);
   EXPECT_TRUE(particles->isPlaying());
 }
 
@@ -63,7 +64,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 // entry is checked too.
 TEST(BoundarySource, NothingOutsideTheFillerAssignsAnEntry) {
   const std::vector<std::string> names = Boundary::Unfilled(Boundary{});
-  ASSERT_GE(names.size(), 30u);
+  ASSERT_GE(names.size(), 20u);  // every entry of an empty table
   std::string alternatives;
   for (const std::string& n : names) alternatives += (alternatives.empty() ? "" : "|") + n;
   const std::regex assign("(\\.|->)\\s*(" + alternatives + ")\\s*=[^=]");
