@@ -164,7 +164,9 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     panel->SetActive(true);
     hud_widgets::FireTrigger(panel, "TriOpen");
   }
-  Boundary::Get().bonusRoadEnding(*this);
+  // The first look at the covering panel comes 0.1 s after it was opened.
+  if (HasMethod("CheckEffectBonusDone")) Invoke("CheckEffectBonusDone", 0.1f);
+  else CheckEffectBonusDone();
 }
 
 // ---- Board sparks ----

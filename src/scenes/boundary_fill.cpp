@@ -56,12 +56,7 @@ Boundary Fill() {
     if (TerrainController* stream = Stream()) stream->SetNewScene(index);
   };
 
-  // The runner's power-ups.
-  // The first look at the covering panel comes 0.1 s after it was opened.
-  b.bonusRoadEnding = [](HeroController& hero) {
-    if (hero.HasMethod("CheckEffectBonusDone")) hero.Invoke("CheckEffectBonusDone", 0.1f);
-    else hero.CheckEffectBonusDone();
-  };
+  // The runner's pickups.
   b.missionPickup = &Modules::TakeMissionsItem;
   b.challengePickup = &Modules::TakeChallengeLetter;
   b.bonusMissionsChallenge = &Modules::BonusMissionsChallenge;

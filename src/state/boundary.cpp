@@ -18,7 +18,6 @@ void ForEachEntry(const Boundary& t, F&& f) {
   f("clearPickup", static_cast<bool>(t.clearPickup));
   f("setBonusScene", static_cast<bool>(t.setBonusScene));
   f("setNewScene", static_cast<bool>(t.setNewScene));
-  f("bonusRoadEnding", static_cast<bool>(t.bonusRoadEnding));
   f("missionPickup", static_cast<bool>(t.missionPickup));
   f("challengePickup", static_cast<bool>(t.challengePickup));
   f("bonusMissionsChallenge", static_cast<bool>(t.bonusMissionsChallenge));
@@ -42,7 +41,7 @@ void ForEachEntry(const Boundary& t, F&& f) {
   f("challengeUpdateLanguage", static_cast<bool>(t.challengeUpdateLanguage));
   f("recreateItemButtons", static_cast<bool>(t.recreateItemButtons));
 }
-constexpr int kEntries = 28;
+constexpr int kEntries = 27;
 static_assert(sizeof(Boundary) == kEntries * sizeof(std::function<void()>),
               "an entry of Boundary is missing from ForEachEntry");
 

@@ -18,7 +18,6 @@
 namespace zv {
 class GameObject;
 }
-class HeroController;
 
 // What the runner reads from an obstacle's BarrierInformation.
 struct BarrierFacts {
@@ -44,10 +43,7 @@ struct Boundary {
   std::function<void()> setBonusScene;
   std::function<void(int)> setNewScene;
 
-  // ---- The runner's power-ups.
-  // The bonus road's own ending (CheckEffectBonusDone polling and the drop back
-  // onto the normal track), started once the runner has ended the road.
-  std::function<void(HeroController&)> bonusRoadEnding;
+  // ---- The runner's pickups: the mission and challenge rules, the shared reward.
   // The mission-progress rule for one missions pickup.
   std::function<void()> missionPickup;
   // The letter rule; true when it showed the challenge banner, which the runner

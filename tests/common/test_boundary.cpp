@@ -1,7 +1,6 @@
 // The tests' boundary tables (test_boundary.h).
 #include "common/test_boundary.h"
 
-#include "runner/hero_controller.h"
 #include "track/high_items_controller.h"
 #include "track/magnet_controller.h"
 
@@ -14,7 +13,6 @@ Boundary QuietBoundary() {
   b.clearPickup = [](zv::GameObject*) { return false; };
   b.setBonusScene = [] {};
   b.setNewScene = [](int) {};
-  b.bonusRoadEnding = [](HeroController&) {};
   b.missionPickup = [] {};
   b.challengePickup = [](const std::string&, int) { return false; };
   b.bonusMissionsChallenge = [](int, const std::string&, int, zv::Vec3) {};
@@ -54,10 +52,6 @@ void AddRunnerEntries(Boundary& b) {
   b.missionPickup = &Modules::TakeMissionsItem;
   b.challengePickup = &Modules::TakeChallengeLetter;
   b.bonusMissionsChallenge = &Modules::BonusMissionsChallenge;
-  b.bonusRoadEnding = [](HeroController& hero) {
-    if (hero.HasMethod("CheckEffectBonusDone")) hero.Invoke("CheckEffectBonusDone", 0.1f);
-    else hero.CheckEffectBonusDone();
-  };
 }
 
 void AddAirLineEntries(Boundary& b) {

@@ -15,8 +15,8 @@ Boundary QuietBoundary();
 Boundary& Calls();
 // Calls() = QuietBoundary(), installed.
 void InstallQuietBoundary();
-// The entries the runner's own power-ups answer, filled as the game fills them:
-// the bonus road's ending, the mission and letter rules.
+// The entries the runner's pickups answer, filled as the game fills them: the
+// mission and letter rules and the shared reward.
 void AddRunnerEntries(Boundary& b);
 // The air line's entries: the magnet pull of a pickup and the coin-appear effect.
 void AddAirLineEntries(Boundary& b);
