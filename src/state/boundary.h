@@ -31,7 +31,9 @@ struct BarrierFacts {
 };
 
 struct Boundary {
-  // ---- The runner asks the track and its pickups.
+  // ---- The runner asks the track and its pickups. These few reach downward; they
+  // stay in the table so that a test of the runner alone stands in obstacles and
+  // scene switches of its own.
   // BarrierInformation of an object: false when it has none.
   std::function<bool(const zv::GameObject*, BarrierFacts&)> readBarrier;
   // BarrierController.ResetBarrier() on an obstacle's root.
@@ -53,7 +55,7 @@ struct Boundary {
   std::function<void(int, const std::string&, int, zv::Vec3)> bonusMissionsChallenge;
 
   // ---- The runner asks the run flow, the pages and the dialogs.
-  // Modules.SetAllowHoverbike and Modules.HandleGameOver.
+  // The run flow: ModulesRun::SetAllowHoverbike and ModulesRun::HandleGameOver.
   std::function<void(bool)> setAllowHoverbike;
   std::function<void()> handleGameOver;
   // The camera's ChangeHeightFog back to its start.
@@ -68,7 +70,7 @@ struct Boundary {
   std::function<float()> groundNear;
   // True while the coin magnet pulls this pickup (it carries the pull component).
   std::function<bool(zv::GameObject*)> isMagnetPulled;
-  // Modules.ShowMessageBonusRoad(type).
+  // ModulesRun::ShowMessageBonusRoad(type).
   std::function<void(int)> showMessageBonusRoad;
   // HighItemsController.PlayEffectCoin(pickup).
   std::function<void(zv::GameObject*)> playEffectCoin;
