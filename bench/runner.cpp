@@ -7,11 +7,13 @@
 #include "platform/physics/physics.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
+#include "scenes/boundary_fill.h"
 #include "state/modules.h"
 
 static void BM_RunnerFrame(benchmark::State& state) {
   zv::Engine::ResetForTests();
   Modules::ResetForTests();
+  scenes::InstallBoundary();  // the runner's calls to the rest of the game, as the game fills them
   std::string error;
   if (!HeroCatalogue::Load(error)) {
     state.SkipWithError(error.c_str());

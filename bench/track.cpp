@@ -12,6 +12,7 @@
 
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
+#include "scenes/boundary_fill.h"
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "track/segment_builder.h"
@@ -37,6 +38,7 @@ struct Track {
 Track BuildTrack(bool meshes) {
   zv::Engine::ResetForTests();
   Modules::ResetForTests();
+  scenes::InstallBoundary();  // the track's calls to the rest of the game, as the game fills them
   Modules::gameGuide = "NO";
   Track t;
   std::string error;

@@ -3,7 +3,6 @@
 // script of the headless driver, so a run it played can be replayed exactly.
 #include "app/autopilot.h"
 #include "track/terrain_controller.h"
-#include "runflow/run_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +136,7 @@ AutopilotResult RunAutopilot(GameHost& host, double maxSeconds, std::vector<std:
       r.coins = Modules::coinPlayer;
       r.seconds = static_cast<float>(zv::Time::time - start);
       // The track moves towards the runner; its travel is the run's distance.
-      if (const TerrainController* track = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
+      if (const TerrainController* track = Modules::myCamera ? Modules::myCamera->GetComponent<TerrainController>() : nullptr)
         r.distance += track->numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * zv::Time::deltaTime;
       if (Modules::gameGuide == "YES") {
         // The first-run guide teaches left, right, up and down in that order.

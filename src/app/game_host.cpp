@@ -30,7 +30,6 @@
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "pursuer/score_service.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "scenes/dialog_animation.h"
 #include "scenes/game_scenes.h"
@@ -104,7 +103,7 @@ std::string GameHost::MoveClock(long long seconds) {
 }
 
 std::string GameHost::Autopilot(double seconds) {
-  if (RunScene::Page() == nullptr || ActivePage() != "ContainMainGame" || Modules::statusGame != StatusGame::menu)
+  if (MainPage() == nullptr || ActivePage() != "ContainMainGame" || Modules::statusGame != StatusGame::menu)
     return "the autopilot starts from the menu";
   PlayWholeRun(*this, seconds);
   if (ActivePage() != "ContainMainGame" || Modules::statusGame != StatusGame::menu)
@@ -118,7 +117,6 @@ std::string GameHost::Restart() {
   store.Flush();
   zv::Engine::ResetForTests();
   Modules::ResetForTests();
-  RunScene::ResetForTests();
   SaveLoadData::ResetForTests();
   AdsLink::Install(nullptr);
   store.Close();
@@ -162,8 +160,8 @@ bool GameHost::WaitForMainScene(std::string& error) {
       if (!answerConsent) return true;
       Click("ButtonConsentYes");
     }
-    if (zv::Engine::Get().activeScene().name == scenes::kMainScene && RunScene::Page() &&
-        RunScene::Page()->started())
+    if (zv::Engine::Get().activeScene().name == scenes::kMainScene && MainPage() &&
+        MainPage()->started())
       return true;
     zv::GameObject* loader = zv::Engine::Get().activeScene().Find("LoadController");
     auto* load = loader ? loader->GetComponent<LoadController>() : nullptr;
@@ -279,7 +277,7 @@ std::string GameHost::Click(const std::string& objectName) {
 }
 
 const std::string& GameHost::ActivePage() {
-  if (PageMainGame* page = RunScene::Page()) {
+  if (PageMainGame* page = MainPage()) {
     for (const auto* c : {&page->containMainGame, &page->containHighScore, &page->containOpenBox,
                           &page->containAchievement, &page->containHeroConstruct, &page->containShopItem})
       if (*c && (*c)->activeSelf()) return (*c)->name;
@@ -339,7 +337,7 @@ nlohmann::json GameHost::Dump() {
   j["mesAniRunNow"] = runner ? static_cast<int>(runner->mesAniRunNow) : -1;
   j["page"] = ActivePage();
   nlohmann::json dialogs = nlohmann::json::array();
-  if (PageMainGame* page = RunScene::Page())
+  if (PageMainGame* page = MainPage())
     for (const auto* d : page->Dialogs())
       if (*d && (*d)->activeSelf()) dialogs.push_back((*d)->name);
   j["dialogs"] = dialogs;
@@ -570,7 +568,7 @@ int PlayGameWindowed(const AppOptions& options) {
   // menu is up), and again whenever the player picks another.
   loop.beforeTick = [] {
     static int told = -1;
-    if (RunScene::Page() == nullptr || Modules::indexLanguage == told) return;
+    if (MainPage() == nullptr || Modules::indexLanguage == told) return;
     told = Modules::indexLanguage;
     zv::web::SetPageLanguage(AllLanguages::LanguageTag(told));
   };

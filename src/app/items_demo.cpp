@@ -1,8 +1,9 @@
 // The power-up view (see items_demo.h): the track demo's stream and camera set-up
-// with the runner, the pickup models, the effect pools and the air line wired as
-// the run wires them, and a power-up given to the runner shortly after the start.
+// with the runner, the pickup models, the effect pools, the air line and the
+// game's boundary table (scenes/boundary_fill.h) as the run has them, and a power-up given to the runner shortly after the start.
 #include "app/items_demo.h"
 
+#include "scenes/boundary_fill.h"
 #include "scenes/world.h"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
 #include "track/hero_items_content.h"
-#include "runner/hero_world.h"
 #include "track/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "state/modules.h"
@@ -77,7 +77,7 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
   zv::Input::EnsureSystem();
   zv::Engine& e = zv::Engine::Get();
   HeroItemsContent::AssignModules();
-  HeroWorld::readBarrier = scenes::ReadBarrier;
+  scenes::InstallBoundary();
   Modules::gameGuide = "NO";
   const bool bonus = what == "bonus";
   int sceneIndex = 0;

@@ -8,7 +8,6 @@
 #include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "runflow/modules_run.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "track/hero_items_content.h"
 #include "state/modules.h"
@@ -72,8 +71,8 @@ void PlayOneRun(GameHost& host) {
     SteerFor(host, 1);
   }
   StartPowerUp(TypeItems::mysteryBox);  // its page comes after the run
-  if (Modules::statusGame == StatusGame::play && RunScene::Page()) {
-    RunScene::Page()->ButtonPauseGameClick();
+  if (Modules::statusGame == StatusGame::play && MainPage()) {
+    MainPage()->ButtonPauseGameClick();
     host.Frames(240);
     host.Click("ButtonResume");
     SteerFor(host, 5);

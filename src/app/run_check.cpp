@@ -18,7 +18,6 @@
 #include "platform/ui/ui_event.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
-#include "runflow/run_scene.h"
 #include "scenes/dialog_animation.h"
 #include "scenes/game_scenes.h"
 #include "startup/loading.h"
@@ -74,10 +73,10 @@ class ReplayProfile {
 RunRecorder::ReplayHooks StartLikeTheRecord() {
   RunRecorder::ReplayHooks hooks;
   hooks.reset = [] {
-    if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+    if (PageMainGame* page = MainPage()) page->ResetGame();
   };
   hooks.start = [](RunStartKind how) {
-    PageMainGame* page = RunScene::Page();
+    PageMainGame* page = MainPage();
     if (!page) return;
     if (how == RunStartKind::Cut) page->CutIntoPlay();
     else page->ClickPlayGame(true);
@@ -217,7 +216,7 @@ int ReplayRecordFile(const AppOptions& options) {
   if (options.secondsGiven) loop.maxSeconds = options.seconds;
   loop.beforeTick = [&] {
     if (stage != Stage::Loading) return;
-    if (zv::Engine::Get().activeScene().name == scenes::kMainScene && RunScene::Page() && RunScene::Page()->started()) {
+    if (zv::Engine::Get().activeScene().name == scenes::kMainScene && MainPage() && MainPage()->started()) {
       stage = Stage::Playing;
       return;
     }

@@ -1,7 +1,6 @@
 // `zorvane --demo run` (see run_demo.h): the shipped sceneries built into the pool
 // and streamed by the track's TerrainController under the run camera, with the
-// runner's narrow hooks (obstacle descriptions, ground height) wired as the game
-// wires them (scenes/world.h).
+// game's own boundary table installed (scenes/boundary_fill.h), as the scenes install it.
 #include "app/run_demo.h"
 
 #include <cmath>
@@ -23,8 +22,8 @@
 #include "runner/camera_opening.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
+#include "scenes/boundary_fill.h"
 #include "scenes/world.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
@@ -165,12 +164,8 @@ TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, 
   Modules::indexRunTerrain = 0;
   Modules::useBonus = scene.bonus;
   stream->ResetTerrain();
-  HeroWorld::setNewScene = [stream = zv::Ref<TerrainController>(stream)](int i) {
-    if (stream) stream->SetNewScene(i);
-  };
-  HeroWorld::setBonusScene = [stream = zv::Ref<TerrainController>(stream)] {
-    if (stream) stream->SetBonusScene();
-  };
+  // The game's scene switches find the stream on the main camera.
+  Modules::myCamera = cam;
   return stream;
 }
 
@@ -195,7 +190,7 @@ int RunRunnerDemo(const RunDemoOptions& options) {
     return 1;
   }
   zv::Engine& e = zv::Engine::Get();
-  scenes::WireRunnerToTrack();
+  scenes::InstallBoundary();
   Modules::statusGame = StatusGame::start;
   Modules::gameGuide = "NO";
   Modules::distanceEnemy = 2;

@@ -8,6 +8,7 @@
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
 #include "platform/window/window.h"
+#include "scenes/boundary_fill.h"
 #include "state/modules.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
@@ -30,6 +31,7 @@ int RunTrackDemo(const TrackDemoOptions& options) {
     return 1;
   }
   zv::Engine& e = zv::Engine::Get();
+  scenes::InstallBoundary();  // the stream's calls to the rest of the game, as the game fills them
   Modules::gameGuide = "NO";
   // The run camera: behind and above the runner, looking down the road.
   zv::GameObject* cam = e.CreateGameObject("MainCamera");

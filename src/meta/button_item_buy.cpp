@@ -56,3 +56,15 @@ void ButtonItemBuy::AddForeDown() {
   // The closed button leaves, so its body no longer holds the place the other drops into.
   zv::Destroy(gameObject());
 }
+
+void ButtonItemBuy::LockHeadStart(bool locked) {
+  if (!Modules::containButtonBuy) return;
+  for (zv::Transform* child : Modules::containButtonBuy->transform.children()) {
+    auto* button = child->gameObject()->GetComponent<ButtonItemBuy>();
+    if (!button || button->codeItem != "headStart") continue;
+    zv::Transform* lock = child->Find("IconLock");
+    if (!lock) continue;
+    ui::SetImageEnabled(ui::ImageOf(lock->gameObject()), locked);
+    for (zv::Transform* part : lock->children()) part->gameObject()->SetActive(locked);
+  }
+}

@@ -14,4 +14,7 @@ class ButtonItemBuy : public zv::ComponentT<ButtonItemBuy> {
   // Run by the closing animation: the other buttons drop into the freed place and
   // this one is destroyed.
   void AddForeDown();
+  // Shows or hides the head-start button's lock (hoverbike not allowed) on the
+  // run screen's item buttons.
+  static void LockHeadStart(bool locked);
 };

@@ -10,7 +10,6 @@
 #include "platform/ui/graphic.h"
 #include "meta/page_main_game.h"
 #include "runflow/ads_link.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 long long SecondsBetween(const zv::LocalDateTime& a, const zv::LocalDateTime& b) {
@@ -63,7 +62,7 @@ void CooldownDialog<Self>::ButtonCloseClick() {
   this->CancelInvoke("UpdateTime");
   ui::SetTrigger(messageBox.get(), "TriClose");
   // What the video paid shows on the menu's counters as the dialog goes.
-  if (PageMainGame* page = RunScene::Page()) page->EffectAddSkisKeys();
+  if (PageMainGame* page = MainPage()) page->EffectAddSkisKeys();
 }
 
 template <class Self>
@@ -84,7 +83,7 @@ void CooldownDialog<Self>::CallReward(bool obj) {
   if (!obj) return;
   Modules::RewardKeysSkis();
   // A video that ends after its dialog was closed still shows on the counters.
-  if (PageMainGame* page = RunScene::Page()) page->EffectAddSkisKeys();
+  if (PageMainGame* page = MainPage()) page->EffectAddSkisKeys();
 }
 
 template class CooldownDialog<CooldownKey>;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "state/saved_keys.h"
 
 struct OfferRange {
   int lo = 0, hi = 0;  // both included
@@ -52,8 +53,8 @@ class DailyOffers {
   static std::string DayTag(const zv::LocalDateTime& day);
 
   // The record of the offer last taken today, kept in the profile (checked store).
-  static constexpr const char* kMissionTakenKey = "SaveMissionsTaken";
-  static constexpr const char* kChallengeTakenKey = "SaveChallengeTaken";
+  static constexpr const char* kMissionTakenKey = saved_keys::kMissionTaken;
+  static constexpr const char* kChallengeTakenKey = saved_keys::kChallengeTaken;
   static std::string LastTaken(const char* key);
   static void NoteTaken(const char* key, const std::string& code);
 };

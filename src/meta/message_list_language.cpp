@@ -8,7 +8,7 @@
 #include "art/icons.h"
 #include "platform/ui/widgets.h"
 #include "runflow/message_pause_game.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "state/modules.h"
 
 MessageListLanguage::MessageListLanguage() {
@@ -72,7 +72,7 @@ void MessageListLanguage::ChangeLanguage(int indexLang) {
       if (c->HasMethod("StartShowMessage")) c->SendMessage("StartShowMessage");
   if (zv::GameObject* pause = pauseBox.get())
     if (auto* dialog = pause->GetComponent<MessagePauseGame>()) dialog->ChangeAllLanguage();
-  if (PageMainGame* page = RunScene::Page()) page->ChangeAllLanguage();
+  if (PageMainGame* page = MainPage()) page->ChangeAllLanguage();
   Close();
 }
 

@@ -18,7 +18,7 @@
 #include "runner/hero_catalogue.h"
 #include "state/player_name.h"
 #include "state/save_load_data.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "platform/object/engine.h"
 #include "runflow/ads_link.h"
 #include "widgets/generic_components.h"
@@ -441,7 +441,7 @@ void PageAchievement::ButtonPlayClick() {
   Modules::autoTapPlay = true;
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
-  if (PageMainGame* page = RunScene::Page()) {
+  if (PageMainGame* page = MainPage()) {
     if (Modules::statusGame == StatusGame::over)
       page->ResetGame();
     else
@@ -454,7 +454,7 @@ void PageAchievement::ButtonGoHomeClick() {
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
   if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+    if (PageMainGame* page = MainPage()) page->ResetGame();
 }
 
 void PageAchievement::ButtonShopClick() {

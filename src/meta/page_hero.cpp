@@ -15,7 +15,7 @@
 #include "platform/ui/scroll.h"
 #include "platform/ui/widgets.h"
 #include "runflow/run_parts.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
 #include "state/modules.h"
@@ -477,7 +477,7 @@ void PageConstructHero::ButtonPlayClick() {
   Modules::autoTapPlay = true;
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containHeroConstruct) Modules::containHeroConstruct->SetActive(false);
-  if (PageMainGame* page = RunScene::Page()) {
+  if (PageMainGame* page = MainPage()) {
     if (Modules::statusGame == StatusGame::over)
       page->ResetGame();
     else
@@ -490,7 +490,7 @@ void PageConstructHero::ButtonGoHomeClick() {
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containHeroConstruct) Modules::containHeroConstruct->SetActive(false);
   if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+    if (PageMainGame* page = MainPage()) page->ResetGame();
 }
 
 void PageConstructHero::ButtonRankClick() {

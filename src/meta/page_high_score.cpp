@@ -5,7 +5,7 @@
 #include "meta/effect_up_score.h"
 #include "meta/page_achievement.h"
 #include "meta/page_open_mystery_box.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
 

@@ -15,7 +15,7 @@
 #include "runflow/message_pause_game.h"
 #include "runflow/modules_run.h"
 #include "runflow/run_parts.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "state/run_recorder.h"
 #include "widgets/hud_panels.h"
 
@@ -49,6 +49,8 @@ PageMainGame::PageMainGame() {
   Method("ButtonRateClick", &PageMainGame::ButtonRateClick);
 }
 
+PageMainGame* MainPage() { return Modules::mainPage ? Modules::mainPage->GetComponent<PageMainGame>() : nullptr; }
+
 void PageMainGame::Awake() {
   originSwipeDistX = minSwipeDistX;
   originSwipeDistY = minSwipeDistY;
@@ -57,10 +59,8 @@ void PageMainGame::Awake() {
 }
 
 void PageMainGame::PublishReferences() {
-  RunScene::mainPage = gameObject();
-  RunScene::myCamera = myCamera;
-  RunScene::mesPauseGame = mesPauseGame;
-  RunScene::mesCountTime = mesCountTime;
+  Modules::mainPage = gameObject();
+  Modules::myCamera = myCamera;
   Modules::containMainGame = containMainGame;
   Modules::containHeroConstruct = containHeroConstruct;
   Modules::containAchievement = containAchievement;
@@ -128,7 +128,7 @@ void PageMainGame::ResetGame() {
   runparts::FogReset();
   mesAniStart = false;
   // The pursuer waits out of the menu shot; it takes its place when play begins.
-  if (RunScene::enemy) RunScene::enemy->HideMesh();
+  if (EnemyController* enemy = EnemyController::InScene()) enemy->HideMesh();
   // The character first: an automatic start goes into its intro at once.
   CreateCharacters();
   CheckTapNow();
@@ -202,7 +202,7 @@ void PageMainGame::BeginPlay() {
     if (auto* status = buttonPause->GetComponent<ButtonStatus>()) status->Enable();
   CreateButtonItemBuys();
   SetupCharacterPlay();
-  if (RunScene::enemy) RunScene::enemy->ReStart(false);
+  if (EnemyController* enemy = EnemyController::InScene()) enemy->ReStart(false);
   // The score to beat is prepared once the rival list has had its chance to arrive.
   Runtime = 0;
   CancelInvoke("CheckAvatarEnemy");

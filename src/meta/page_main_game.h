@@ -117,3 +117,6 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
   static bool RivalToBeat();
   void ShowScoreToBeatCaption(const std::string& font);
 };
+
+// The main scene's page (on Modules::mainPage); nullptr before it has woken.
+PageMainGame* MainPage();

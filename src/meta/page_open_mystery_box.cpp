@@ -8,7 +8,7 @@
 #include "meta/page_achievement.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
 

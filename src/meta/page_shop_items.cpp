@@ -7,7 +7,7 @@
 #include "meta/page_main_game.h"
 #include "meta/shop_buy_item.h"
 #include "platform/core/math.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "state/modules.h"
 
 PageShopItems::PageShopItems() {
@@ -57,7 +57,7 @@ void PageShopItems::ButtonPlayClick() {
   Modules::autoTapPlay = true;
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  if (PageMainGame* page = RunScene::Page()) {
+  if (PageMainGame* page = MainPage()) {
     RefreshMenuCounters(page);
     if (Modules::statusGame == StatusGame::over)
       page->ResetGame();
@@ -70,7 +70,7 @@ void PageShopItems::ButtonGoHomeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
   if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
   if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  PageMainGame* page = RunScene::Page();
+  PageMainGame* page = MainPage();
   RefreshMenuCounters(page);
   if (Modules::statusGame == StatusGame::over && page) page->ResetGame();
 }

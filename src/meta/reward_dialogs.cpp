@@ -3,7 +3,6 @@
 
 #include "meta/page_main_game.h"
 #include "runflow/modules_run.h"
-#include "runflow/run_scene.h"
 
 MessageBuyKeys::MessageBuyKeys() {
   Method("ButtonApply", &MessageBuyKeys::ButtonApply);
@@ -11,7 +10,7 @@ MessageBuyKeys::MessageBuyKeys() {
 }
 
 void MessageBuyKeys::StartShowMessage() {
-  if (PageMainGame* page = RunScene::Page()) {
+  if (PageMainGame* page = MainPage()) {
     page->UpdateNeedKeys(ModulesRun::ReviveCost());
     page->UpdateKeys();
   }

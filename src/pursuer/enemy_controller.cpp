@@ -4,6 +4,10 @@
 #include "widgets/ui_access.h"
 #include "platform/time/time.h"
 
+EnemyController* EnemyController::InScene() {
+  return Modules::pursuerObject ? Modules::pursuerObject->GetComponent<EnemyController>() : nullptr;
+}
+
 EnemyController::EnemyController() { Method("ReStartRun", &EnemyController::ReStartRun); }
 
 void EnemyController::Start() { CallAniNew(aniIdleStart, StatusHero::idle, true, 1, 0, -1); }

@@ -11,6 +11,8 @@
 
 class EnemyController : public zv::ComponentT<EnemyController> {
  public:
+  // The main scene's pursuer (on Modules::pursuerObject); nullptr when there is none.
+  static EnemyController* InScene();
   zv::Ref<zv::GameObject> aniEnemy;  // the object with the animation component
   std::string aniRun = "EnemyRun";
   std::string aniIdleStart = "EnemyIdle";

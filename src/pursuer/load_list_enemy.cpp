@@ -33,6 +33,10 @@ std::string ServiceName(const std::string& text) {
 }
 }  // namespace
 
+LoadListEnemy* LoadListEnemy::InScene() {
+  return Modules::rivalsObject ? Modules::rivalsObject->GetComponent<LoadListEnemy>() : nullptr;
+}
+
 LoadListEnemy::LoadListEnemy() {
   Method("PostScoreWorld", &LoadListEnemy::PostScoreWorld);
   Method("PostScoreFBNew", &LoadListEnemy::PostScoreFBNew);

@@ -14,6 +14,8 @@
 
 class LoadListEnemy : public zv::ComponentT<LoadListEnemy> {
  public:
+  // The main scene's rivals (on Modules::rivalsObject); nullptr when there are none.
+  static LoadListEnemy* InScene();
   zv::Ref<zv::GameObject> fbController;  // no social sign-in here: unused
   bool statusPost = false;                // the run (or, with none, the account) is posted
   // The run waiting to be posted; pendingScore -1 when there is none.

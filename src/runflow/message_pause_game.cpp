@@ -4,11 +4,11 @@
 #include "pursuer/load_list_enemy.h"
 
 #include "localisation/all_languages.h"
-#include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/time/time.h"
 #include "runflow/modules_run.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
+#include "state/boundary.h"
 #include "state/run_recorder.h"
 
 MessagePauseGame::MessagePauseGame() {
@@ -65,12 +65,12 @@ void MessagePauseGame::ButtonHomeClick() {
   Modules::SaveCoin();
   // A run banked from the pause is a run like any other: it counts as the best
   // run and goes to the score service, so the boards know the best it may set.
-  LoadListEnemy* rivals = RunScene::rivals.get();
+  LoadListEnemy* rivals = LoadListEnemy::InScene();
   Modules::NoteRunScore(Modules::scorePlayer, rivals ? rivals->runSeconds : 0);
   if (rivals) rivals->RunEnded();
   gameObject()->SetActive(false);
   Modules::autoTapPlay = false;
-  if (PageMainGame* page = RunScene::Page()) page->ResetGame();
+  Boundary::Get().resetMainPage();
 }
 
 void MessageTimeCount::StartCount() {

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "localisation/all_languages.h"
-#include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label_measure.h"
 #include "platform/time/routine.h"
 #include "runflow/ads_link.h"
 #include "runflow/modules_run.h"
+#include "state/boundary.h"
 
 MessageSaveMe::MessageSaveMe() {
   Method("ButtonSaveMeClick", &MessageSaveMe::ButtonSaveMeClick);
@@ -82,7 +82,7 @@ void MessageSaveMe::ButtonSaveMeClick() {
   if (!ModulesRun::HandleReborn() && Modules::mesNotEnoughKey) {
     Modules::mesNotEnoughKey->SetActive(true);
     ui::SetTrigger(Modules::mesNotEnoughKey.get(), "TriOpen");
-    if (auto* keys = Modules::mesNotEnoughKey->GetComponent<MessageBuyKeys>()) keys->StartShowMessage();
+    Boundary::Get().startBuyKeys(Modules::mesNotEnoughKey.get());
   }
   ui::SetTrigger(gameObject(), "TriClose");
   tunTime = 0;

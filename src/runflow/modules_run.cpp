@@ -4,20 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
-#include "meta/button_item_buy.h"
-#include "meta/page_achievement.h"
-#include "meta/page_high_score.h"
-#include "meta/page_open_mystery_box.h"
 #include "widgets/ui_access.h"
 #include "platform/core/math.h"
 #include "pursuer/load_list_enemy.h"
-#include "runflow/run_scene.h"
 #include "platform/object/engine.h"
 #include "localisation/all_languages.h"
 #include "runflow/ads_link.h"
 #include "runflow/run_parts.h"
+#include "state/boundary.h"
 #include "state/run_recorder.h"
 
 namespace {
@@ -31,15 +28,15 @@ void DestroyChildren(const zv::Ref<zv::GameObject>& parent) {
   for (zv::Transform* child : parent->transform.children()) zv::Destroy(child->gameObject());
 }
 
-// Opens a page container in place of the main page and starts its page component.
-template <class Page>
-void OpenPage(const zv::Ref<zv::GameObject>& container) {
+// Opens a page container in place of the main page and starts its page component
+// (`start`, a call of the boundary table, on the object that carries it).
+void OpenPage(const zv::Ref<zv::GameObject>& container, const std::function<void(zv::GameObject*)>& start) {
   if (!container) return;
   container->SetActive(true);
   if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
   zv::Transform* cam = container->transform.Find("MainCamera");
   if (!cam) return;
-  if (Page* page = cam->gameObject()->GetComponent<Page>()) page->CallStart();
+  start(cam->gameObject());
 }
 
 }  // namespace
@@ -102,16 +99,7 @@ void ModulesRun::ResetGame() {
 void ModulesRun::SetAllowHoverbike(bool valueSet) {
   if (Modules::allowUseHoverbike == valueSet) return;
   Modules::allowUseHoverbike = valueSet;
-  if (!Modules::containButtonBuy) return;
-  bool locked = !valueSet;
-  for (zv::Transform* child : Modules::containButtonBuy->transform.children()) {
-    auto* button = child->gameObject()->GetComponent<ButtonItemBuy>();
-    if (!button || button->codeItem != "headStart") continue;
-    zv::Transform* lock = child->Find("IconLock");
-    if (!lock) continue;
-    ui::SetImageEnabled(ui::ImageOf(lock->gameObject()), locked);
-    for (zv::Transform* part : lock->children()) part->gameObject()->SetActive(locked);
-  }
+  Boundary::Get().lockHeadStart(!valueSet);
 }
 
 void ModulesRun::RebornGame() {
@@ -185,17 +173,17 @@ void ModulesRun::HandleGameOver() {
     Modules::totalScore = Modules::scorePlayer;
     Modules::SaveScore();
   }
-  LoadListEnemy* rivals = RunScene::rivals.get();
+  LoadListEnemy* rivals = LoadListEnemy::InScene();
   Modules::NoteRunScore(Modules::scorePlayer, rivals ? rivals->runSeconds : 0);
   // The run goes to the score service and the rivals above the best are fetched again.
   if (rivals) rivals->RunEnded();
   if (newBest) {
-    OpenPage<PageHighScore>(Modules::containHighScore);
+    OpenPage(Modules::containHighScore, Boundary::Get().startHighScorePage);
   } else if (Modules::totalMysteryBox >= 1) {
     Modules::nextPageOpenBox = "ShowAchievement";
-    OpenPage<PageOpenMysteryBox>(Modules::containOpenBox);
+    OpenPage(Modules::containOpenBox, Boundary::Get().startMysteryBoxPage);
   } else {
-    OpenPage<PageAchievement>(Modules::containAchievement);
+    OpenPage(Modules::containAchievement, Boundary::Get().startAchievementPage);
   }
 }
 

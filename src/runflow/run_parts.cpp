@@ -7,13 +7,12 @@
 #include "art/layers.h"
 #include "platform/object/engine.h"
 #include "platform/physics/physics.h"
-#include "meta/missions_controller.h"
-#include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
 #include "runner/camera_opening.h"
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
 #include "runner/swipe_recogniser.h"
+#include "state/boundary.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
@@ -33,18 +32,11 @@ HeroController* Runner() {
 
 template <class T>
 T* OnCamera() {
-  return RunScene::myCamera ? RunScene::myCamera->GetComponent<T>() : nullptr;
-}
-
-// A component on the main page's object (the missions and challenge dialogs).
-template <class T>
-T* OnPage() {
-  zv::GameObject* page = RunScene::mainPage.get();
-  return page ? page->GetComponent<T>() : nullptr;
+  return Modules::myCamera ? Modules::myCamera->GetComponent<T>() : nullptr;
 }
 
 SwipeRecogniser* Swipes() {
-  return RunScene::mainPage ? RunScene::mainPage->GetComponent<SwipeRecogniser>() : nullptr;
+  return Modules::mainPage ? Modules::mainPage->GetComponent<SwipeRecogniser>() : nullptr;
 }
 
 }  // namespace
@@ -81,7 +73,7 @@ zv::GameObject* SpawnMenuHero(zv::Transform* parent, zv::Vec3 spawn) {
   hero->transform.SetRotation(zv::Quat::Euler(0, 180, 0));
   HeroController* runner = hero->GetComponent<HeroController>();
   if (!runner) return hero;
-  runner->myCamera = RunScene::myCamera;
+  runner->myCamera = Modules::myCamera;
   for (const auto& board : Modules::listSkisUse)
     if (auto* skis = board ? board->GetComponent<SkisController>() : nullptr; skis && skis->idSkis == Modules::codeSkisUse)
       runner->mySkis = board;
@@ -133,16 +125,9 @@ void FogReset() {
 // Missions and challenges: the Modules operations and the page's two dialogs.
 void UpdateValueMissions() { Modules::UpdateValueMissions(); }
 void UpdateValueChallenge() { Modules::UpdateValueChallenge(); }
-void MissionsStartShowMessage(bool show) {
-  if (auto* m = OnPage<MissionsController>()) m->StartShowMessage(show);
-  if (auto* c = OnPage<ChallengeController>()) c->StartShowMessage(show);
-}
-void MissionsUpdateLanguage() {
-  if (auto* m = OnPage<MissionsController>()) m->UpdateLanguage();
-}
-void ChallengeUpdateLanguage() {
-  if (auto* c = OnPage<ChallengeController>()) c->UpdateLanguage();
-}
+void MissionsStartShowMessage(bool show) { Boundary::Get().missionsStartShowMessage(show); }
+void MissionsUpdateLanguage() { Boundary::Get().missionsUpdateLanguage(); }
+void ChallengeUpdateLanguage() { Boundary::Get().challengeUpdateLanguage(); }
 
 const zv::GameObject* FindHeroTemplate(const std::string& idHero) {
   for (const auto& t : Modules::listHeroUse)

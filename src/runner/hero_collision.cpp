@@ -11,7 +11,10 @@
 #include "runner/camera_controller.h"
 #include "runner/camera_shake.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
+#include "runner/panel_show_use_item_timer.h"
+#include "widgets/ui_access.h"
+#include "state/panel_show_use_item.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
 
@@ -32,7 +35,7 @@ void HeroController::OnCollisionEnter(const zv::Collision& collision) {
   if (state != StatusGame::flyScene && handleJumpSkisWall == 0) mesAniRunNow = TypeAniRun::none;
   typeCollider = TypeCollider::front;
   BarrierFacts b;
-  bool hasB = HeroWorld::readBarrier && HeroWorld::readBarrier(other, b);
+  bool hasB = Boundary::Get().readBarrier(other, b);
   Vec3 otherPos = other->transform.position();
 
   if (!collision.contacts.empty() && myCollider) {
@@ -80,7 +83,7 @@ void HeroController::OnCollisionEnter(const zv::Collision& collision) {
         CallAniNew(aniMoveDown, TypeAniRun::balloonDown, false);
         if (myHotAirBalloon) myHotAirBalloon->transform.SetParent(&other->transform, true);
         Invoke("DestroyBalloon", 3.0f);
-        if (HeroWorld::resetHeightFog) HeroWorld::resetHeightFog();
+        Boundary::Get().resetHeightFog();
       } else {
         HandleOnTerrain();
         if (!isDown) SetReturnRunBasic(false);
@@ -296,7 +299,7 @@ void HeroController::ShowBoxSaveMe() {
   if (!box) return;
   box->SetActive(true);
   hud_widgets::FireTrigger(box, "TriOpen");
-  if (HeroWorld::startSaveMe) HeroWorld::startSaveMe(box);
+  Boundary::Get().startSaveMe(box);
 }
 
 void HeroController::SetBackObjectFollow() {
@@ -309,7 +312,7 @@ void HeroController::SetBackObjectFollow() {
 // ---- 9. The hoverboard absorbs the hit ----
 
 void HeroController::RebornSkis() {
-  HeroWorld::PlayParticle(Modules::parSkisCollider.get());
+  ui::PlayParticles(Modules::parSkisCollider.get());
   Modules::PlayAudioClipFree(Modules::audioParColSkis, false);
   zv::GameObject* hero = Modules::mainCharacter ? Modules::mainCharacter.get() : gameObject();
   float radius = Modules::rangeReborn * Modules::speedGame;
@@ -318,14 +321,14 @@ void HeroController::RebornSkis() {
     zv::GameObject* g = c->gameObject();
     if (!g || !g->activeInHierarchy()) continue;
     BarrierFacts b;
-    if (HeroWorld::readBarrier && HeroWorld::readBarrier(g, b)) {
+    if (Boundary::Get().readBarrier(g, b)) {
       if (b.parentBarrier && !b.neverDestroy) {
-        if (HeroWorld::resetBarrier) HeroWorld::resetBarrier(b.parentBarrier);
+        Boundary::Get().resetBarrier(b.parentBarrier);
         b.parentBarrier->SetActive(false);
       }
       continue;
     }
-    if (HeroWorld::clearPickup) HeroWorld::clearPickup(g);
+    Boundary::Get().clearPickup(g);
   }
   EndSkisByPanel();
   Modules::distanceEnemy = 2;
@@ -336,8 +339,8 @@ void HeroController::RebornSkis() {
 // ends the board 0.3 s later; until then the board still takes front hits. Without
 // a panel (no run screen) nothing would end it, so it goes at once.
 void HeroController::EndSkisByPanel() {
-  HeroWorld::RemovePanels(TypeItems::hoverboard);
-  if (!HeroWorld::HasPanel(TypeItems::hoverboard) && Modules::useSkis) RemoveSkisItem(true);
+  PanelShowUseItemTimer::RemovePanels(TypeItems::hoverboard);
+  if (!PanelShowUseItem::Shown(TypeItems::hoverboard) && Modules::useSkis) RemoveSkisItem(true);
 }
 
 // ---- 10. Other operations ----

@@ -264,6 +264,8 @@ class HeroController : public zv::ComponentT<HeroController> {
   void ResetItemUse();
   // The bonus road's end once the covering panel shows (hero_items_bonus.cpp).
   void CheckEffectBonusDone();
+  // The covering panel (Modules.panelBGEffectBonus) is in its "BGEffectBonusRoadShow" state.
+  static bool BonusCoverShown();
 
  private:
   void EnsureItemMethods();

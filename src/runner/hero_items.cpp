@@ -6,7 +6,8 @@
 #include "platform/time/time.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
+#include "widgets/ui_access.h"
 #include "runner/play_sparks_skis.h"
 #include "widgets/hud_widgets.h"
 #include "widgets/hud_panels.h"
@@ -98,7 +99,7 @@ void HeroController::SetAniAfterFall() {
 
 void HeroController::RemoveEffectItemFly() {
   Modules::speedAddMoreUse = 1.0f;
-  HeroWorld::StopParticle(Modules::parSpeedFly.get());
+  ui::StopParticles(Modules::parSpeedFly.get());
   if (myCollider) myCollider->transform.localScale.x = originScaleX;
 }
 
@@ -114,7 +115,6 @@ void HeroController::FlyBalloon() {
     rb->interpolation = false;
   }
   mesFlyBalloon = true;
-  if (HeroWorld::enableHeightFog) HeroWorld::enableHeightFog();
   runTimeFlying = 0;
 }
 
@@ -129,7 +129,7 @@ void HeroController::RunFlyBalloon() {
     return;
   }
   if (!isFlying) {
-    if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
+    Boundary::Get().setNewScene(-1);
     isFlying = true;
   }
   runTimeFlying += dt;
@@ -164,13 +164,15 @@ void HeroController::SetDownBonusRoad(int typeAni) {
     panel->SetActive(true);
     hud_widgets::FireTrigger(panel, "TriOpen");
   }
-  if (HeroWorld::bonusRoadEnding) HeroWorld::bonusRoadEnding(*this);
+  // The first look at the covering panel comes 0.1 s after it was opened.
+  if (HasMethod("CheckEffectBonusDone")) Invoke("CheckEffectBonusDone", 0.1f);
+  else CheckEffectBonusDone();
 }
 
 // ---- Board sparks ----
 
 void PlaySparksSkis::PlayParticle(bool leftSide) {
   zv::GameObject* g = leftSide ? parLeft.get() : parRight.get();
-  HeroWorld::StopParticle(g);
-  HeroWorld::PlayParticle(g);
+  ui::StopParticles(g);
+  ui::PlayParticles(g);
 }

@@ -4,19 +4,26 @@
 #include "platform/object/engine.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "platform/anim/animator.h"
+#include "state/boundary.h"
 #include "widgets/hud_widgets.h"
+
+bool HeroController::BonusCoverShown() {
+  const zv::GameObject* panel = Modules::panelBGEffectBonus.get();
+  const zv::Animator* cover = panel ? panel->GetComponent<zv::Animator>() : nullptr;
+  return cover && cover->IsInState("BGEffectBonusRoadShow");
+}
 
 void HeroController::CheckEffectBonusDone() {
   EnsureItemMethods();
   zv::GameObject* panel = Modules::panelBGEffectBonus.get();
-  if (!HeroWorld::AnimatorInState(panel, "BGEffectBonusRoadShow")) {
+  if (!BonusCoverShown()) {
     Invoke("CheckEffectBonusDone", 0.1f);
     return;
   }
   RemoveSpeedSlow();
   Modules::useBonus = false;
-  HeroWorld::SetAllowHoverbike(true);
+  Boundary::Get().setAllowHoverbike(true);
   numberLaneOld = numberLaneNew = 0;
   transform()->SetPosition({0, jumpCableHeight, 0});
   mesStartMove = false;
@@ -31,7 +38,7 @@ void HeroController::CheckEffectBonusDone() {
   AddForceHero(7.0f);
   CameraController* cam = Camera();
   if (cam) cam->ResetTimeFollow();
-  if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
+  Boundary::Get().setNewScene(-1);
   Modules::runAffterDownBonus = true;
   Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(cam ? cam->transform() : nullptr));
   hud_widgets::FireTrigger(panel, "TriClose");

@@ -11,8 +11,8 @@
 #include "platform/ui/graphic.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_items_links.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
+#include "widgets/ui_access.h"
 #include "track/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
 #include "track/high_items_controller.h"
@@ -93,10 +93,10 @@ void HeroController::OnTriggerEnter(zv::Collider& other) {
       return;
     }
     case TypeItems::startTunner:
-      HeroWorld::SetAllowHoverbike(false);
+      Boundary::Get().setAllowHoverbike(false);
       return;
     case TypeItems::endTunner:
-      HeroWorld::SetAllowHoverbike(true);
+      Boundary::Get().setAllowHoverbike(true);
       return;
     default:
       break;
@@ -218,17 +218,17 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       if (HighItemsController* air = AirLine()) air->ResetAllItems();
       break;
     case TypeItems::missions:
-      if (HeroItemsLinks::missionPickup) HeroItemsLinks::missionPickup();
+      Boundary::Get().missionPickup();
       break;
     case TypeItems::challenge:
-      if (HeroItemsLinks::challengePickup && HeroItemsLinks::challengePickup(valueChallenge, indexChallenge))
+      if (Boundary::Get().challengePickup(valueChallenge, indexChallenge))
         Invoke("AudoHideChallenge", 2.0f);
       break;
     case TypeItems::roadBonus:
       SetLaneFollowItem(pointXItems);
       Modules::distanceEnemy = 2;
       Modules::useBonus = true;
-      HeroWorld::SetAllowHoverbike(false);
+      Boundary::Get().setAllowHoverbike(false);
       Modules::statusGame = StatusGame::bonusEffect;
       Modules::runAffterDownBonus = false;
       SetAniAddBonus();
@@ -239,8 +239,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::PlayAudioClipFree(Modules::audioEatBonusBox, false);
       static constexpr int kAmount[5] = {0, 15, 15, 10, 7};  // keys, boards, head starts, boosters
       const int reward = zv::Random::Range(1, 5);
-      if (HeroItemsLinks::bonusMissionsChallenge)
-        HeroItemsLinks::bonusMissionsChallenge(reward, std::string(), kAmount[reward], zv::Vec3::Zero());
+      Boundary::Get().bonusMissionsChallenge(reward, std::string(), kAmount[reward], zv::Vec3::Zero());
       SetDownBonusRoad(2);
       break;
     }
@@ -268,7 +267,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
 
 void HeroController::CreateEffectItemFly(float speedMore) {
   Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-  HeroWorld::PlayParticle(Modules::parSpeedFly.get());
+  ui::PlayParticles(Modules::parSpeedFly.get());
   // Twice as wide: air coins beside the line are easier to take.
   if (myCollider) myCollider->transform.localScale.x = 2.0f * originScaleX;
 }

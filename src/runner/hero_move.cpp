@@ -10,7 +10,9 @@
 #include "platform/time/time.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
+#include "track/bonus_road_down.h"
+#include "state/panel_show_use_item.h"
 #include "widgets/hud_widgets.h"
 
 using zv::Vec3;
@@ -106,7 +108,7 @@ void HeroController::Update() {
     if (p.y < -50.0f || p.x > 10.0f || p.x < -10.0f) {
       Modules::startViewOnline = false;
       Modules::statusGame = StatusGame::over;
-      if (HeroWorld::handleGameOver) HeroWorld::handleGameOver();
+      Boundary::Get().handleGameOver();
     }
   }
 }
@@ -353,7 +355,7 @@ void HeroController::SetFallJumpHero() {
     return;
   }
   RemoveSpeedSlow();
-  if (HeroWorld::HasPanel(TypeItems::jetpack) || HeroWorld::HasPanel(TypeItems::hoverbike)) return;
+  if (PanelShowUseItem::Shown(TypeItems::jetpack) || PanelShowUseItem::Shown(TypeItems::hoverbike)) return;
   if (Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad) {
     Vec3 p = transform()->position();
     if (Modules::startBonusRoad) {
@@ -364,20 +366,18 @@ void HeroController::SetFallJumpHero() {
       doneMoveLeftRight = true;
       mesStartBack = false;
       doneBackHero = true;
-      if (HeroWorld::setShadow) HeroWorld::setShadow(gameObject(), true);
       for (zv::Transform* c : transform()->children()) c->gameObject()->SetActive(true);
       SetAniFalling();
       if (CameraController* cam = Camera()) cam->ResetTimeFollow();
       // carries on with the hold and the fall onto the road below
     } else {
-      if (!hideMeshBonus && HeroWorld::AnimatorInState(Modules::panelBGEffectBonus.get(), "BGEffectBonusRoadShow")) {
+      if (!hideMeshBonus && BonusCoverShown()) {
         hideMeshBonus = true;
-        if (HeroWorld::setShadow) HeroWorld::setShadow(gameObject(), false);
         for (zv::Transform* c : transform()->children()) c->gameObject()->SetActive(false);
         numberLaneOld = numberLaneNew = 0;
         transform()->SetPosition(Vec3(0, p.y, 0));
         oldPointBefore = Vec3(0, p.y, 0);
-        if (HeroWorld::setBonusScene) HeroWorld::setBonusScene();
+        Boundary::Get().setBonusScene();
         if (CameraController* cam = Camera())
           cam->SetPointAngle(Vec3(0, 19.5f, -5.5f), Vec3(25, 0, 0), Modules::timeShowChest, 1.0f);
         Modules::PlayAudioClipLoop(Modules::audioRoadBonus, Modules::MusicTransform(myCamera ? &myCamera->transform : nullptr));
@@ -515,8 +515,8 @@ bool HeroController::CheckNearGround(float heightCheck) {
   Vec3 origin = pointCheckRay ? pointCheckRay->transform.position() : transform()->position();
   zv::RaycastHit hit;
   if (!RaySolid(origin, -Vec3::Up(), hit)) return true;
-  bool trapOpen = false;
-  if (HeroWorld::readBonusRoadTile && HeroWorld::readBonusRoadTile(hit.gameObject(), trapOpen)) return !trapOpen;
+  if (const BonusRoadDown* tile = hit.gameObject() ? hit.gameObject()->GetComponent<BonusRoadDown>() : nullptr)
+    return !tile->GetStatusTrap();
   return std::fabs(hit.point.y - origin.y) <= heightCheck;
 }
 
@@ -528,7 +528,7 @@ float HeroController::GetGroundNear() {
     if (!RaySolid(origin, -Vec3::Up(), hit)) return 0;
     zv::GameObject* g = hit.gameObject();
     BarrierFacts b;
-    bool hasBarrier = HeroWorld::readBarrier && HeroWorld::readBarrier(g, b);
+    bool hasBarrier = Boundary::Get().readBarrier(g, b);
     if ((g->layer == art::Layers::kTerrain && !hasBarrier) || (hasBarrier && b.neverDestroy)) return hit.point.y;
     origin = Vec3(0, hit.point.y - 0.1f, 0);
   }
@@ -683,7 +683,7 @@ void HeroController::AdvanceGuide(int step) {
 
 void HeroController::RemoveGuide() {
   if (Modules::panelGameGuide) Modules::panelGameGuide->SetActive(false);
-  if (HeroWorld::showMissionsChallenge) HeroWorld::showMissionsChallenge();
+  Boundary::Get().showMissionsChallenge();
 }
 
 // ---- 10. Ceiling test for the hoverbike ----
@@ -693,11 +693,11 @@ void HeroController::CheckCeintBlock() {
   Vec3 origin = pointCheckRay ? pointCheckRay->transform.position() : transform()->position();
   zv::RaycastHit hit;
   if (!RaySolid(origin, Vec3::Up(), hit)) {
-    HeroWorld::SetAllowHoverbike(true);
+    Boundary::Get().setAllowHoverbike(true);
     return;
   }
   if (hit.gameObject()->layer == art::Layers::kDefault) return;
-  HeroWorld::SetAllowHoverbike(false);
+  Boundary::Get().setAllowHoverbike(false);
 }
 
 // ---- 11. Start, restart, menu copies ----
@@ -708,7 +708,6 @@ void HeroController::SetupShowMenu(int indexValue) {
     if (zv::Rigidbody* rb = body()) zv::Engine::Get().Destroy(rb);
     if (myCollider) zv::Destroy(myCollider.get());
   }
-  if (indexValue >= 2 && HeroWorld::setShadow) HeroWorld::setShadow(gameObject(), false);
 }
 
 void HeroController::ReStart() {

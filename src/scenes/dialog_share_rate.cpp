@@ -4,7 +4,6 @@
 #include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "runflow/ads_link.h"
-#include "runflow/run_scene.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "services/call_notifications.h"
@@ -85,7 +84,7 @@ void BuildOutwardServices(zv::Scene& scene) {
     Modules::returnReminder = 0;
     Modules::SaveReturnReminder();
     ShowNotice(ui::Lang(AllLanguages::menuRemindersUnavailable));
-    if (PageMainGame* page = RunScene::Page())
+    if (PageMainGame* page = MainPage())
       if (zv::GameObject* box = page->mesSetting.get())
         if (auto* setting = box->GetComponent<MessageSetting>()) setting->RefreshValues();
   };

@@ -18,12 +18,11 @@
 #include "platform/render/camera.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
-#include "runflow/run_scene.h"
 #include "runner/camera_opening.h"
-#include "runner/hero_world.h"
 #include "runner/swipe_recogniser.h"
 #include "platform/core/log.h"
 #include "runner/camera_controller.h"
+#include "scenes/boundary_fill.h"
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "track/terrain_controller.h"
@@ -48,6 +47,7 @@ void RegisterGameScenes() {
 }
 
 void BuildLoadingScene(zv::Scene& scene) {
+  InstallBoundary();
   zv::GameObject* resources = scene.CreateGameObject("ListResources");
   resources->AddComponent<ListResourcesGame>();
   zv::GameObject* boot = scene.CreateGameObject("LoadDataGame");
@@ -99,6 +99,7 @@ void BuildLoadingScene(zv::Scene& scene) {
 }
 
 void BuildMainScene(zv::Scene& scene) {
+  InstallBoundary();
   zv::GameObject* world = scene.CreateGameObject("World");
   // The camera rig: the menu puts it at the height of the ground the character
   // stands on. The world camera under it looks down the track.
@@ -133,11 +134,12 @@ void BuildMainScene(zv::Scene& scene) {
   EnemyController* pursuer = enemy->AddComponent<EnemyController>();
   std::string pursuerError;
   if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
-  RunScene::enemy = pursuer;
+  Modules::pursuerObject = enemy;
   // The player's country and the rivals' lists from the score service.
   zv::GameObject* rivals = scene.CreateGameObject("Rivals");
   rivals->AddComponent<GetCountryPlayer>();
-  RunScene::rivals = rivals->AddComponent<LoadListEnemy>();
+  rivals->AddComponent<LoadListEnemy>();
+  Modules::rivalsObject = rivals;
 
   // The main page's container: its canvas holds the menu, the run screen and the dialogs.
   // Every page container sits under one root, one of them active at a time.
@@ -221,24 +223,7 @@ void BuildMainScene(zv::Scene& scene) {
                               std::pair{&page->inviteFBBox, &swipes->inviteFBBox}})
     *theirs = *mine;
   BuildOutwardServices(scene);
-  WireRunner();
   content->SetActive(true);
-}
-
-void WireRunner() {
-  WireWorldHooks();
-  HeroWorld::showMissionsChallenge = [] {
-    if (PageMainGame* page = RunScene::Page()) page->ShowMissionsChallenge();
-  };
-  HeroWorld::startSaveMe = [](zv::GameObject* box) {
-    if (auto* prompt = box ? box->GetComponent<MessageSaveMe>() : nullptr) prompt->StartShowMessage();
-  };
-  HeroWorld::animatorInState = [](zv::GameObject* g, const char* state) {
-    auto* a = g->GetComponent<zv::Animator>();
-    return a && a->IsInState(state);
-  };
-  HeroWorld::playParticle = [](zv::GameObject* g) { ui::PlayParticles(g); };
-  HeroWorld::stopParticle = [](zv::GameObject* g) { ui::StopParticles(g); };
 }
 
 }  // namespace scenes

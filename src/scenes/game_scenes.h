@@ -20,8 +20,6 @@ constexpr float kSkyTurnSpeed = 3.0f;
 void RegisterGameScenes();
 void BuildLoadingScene(zv::Scene& scene);
 void BuildMainScene(zv::Scene& scene);
-// Fills the runner's hooks into the run flow, the main page and the dialogs.
-void WireRunner();
 
 // The parts of the main scene, one file each. `ui` is the canvas root.
 void BuildMenu(PageMainGame& page, zv::Transform* ui);

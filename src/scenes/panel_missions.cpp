@@ -7,7 +7,6 @@
 #include "meta/page_main_game.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
-#include "runner/hero_items_links.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 
@@ -130,9 +129,6 @@ void BuildPanelMissions(PageMainGame& page, zv::Transform* ui) {
   BuildChallengeDialog(page, ui);
   FillBanners(page);
   ShowMenuButtons(ui);
-  HeroItemsLinks::missionPickup = &Modules::TakeMissionsItem;
-  HeroItemsLinks::challengePickup = &Modules::TakeChallengeLetter;
-  HeroItemsLinks::bonusMissionsChallenge = &Modules::BonusMissionsChallenge;
 }
 
 }  // namespace scenes

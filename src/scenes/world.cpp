@@ -1,4 +1,4 @@
-// The game world's content, pool and cross-part hooks (world.h).
+// The game world's content, its segment pool and the air line (world.h).
 #include "scenes/world.h"
 
 #include <vector>
@@ -8,13 +8,9 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "runflow/modules_run.h"
-#include "runflow/run_parts.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_catalogue.h"
 #include "track/hero_items_content.h"
-#include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
 #include "state/modules.h"
 #include "track/barrier_controller.h"
 #include "track/barrier_information.h"
@@ -25,7 +21,6 @@
 #include "track/segment_builder.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
-#include "track/track_link.h"
 #include "track/track_setup.h"
 #include "track/world_look.h"
 
@@ -44,10 +39,6 @@ struct WorldContent {
 WorldContent& World() {
   static WorldContent world;
   return world;
-}
-
-HeroController* Runner() {
-  return Modules::mainCharacter ? Modules::mainCharacter->GetComponent<HeroController>() : nullptr;
 }
 
 // The segment builder adds its box colliders at the default unit size. Until it
@@ -126,7 +117,6 @@ HighItemsController* BuildAirLine(zv::GameObject* pool) {
   for (int i = 0; i < kAirCoins; ++i) air->listCoins.push_back(copy("coin"));
   for (const char* n : {"magnet", "sneaker", "xpoint", "magnet", "sneaker", "xpoint"}) air->listItems.push_back(copy(n));
   EffectsContent::FillPools(*air, &pool->transform);
-  HighItemsController::InstallLinks();
   return air;
 }
 
@@ -151,42 +141,6 @@ bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out) {
   out.neverDestroy = b->neverDestroy;
   out.parentBarrier = b->parentBarrier ? b->parentBarrier.get() : const_cast<zv::GameObject*>(g);
   return true;
-}
-
-void WireRunnerToTrack() {
-  HeroWorld::readBarrier = ReadBarrier;
-  HeroWorld::resetBarrier = [](zv::GameObject* root) {
-    if (auto* c = root ? root->GetComponent<BarrierController>() : nullptr) c->ResetBarrier();
-  };
-  TrackLink::groundNear = [] {
-    HeroController* hero = Runner();
-    return hero ? hero->GetGroundNear() : 0.0f;
-  };
-}
-
-void WireWorldHooks() {
-  HeroWorld::setAllowHoverbike = [](bool allow) { ModulesRun::SetAllowHoverbike(allow); };
-  HeroWorld::handleGameOver = [] { ModulesRun::HandleGameOver(); };
-  WireRunnerToTrack();
-  HeroWorld::clearPickup = [](zv::GameObject* g) {
-    auto* item = g ? g->GetComponent<ItemInformation>() : nullptr;
-    if (!item) return false;
-    TypeItems kind = item->typeItem;
-    if (kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner) return true;
-    item->ResetItem();
-    g->SetActive(false);
-    return true;
-  };
-  HeroWorld::setBonusScene = [] {
-    if (auto* stream = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
-      stream->SetBonusScene();
-  };
-  HeroWorld::setNewScene = [](int index) {
-    if (auto* stream = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr)
-      stream->SetNewScene(index);
-  };
-  HeroWorld::resetHeightFog = [] { runparts::FogReset(); };
-  TrackLink::showMessageBonusRoad = [](int type) { ModulesRun::ShowMessageBonusRoad(type); };
 }
 
 }  // namespace scenes

@@ -1,7 +1,6 @@
 // The game world both scenes share: the track content and segment templates with
 // the segment pool (built in the loading scene, kept for the whole process), the
-// character and board templates, and the hooks through which the runner and the
-// track reach each other and the run flow.
+// character and board templates.
 #pragma once
 #include <string>
 
@@ -25,11 +24,6 @@ HighItemsController* BuildAirLine(zv::GameObject* pool);
 // Sets up the track stream on the main scene's camera from the loaded content and
 // the scenery's sky and fog.
 void ConfigureStream(TerrainController& stream);
-// The runner's, the track's and the run flow's hooks into each other.
-void WireWorldHooks();
-// The part of them the runner needs to run on the track alone (the run demo): the
-// obstacle descriptions, the obstacle reset after a revive and the ground height.
-void WireRunnerToTrack();
 // The runner's view of an obstacle part, from its BarrierInformation: false when it has none.
 bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out);
 

@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "art/icons.h"
 #include "platform/ui/widgets.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "services/call_notifications.h"
 #include "services/message_setting_system.h"
 #include "state/modules.h"

@@ -9,7 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/ui/sprite.h"
 #include "runflow/ads_link.h"
-#include "runflow/run_scene.h"
+#include "runflow/back_key.h"
 #include "services/message_setting_system.h"
 #include "state/modules.h"
 

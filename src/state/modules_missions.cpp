@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "localisation/all_languages.h"
-#include "meta/page_main_game.h"
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
-#include "runflow/run_scene.h"
+#include "state/boundary.h"
 #include "state/modules.h"
 #include "state/profile_codec.h"
 
@@ -169,7 +168,7 @@ void Modules::BonusMissionsChallenge(int indexBonus, const std::string& title, i
         totalScoreBooster = std::min(totalScoreBooster + amount, maxScorebooster);
         SaveScoreBooster();
       }
-      if (PageMainGame* page = RunScene::Page()) page->ReCreateButtonItemBuys();
+      Boundary::Get().recreateItemButtons();
       break;
     default:
       break;

@@ -14,3 +14,13 @@ void PanelShowUseItem::ResetTime(zv::Vec2 newTime) {
   totalTime = Modules::SecondsToTimePerFrame(seconds);
   runTimeCool = 0;
 }
+
+bool PanelShowUseItem::Shown(TypeItems item) {
+  zv::GameObject* contain = Modules::containMesItems.get();
+  if (!contain) return false;
+  for (zv::Transform* c : contain->transform.children()) {
+    const PanelShowUseItem* p = c->gameObject()->GetComponent<PanelShowUseItem>();
+    if (p && p->codeItemNow == item && !c->gameObject()->destroyed()) return true;
+  }
+  return false;
+}

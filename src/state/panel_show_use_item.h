@@ -19,6 +19,8 @@ class PanelShowUseItem : public zv::ComponentT<PanelShowUseItem> {
 
   // Closed panels, kept hidden for the next power-up so a pickup allocates nothing.
   static zv::SpareCopies& Spares();
+  // A timer panel of that kind is shown under Modules.containMesItems.
+  static bool Shown(TypeItems item);
 
   // Draws a duration within newTime (both ends included), rounds it to whole
   // seconds (halves to even) and restarts the count.

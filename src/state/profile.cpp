@@ -8,11 +8,11 @@
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
 #include "state/country_codes.h"
-#include "meta/daily_offers.h"
 #include "state/modules.h"
 #include "state/player_name.h"
 #include "state/profile_codec.h"
 #include "state/save_load_data.h"
+#include "state/saved_keys.h"
 
 using profile_codec::IntText;
 using profile_codec::SplitList;
@@ -168,8 +168,8 @@ void Modules::LoadDataSave() {
   } else {
     newMissions = newChallenge = true;
     SaveLoadData::SaveData("SaveOldDay", IntText(now.day) + ";" + IntText(now.month) + ";" + IntText(now.year), true);
-    // A new day's offers start at the first of its list (meta/daily_offers.h).
-    for (const char* taken : {DailyOffers::kMissionTakenKey, DailyOffers::kChallengeTakenKey})
+    // A new day's offers start at the first of its list.
+    for (const char* taken : {saved_keys::kMissionTaken, saved_keys::kChallengeTaken})
       if (!SaveLoadData::LoadData(taken, true).empty()) SaveLoadData::SaveData(taken, "", true);
     coinMaxInvite = 5000;
     SaveCheckInviteFB();

@@ -11,9 +11,6 @@
 #include "track/effects.h"
 #include "track/item_information.h"
 #include "track/terrain_controller.h"
-#include "track/track_link.h"
-#include "runner/hero_items_links.h"
-#include "track/magnet_controller.h"
 
 namespace {
 
@@ -33,7 +30,6 @@ void HighItemsController::Awake() {
   zv::Engine::Get().DontDestroyOnLoad(gameObject());
   // Room for every air power-up (six, scenes/world.cpp) and more, before any flight lays them.
   candidates_.reserve(16);
-  InstallLinks();
 }
 
 zv::GameObject* HighItemsController::FrontSegment() const {
@@ -193,13 +189,3 @@ void PlayFromPool(std::vector<zv::Ref<zv::GameObject>>& pool, zv::Vec3 pointShow
 void HighItemsController::PlayEffectEatCoins(zv::Vec3 pointShow) { PlayFromPool(listParEatCoins, pointShow, true); }
 
 void HighItemsController::PlayEffectEatItems(zv::Vec3 pointShow) { PlayFromPool(listParEatItems, pointShow, false); }
-
-void HighItemsController::InstallLinks() {
-  HeroItemsLinks::InstallRunnerHooks();
-  TrackLink::isMagnetPulled = [](zv::GameObject* pickup) { return MoveToMagnet::Pulling(pickup); };
-  TrackLink::playEffectCoin = [](zv::GameObject* pickup) {
-    zv::GameObject* pool = Modules::poolOthers.get();
-    if (HighItemsController* air = pool ? pool->GetComponent<HighItemsController>() : nullptr)
-      air->PlayEffectCoin(pickup);
-  };
-}

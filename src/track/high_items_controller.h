@@ -42,9 +42,6 @@ class HighItemsController : public zv::ComponentT<HighItemsController> {
   // shown segment (set when the scene is built).
   zv::Ref<TerrainController> terrainStream;
 
-  // Installs the links through which the track, the runner and the magnet reach
-  // these pools and the timer panels.
-  static void InstallLinks();
 
  private:
   void LayCoin(zv::GameObject* coin, float x);

@@ -5,7 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/time/time.h"
 #include "track/barrier_controller.h"
-#include "track/track_link.h"
+#include "state/boundary.h"
 
 bool EnteringRun() {
   StatusGame s = Modules::statusGame;
@@ -101,15 +101,15 @@ void ItemInformation::FixedUpdate() {
 
 void ItemInformation::UpdateShowItems() {
   if (!startNow || !checkShowItems) return;
-  if (TrackLink::IsMagnetPulled(gameObject())) return;
+  if (Boundary::Get().isMagnetPulled(gameObject())) return;
   bool flying = Modules::useRocket || Modules::useCable;
   if (!heightItem && flying) return;
   if (heightItem && !(Modules::useJumper || flying)) return;
   float z = transform()->position().z;
   float heroZ = Modules::mainCharacter ? Modules::mainCharacter->transform.position().z : 0.0f;
   if (z > Modules::rangeShowCoin || z <= heroZ) return;
-  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play && TrackLink::playEffectCoin)
-    TrackLink::playEffectCoin(gameObject());
+  if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play)
+    Boundary::Get().playEffectCoin(gameObject());
   for (zv::Transform* child : transform()->children()) child->gameObject()->SetActive(true);
   checkShowItems = false;
 }

@@ -13,7 +13,7 @@
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"
-#include "track/track_link.h"
+#include "state/boundary.h"
 #include "track/track_widgets.h"
 #include "state/run_recorder.h"
 
@@ -121,7 +121,7 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    if (TrackLink::showMessageBonusRoad) TrackLink::showMessageBonusRoad(2);
+    Boundary::Get().showMessageBonusRoad(2);
     return;
   }
   if (Modules::gameGuide == "YES" && runCodeTerrain >= maxShowTerrainFront) runCodeTerrain = 0;
@@ -318,7 +318,7 @@ PointRunTerrain TerrainController::GetPointRunTerrain() {
     return PointRunTerrain{};  // a bonus road is on screen
   PointRunTerrain p;
   p.x = static_cast<float>(indexScenesNow);
-  p.w = TrackLink::GroundNear();
+  p.w = Boundary::Get().groundNear();
   const std::vector<zv::Ref<zv::GameObject>>* insts = SceneInstances(indexScenesNow);
   int n = insts ? static_cast<int>(insts->size()) : 0;
   int y = runCodeTerrain - maxShowTerrainFront;

@@ -2,10 +2,9 @@
 // a crash, with its trace (lanes, jumps, rolls, contacts) on stdout.
 #include "common/fixture.h"
 
-#include "runner/hero_world.h"
 #include "app/run_demo.h"
 #include "state/modules.h"
-#include "track/track_link.h"
+#include "state/boundary.h"
 
 TEST(RunDemo, ScriptedHeadlessRunEndsInACrash) {
   zv::Engine::ResetForTests();
@@ -16,8 +15,7 @@ TEST(RunDemo, ScriptedHeadlessRunEndsInACrash) {
   o.seconds = 60.0;
   EXPECT_EQ(RunRunnerDemo(o), 0);
   EXPECT_EQ(Modules::statusGame, StatusGame::over);
-  HeroWorld::ResetForTests();
-  TrackLink::ResetForTests();
+  Boundary::ResetForTests();
   Modules::ResetForTests();
   zv::Engine::ResetForTests();
 }

@@ -10,7 +10,6 @@
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "platform/window/window.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 namespace {
@@ -42,7 +41,6 @@ TEST(WindowedExitTest, ClosingTheWindowLeavesTheStoreFlushed) {
   EXPECT_EQ(store.GetInt("WindowExitProbe", 0), 42);
   store.Close();
   Modules::ResetForTests();
-  RunScene::ResetForTests();
   zv::Device::SetDataFolder("");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

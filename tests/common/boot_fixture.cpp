@@ -16,7 +16,6 @@
 #include "platform/window/screen.h"
 #include "runflow/ads_link.h"
 #include "meta/page_main_game.h"
-#include "runflow/run_scene.h"
 #include "track/hero_items_content.h"
 #include "services/call_notifications.h"
 #include "state/modules.h"
@@ -73,7 +72,6 @@ void GameBootTest::TearDown() {
   CallNotifications::DesktopScheduler().Finish();
   CallNotifications::DesktopScheduler().unitFolder = ReminderScheduler::DefaultUnitFolder();
   Modules::ResetForTests();
-  RunScene::ResetForTests();
   zv::KeyValueStore::Main().Close();
   zv::Device::SetDataFolder("");
   zv::AudioSystem::Get().Shutdown();
@@ -84,7 +82,6 @@ void GameBootTest::TearDown() {
 void GameBootTest::Boot() {
   zv::Engine::ResetForTests();
   Modules::ResetForTests();
-  RunScene::ResetForTests();
   SaveLoadData::ResetForTests();
   DesktopAds::Instance().ResetForTests();
   AdsLink::Install(nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "common/test_boundary.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
@@ -15,8 +16,12 @@ class EngineTest : public ::testing::Test {
     zv::SetLogQuiet(true);
     zv::Engine::ResetForTests();
     zv::Random::Seed(1);
+    InstallQuietBoundary();
   }
-  void TearDown() override { zv::Engine::ResetForTests(); }
+  void TearDown() override {
+    zv::Engine::ResetForTests();
+    Boundary::ResetForTests();
+  }
   zv::Engine& engine() { return zv::Engine::Get(); }
   zv::GameObject* Create(const char* name, zv::Transform* parent = nullptr) {
     return engine().CreateGameObject(name, parent);

@@ -9,7 +9,6 @@
 #include "platform/input/input.h"
 #include "platform/store/kv_store.h"
 #include "runflow/ads_link.h"
-#include "runflow/run_scene.h"
 #include "scenes/game_scenes.h"
 #include "state/modules.h"
 
@@ -20,7 +19,6 @@ class FlowTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Modules::ResetForTests();
-    RunScene::ResetForTests();
     zv::KeyValueStore::Main().Close();
     zv::KeyValueStore::Main().DeleteAll();
     DesktopAds::Instance().ResetForTests();
@@ -32,7 +30,6 @@ class FlowTest : public EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    RunScene::ResetForTests();
     EngineTest::TearDown();
   }
   // A page container with a "MainCamera" child that carries the page component.
@@ -56,7 +53,7 @@ class MainPageTest : public FlowTest {
     zv::Input::Clear();
     Modules::gameGuide = "NO";
     scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
+    page = MainPage();
     ASSERT_NE(page, nullptr);
     Frames(2);  // the page starts: reset into the menu
   }

@@ -16,7 +16,6 @@
 #include "meta/page_main_game.h"
 #include "meta/page_open_mystery_box.h"
 #include "platform/core/math.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 namespace {
@@ -31,7 +30,7 @@ class CelebrationTest : public zvtest::GameBootTest {
   // Music off, as the settings switch turns it off, so only effects are heard.
   static void MusicOff() {
     Modules::volumeBackground = 0;
-    if (PageMainGame* page = RunScene::Page()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->transform());
+    if (PageMainGame* page = MainPage()) Modules::PlayAudioClipLoop(Modules::audioBackgrond, page->transform());
   }
   // Plays a run to its crash and lets the revive prompt run out; the first-loss
   // bonus is closed, which ends the run. Returns when `pageName` is up.

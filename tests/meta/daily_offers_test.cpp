@@ -17,7 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/graphic.h"
-#include "runner/hero_items_links.h"
+#include "state/boundary.h"
 #include "state/profile_codec.h"
 #include "state/save_load_data.h"
 #include "track/track_content.h"
@@ -63,7 +63,6 @@ class DailyOffersTest : public zvtest::FlowTest {
   }
   void TearDown() override {
     zv::Device::SetClock(nullptr);
-    HeroItemsLinks::ResetForTests();
     FlowTest::TearDown();
   }
   TrackContent track;
@@ -183,14 +182,12 @@ class DailyOffersFlowTest : public zvtest::FlowTest {
   void SetUp() override {
     FlowTest::SetUp();
     zv::SetLogQuiet(true);
-    HeroItemsLinks::ResetForTests();
     zv::Input::EnsureSystem();
     zv::Input::Clear();
     SetDay(Day(2026, 12, 25));
   }
   void TearDown() override {
     zv::Device::SetClock(nullptr);
-    HeroItemsLinks::ResetForTests();
     FlowTest::TearDown();
   }
   void SetDay(zv::LocalDateTime d) {
@@ -201,18 +198,16 @@ class DailyOffersFlowTest : public zvtest::FlowTest {
   // whose main page resets into the menu (preparing both dialogs).
   void Start() {
     zv::Engine::ResetForTests();
-    RunScene::ResetForTests();
     Modules::ResetForTests();
     SaveLoadData::ResetForTests();
-    HeroItemsLinks::ResetForTests();
     Modules::UpdateTotalUseGame();
     Modules::LoadDataSave();
     Modules::gameGuide = "NO";
     scenes::BuildMainScene(engine().activeScene());
-    ASSERT_NE(RunScene::Page(), nullptr);
+    ASSERT_NE(MainPage(), nullptr);
     Frames(2);
-    missions = RunScene::Page()->gameObject()->GetComponent<MissionsController>();
-    challenge = RunScene::Page()->gameObject()->GetComponent<ChallengeController>();
+    missions = MainPage()->gameObject()->GetComponent<MissionsController>();
+    challenge = MainPage()->gameObject()->GetComponent<ChallengeController>();
     ASSERT_NE(missions, nullptr);
     ASSERT_NE(challenge, nullptr);
   }

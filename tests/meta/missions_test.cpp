@@ -15,7 +15,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
-#include "runner/hero_items_links.h"
+#include "state/boundary.h"
 #include "scenes/game_scenes.h"
 #include "platform/render/camera.h"
 #include "state/profile_codec.h"
@@ -29,7 +29,6 @@ class MissionsTest : public zvtest::FlowTest {
   PageMainGame* page = nullptr;
   void SetUp() override {
     FlowTest::SetUp();
-    HeroItemsLinks::ResetForTests();
     zv::Input::EnsureSystem();
     zv::Input::Clear();
     Modules::gameGuide = "NO";
@@ -37,12 +36,11 @@ class MissionsTest : public zvtest::FlowTest {
   }
   void TearDown() override {
     zv::Device::SetClock(nullptr);
-    HeroItemsLinks::ResetForTests();
     FlowTest::TearDown();
   }
   void Build() {
     scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
+    page = MainPage();
     ASSERT_NE(page, nullptr);
     Frames(2);
   }
@@ -76,7 +74,6 @@ class MissionsTest : public zvtest::FlowTest {
   // One start of the game as in a new process: the profile load, then the scene.
   void Restart() {
     zv::Engine::ResetForTests();
-    RunScene::ResetForTests();
     Modules::ResetForTests();
     SaveLoadData::ResetForTests();
     Modules::UpdateTotalUseGame();
@@ -92,17 +89,17 @@ TEST_F(MissionsTest, MissionPickupsAdvanceTheBannerAndCompletionSavesAndPaysOnce
   Modules::dataMissionsUse = code;
   Modules::totalCoin = 10;
   StartRun();
-  ASSERT_TRUE(HeroItemsLinks::missionPickup);
+  ASSERT_TRUE(Boundary::Get().missionPickup);
   EXPECT_TRUE(Modules::panelMissions->activeSelf());
   EXPECT_EQ(MissionBanner(), "0/3");
   EXPECT_EQ(ui::ImageSprite(ui::ImageOf(Modules::GetChildGameObject(Modules::panelMissions.get(), "IconMissions"))),
             Modules::listMissions[2].icon);
-  HeroItemsLinks::missionPickup();
-  HeroItemsLinks::missionPickup();
+  Boundary::Get().missionPickup();
+  Boundary::Get().missionPickup();
   EXPECT_EQ(MissionBanner(), "2/3");
   EXPECT_EQ(Saved("SaveDataMissions"), "");  // nothing completed yet: the code is not touched
   EXPECT_FALSE(Modules::panelBonus->activeSelf());
-  HeroItemsLinks::missionPickup();
+  Boundary::Get().missionPickup();
   // Completed: the code moves to the old one, both saved; 250 coins pay 200.
   EXPECT_EQ(Modules::dataMissionsUse, "");
   EXPECT_EQ(Modules::dataMissionsOld, code);
@@ -113,7 +110,7 @@ TEST_F(MissionsTest, MissionPickupsAdvanceTheBannerAndCompletionSavesAndPaysOnce
   EXPECT_TRUE(Modules::panelBonus->activeSelf());
   EXPECT_EQ(RewardAmount(), "x200");
   // Pickups already on the track only raise the counter.
-  HeroItemsLinks::missionPickup();
+  Boundary::Get().missionPickup();
   EXPECT_EQ(Modules::totalCoin, 210);
   EXPECT_FALSE(Modules::panelMissions->activeSelf());
 }
@@ -122,8 +119,8 @@ TEST_F(MissionsTest, TheCountStartsAgainAtEveryRun) {
   Modules::dataMissionsUse = "M1;1;0;3;1;2";
   const int keys = Modules::totalKey;
   StartRun();
-  HeroItemsLinks::missionPickup();
-  HeroItemsLinks::missionPickup();
+  Boundary::Get().missionPickup();
+  Boundary::Get().missionPickup();
   Modules::statusGame = StatusGame::over;
   StartRun();
   EXPECT_EQ(Modules::runItemMissions, 0);
@@ -167,20 +164,20 @@ TEST_F(MissionsTest, TakingTheLettersInOrderCompletesTheChallenge) {
   const std::string code = "C1;1;RUN;1;5,8";
   Modules::dataChallengeUse = code;
   StartRun();
-  ASSERT_TRUE(HeroItemsLinks::challengePickup);
+  ASSERT_TRUE(Boundary::Get().challengePickup);
   EXPECT_GE(Modules::totalBonusChallenge, 5);
   EXPECT_LT(Modules::totalBonusChallenge, 8);
   const int reward = Modules::totalBonusChallenge, keys = Modules::totalKey;
-  EXPECT_TRUE(HeroItemsLinks::challengePickup("R", 0));
+  EXPECT_TRUE(Boundary::Get().challengePickup("R", 0));
   Frames(1);
   const std::vector<std::pair<std::string, bool>> afterR = {{"R", true}, {"U", false}, {"N", false}};
   EXPECT_EQ(ChallengeBanner(), afterR);
   EXPECT_TRUE(Modules::panelChallenge->activeSelf());
   // A letter out of order is ignored.
-  EXPECT_FALSE(HeroItemsLinks::challengePickup("N", 2));
+  EXPECT_FALSE(Boundary::Get().challengePickup("N", 2));
   EXPECT_EQ(Modules::listTextColect.size(), 1u);
-  EXPECT_TRUE(HeroItemsLinks::challengePickup("U", 1));
-  EXPECT_FALSE(HeroItemsLinks::challengePickup("N", 2));
+  EXPECT_TRUE(Boundary::Get().challengePickup("U", 1));
+  EXPECT_FALSE(Boundary::Get().challengePickup("N", 2));
   EXPECT_EQ(Modules::dataChallengeUse, "");
   EXPECT_EQ(Saved("SaveDataChallenge"), "");
   EXPECT_EQ(Saved("SaveDataChallengeOld"), code);
@@ -194,10 +191,10 @@ TEST_F(MissionsTest, RepeatedLettersCountEachPositionAndTheRangeMayBeOneValue) {
   const int keys = Modules::totalKey;
   StartRun();
   EXPECT_EQ(Modules::totalBonusChallenge, 5);
-  for (int i : {0, 1}) EXPECT_TRUE(HeroItemsLinks::challengePickup(Modules::listTextRequire[i], i));
-  EXPECT_FALSE(HeroItemsLinks::challengePickup("O", 1));  // that position is taken already
-  EXPECT_TRUE(HeroItemsLinks::challengePickup("O", 2));
-  EXPECT_FALSE(HeroItemsLinks::challengePickup("M", 3));
+  for (int i : {0, 1}) EXPECT_TRUE(Boundary::Get().challengePickup(Modules::listTextRequire[i], i));
+  EXPECT_FALSE(Boundary::Get().challengePickup("O", 1));  // that position is taken already
+  EXPECT_TRUE(Boundary::Get().challengePickup("O", 2));
+  EXPECT_FALSE(Boundary::Get().challengePickup("M", 3));
   EXPECT_EQ(Modules::totalKey, keys + 5);
 }
 

@@ -38,7 +38,7 @@ class HeroPageTest : public zvtest::FlowTest {
     Modules::listHeroUse = HeroCatalogue::heroes;
     Modules::listSkisUse = HeroCatalogue::boards;
     scenes::BuildMainScene(engine().activeScene());
-    main = RunScene::Page();
+    main = MainPage();
     ASSERT_NE(main, nullptr);
     Frames(2);
     ASSERT_TRUE(main->containHeroConstruct);

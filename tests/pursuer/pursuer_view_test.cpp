@@ -10,7 +10,6 @@
 #include "common/view_box.h"
 #include "platform/object/game_object.h"
 #include "pursuer/enemy_controller.h"
-#include "runflow/run_scene.h"
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
@@ -19,7 +18,7 @@ namespace {
 
 class PursuerViewTest : public zvtest::GameBootTest {
  protected:
-  zv::GameObject* Pursuer() const { return RunScene::enemy ? RunScene::enemy->gameObject() : nullptr; }
+  zv::GameObject* Pursuer() const { return EnemyController::InScene() ? EnemyController::InScene()->gameObject() : nullptr; }
 
   // The view box of one part of the pursuer's model.
   zvtest::ViewBox Projected(const char* part) const {
@@ -38,7 +37,7 @@ class PursuerViewTest : public zvtest::GameBootTest {
   // with it (after a jump the camera comes down later than the runner).
   bool RunningSettled() const {
     zv::Vec3 p = Modules::mainCharacter->transform.position();
-    const CameraController* follow = RunScene::myCamera ? RunScene::myCamera->GetComponent<CameraController>() : nullptr;
+    const CameraController* follow = Modules::myCamera ? Modules::myCamera->GetComponent<CameraController>() : nullptr;
     if (!follow) return false;
     zv::Vec3 off = follow->transform()->position() - (p + follow->deltaPoint);
     float lane = 5.0f * std::round(p.x / 5);
@@ -96,14 +95,14 @@ TEST_F(PursuerViewTest, NearInViewInEveryLaneFarHiddenAndBackAfterAStumble) {
   Steer(3);
   ASSERT_EQ(Modules::statusGame, StatusGame::play) << Dump().dump();
   EXPECT_FALSE(Shown());
-  EXPECT_NEAR(Pursuer()->transform.position().z, RunScene::enemy->pointZFar, 0.01f);
+  EXPECT_NEAR(Pursuer()->transform.position().z, EnemyController::InScene()->pointZFar, 0.01f);
   // A stumble brings it close again, where the camera sees it.
   HeroController* runner = Modules::mainCharacter->GetComponent<HeroController>();
   ASSERT_NE(runner, nullptr);
   runner->ColliderObjectSlowSpeed();
   // It sets off on its next frame and comes forward at its own speed.
   Steer(0.25);
-  for (int i = 0; i < 40 && (RunScene::enemy->mesMoveNearFar || !RunningSettled()); ++i) Steer(0.25);
+  for (int i = 0; i < 40 && (EnemyController::InScene()->mesMoveNearFar || !RunningSettled()); ++i) Steer(0.25);
   ASSERT_EQ(Modules::statusGame, StatusGame::play) << Dump().dump();
   SCOPED_TRACE("after a stumble");
   ExpectNearAndInView();

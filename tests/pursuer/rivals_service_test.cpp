@@ -32,7 +32,6 @@
 #include "platform/window/window.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 
@@ -136,7 +135,7 @@ class RivalsOnline : public zvtest::GameBootTest {
     for (int round = 0; round < 2; ++round) {
       int i = 0;
       for (; i < 4000; ++i) {
-        const LoadListEnemy* rivals = RunScene::rivals.get();
+        const LoadListEnemy* rivals = LoadListEnemy::InScene();
         if (ScoreService::Get().inFlight() == 0 && (!rivals || rivals->statusPost) && i > 2) break;
         host.Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

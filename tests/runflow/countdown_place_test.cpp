@@ -11,7 +11,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "runflow/message_pause_game.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 namespace {
@@ -20,7 +19,7 @@ class CountdownPlaceTest : public zvtest::GameBootTest {
  protected:
   // The running copy of the digit effect under the countdown.
   zv::Label* Digit() const {
-    zv::GameObject* count = RunScene::Page()->mesCountTime.get();
+    zv::GameObject* count = MainPage()->mesCountTime.get();
     for (zv::Transform* child : count->transform.children())
       if (child->gameObject()->activeInHierarchy() && child->gameObject()->GetComponent<UpdateCountTime>())
         return child->gameObject()->GetComponent<zv::Label>();
@@ -57,7 +56,7 @@ TEST_F(CountdownPlaceTest, StartInAndEachDigitShowAboveTheRunner) {
     ASSERT_EQ(Dump()["dialog"], "MesPauseGame") << Dump().dump();
     Click("ButtonResume");
     Wait(0.1);
-    MessageTimeCount* count = RunScene::Page()->mesCountTime->GetComponent<MessageTimeCount>();
+    MessageTimeCount* count = MainPage()->mesCountTime->GetComponent<MessageTimeCount>();
     ASSERT_NE(count, nullptr);
     zvtest::ViewBox runner = zvtest::ProjectMeshes(Modules::mainCharacter.get());
     ASSERT_TRUE(runner.Inside());

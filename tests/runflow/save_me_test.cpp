@@ -22,7 +22,7 @@ class SaveMeTest : public zvtest::FlowTest {
     zv::Input::EnsureSystem();
     Modules::gameGuide = "NO";
     scenes::BuildMainScene(engine().activeScene());
-    page = RunScene::Page();
+    page = MainPage();
     prompt = page->mesSaveMeBox->GetComponent<MessageSaveMe>();
     Frames(2);
   }

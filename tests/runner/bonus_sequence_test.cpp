@@ -7,12 +7,10 @@
 
 #include "track/items_fixture.h"
 #include "platform/anim/animator.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
-#include "track/track_link.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ class BonusStreamTest : public itemstest::ItemsTest {
   TerrainController* stream = nullptr;
   // A normal scene of 6 codes and a bonus road of `roadLength` codes, 10 units each.
   void Build(int roadLength) {
-    TrackLink::ResetForTests();
     zv::GameObject* templates = Create("Templates");
     templates->SetActive(false);
     std::vector<zv::Ref<zv::GameObject>> list;
@@ -56,7 +53,6 @@ class BonusStreamTest : public itemstest::ItemsTest {
     Modules::runAffterDownBonus = true;
   }
   void TearDown() override {
-    TrackLink::ResetForTests();
     ItemsTest::TearDown();
   }
 };
@@ -108,7 +104,7 @@ class BonusEndTest : public RunnerTest {
   void SetUp() override {
     RunnerTest::SetUp();
     newScenes = 0;
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     zv::GameObject* panel = Create("PanelBGEffectBonus");
     auto controller = std::make_shared<zv::AnimatorController>();
     controller->states = {{"Hidden", nullptr, 1, false}, {"BGEffectBonusRoadShow", nullptr, 1, false}};
@@ -116,7 +112,7 @@ class BonusEndTest : public RunnerTest {
     cover->controller = controller;
     panel->SetActive(false);
     Modules::panelBGEffectBonus = panel;
-    HeroWorld::setNewScene = [this](int index) { newScenes += index == -1; };
+    zvtest::Calls().setNewScene = [this](int index) { newScenes += index == -1; };
   }
 };
 

@@ -41,7 +41,7 @@ TEST_F(RunnerTest, CameraWaitsForTheOpeningThenFollows) {
   camera->originAngle = Vec3(18, 0, 0);
   camera->timeFollow = camera->originTimeFollow = 0.05f;
   Modules::allowUseHoverbike = false;  // something overhead: compensation on
-  HeroWorld::setAllowHoverbike = [](bool) {};
+  zvtest::Calls().setAllowHoverbike = [](bool) {};
   Run(1.0);
   EXPECT_FALSE(camera->mesStartFollow);
   Vec3 before = camera->transform()->position();

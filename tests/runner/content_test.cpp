@@ -110,6 +110,8 @@ TEST_F(ContentTest, EffectPoolsAreFilledAndPlayOneEffectEach) {
 
   zv::GameObject* pool = Create("PoolOthers");
   HighItemsController* air = pool->AddComponent<HighItemsController>();
+  zvtest::AddRunnerEntries(zvtest::Calls());
+  zvtest::AddAirLineEntries(zvtest::Calls());
   EffectsContent::FillPools(*air, &pool->transform);
   EXPECT_EQ(static_cast<int>(air->listParCoins.size()), EffectsContent::pools["listParCoins"].size);
   EXPECT_EQ(static_cast<int>(air->listParEatCoins.size()), EffectsContent::pools["listParEatCoins"].size);

@@ -9,7 +9,6 @@
 #include "track/items_fixture.h"
 #include "runner/timer_panel_hud.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 
 namespace {
@@ -18,7 +17,7 @@ class FlightRiseTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::speedGame = 0.78f;  // the speed a run starts with
   }

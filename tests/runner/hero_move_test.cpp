@@ -255,7 +255,7 @@ TEST_F(RunnerTest, RestartPutsTheRunnerInTheMiddleLaneWithAKick) {
 
 TEST_F(RunnerTest, LeavingThePlayableSpaceEndsTheRun) {
   bool over = false;
-  HeroWorld::handleGameOver = [&] { over = true; };
+  zvtest::Calls().handleGameOver = [&] { over = true; };
   heroObject->transform.SetPosition(Vec3(11, 1, 0));
   Frames(1);
   EXPECT_TRUE(over);

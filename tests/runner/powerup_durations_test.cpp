@@ -17,7 +17,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "runflow/run_parts.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "track/hero_items_content.h"
 #include "state/modules.h"
@@ -82,7 +81,7 @@ class PowerUpRunTest : public zvtest::GameBootTest {
 
   // The shown track segment the runner stands on: what it lays rides with it.
   zv::GameObject* SegmentUnderRunner() {
-    TerrainController* track = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr;
+    TerrainController* track = Modules::myCamera ? Modules::myCamera->GetComponent<TerrainController>() : nullptr;
     if (!track) return nullptr;
     for (auto& s : track->listShowTerrain) {
       const TerrainInformation* info = s ? s->GetComponent<TerrainInformation>() : nullptr;

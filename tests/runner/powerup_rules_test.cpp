@@ -7,7 +7,6 @@
 
 #include "track/items_fixture.h"
 #include "runner/timer_panel_hud.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 #include "state/item_add_hero.h"
 
@@ -17,8 +16,7 @@ class PowerUpRulesTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::ResetForTests();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::timeUseSkis = Modules::timeUseMagnet = Modules::timeUseXPoint = {30, 30};
     Modules::timeUseRocket = Modules::timeUseCable = {30, 30};
@@ -28,7 +26,6 @@ class PowerUpRulesTest : public RunnerTest {
     hero->mySkis = WornModel("BoardTemplate");
   }
   void TearDown() override {
-    HeroItemsLinks::ResetForTests();
     RunnerTest::TearDown();
   }
   // A model template placed on the runner's "PointCheckRay" node for its body code.

@@ -8,7 +8,6 @@
 #include "track/items_fixture.h"
 #include "runner/timer_panel_hud.h"
 #include "runner/hero_catalogue.h"
-#include "runner/hero_items_links.h"
 #include "runner/runner_scene.h"
 
 namespace {
@@ -17,7 +16,7 @@ class PowerUpTraceTest : public RunnerTest {
  protected:
   void SetUp() override {
     RunnerTest::SetUp();
-    HeroItemsLinks::InstallRunnerHooks();
+    zvtest::AddRunnerEntries(zvtest::Calls());
     itemstest::TimerPanelHud();
     Modules::timeUseSkis = Modules::timeUseMagnet = Modules::timeUseXPoint = Modules::timeUsePower = {2, 2};
     Modules::timeUseRocket = Modules::timeUseCable = {2, 2};

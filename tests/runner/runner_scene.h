@@ -10,7 +10,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_clip_fields.h"
 #include "runner/hero_controller.h"
-#include "runner/hero_world.h"
+#include "state/boundary.h"
 #include "state/modules.h"
 
 // An obstacle description for tests (the track's BarrierInformation stands here).
@@ -29,8 +29,8 @@ class RunnerTest : public zvtest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Modules::ResetForTests();
-    HeroWorld::ResetForTests();
-    HeroWorld::readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
+    zvtest::InstallQuietBoundary();
+    zvtest::Calls().readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
       const TestBarrier* b = g ? g->GetComponent<TestBarrier>() : nullptr;
       if (!b) return false;
       out = b->facts;
@@ -75,7 +75,6 @@ class RunnerTest : public zvtest::EngineTest {
     Frames(30);  // settle on the ground
   }
   void TearDown() override {
-    HeroWorld::ResetForTests();
     Modules::ResetForTests();
     EngineTest::TearDown();
   }

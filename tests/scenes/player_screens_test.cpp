@@ -25,7 +25,6 @@
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 #include "runflow/message_save_me.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
 #include "runner/skis_controller.h"
@@ -55,7 +54,7 @@ class PlayerScreens : public zvtest::GameBootTest {
     if (!window.Open(shape.w, shape.h, "player screens", true)) GTEST_SKIP() << "no offscreen GL";
     GameBootTest::SetUp();
     SkipGuide();
-    page = RunScene::Page();
+    page = MainPage();
     ASSERT_NE(page, nullptr);
     Wait(0.5);
   }
@@ -156,7 +155,7 @@ TEST_F(PlayerScreens, AFreeRewardShowsOnTheMenuCountersOnceItsDialogCloses) {
   }
   // Another start shows the same totals without floating them in again.
   Relaunch();
-  page = RunScene::Page();
+  page = MainPage();
   Wait(1.0);
   EXPECT_EQ(ui::GetText(page->textKey), std::to_string(Modules::totalKey));
   EXPECT_EQ(ui::GetText(page->textSkis), std::to_string(Modules::totalSkis));

@@ -12,7 +12,6 @@
 #include "platform/render/renderer.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 
 namespace {
@@ -50,7 +49,7 @@ class ScreensTest : public zvtest::GameBootTest {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !test(); ++i) host.Frames(1);
     return test();
   }
-  bool ReviveUp() { return RunScene::Page()->mesSaveMeBox->activeSelf(); }
+  bool ReviveUp() { return MainPage()->mesSaveMeBox->activeSelf(); }
   // Magenta and cyan confetti pixels (colours the high-score page has nowhere else).
   static int ConfettiPixels() {
     int w = 0, h = 0;

@@ -18,7 +18,6 @@
 #include "platform/ui/widgets.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
-#include "runflow/run_scene.h"
 #include "scenes/ui_build.h"
 #include "state/modules.h"
 
@@ -40,7 +39,7 @@ class WindowShapesTest : public zvtest::GameBootTest, public ::testing::WithPara
     ASSERT_EQ(window.height(), GetParam().h);
     GameBootTest::SetUp();
     SkipGuide();
-    page = RunScene::Page();
+    page = MainPage();
     ASSERT_NE(page, nullptr);
     Wait(0.5);
   }

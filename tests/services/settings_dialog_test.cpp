@@ -156,7 +156,7 @@ TEST_F(SettingsTest, SettingsSurviveARestart) {
   zv::Input::EnsureSystem();
   scenes::BuildMainScene(engine().activeScene());
   Frames(2);
-  page = RunScene::Page();
+  page = MainPage();
   setting = page->mesSetting->GetComponent<MessageSetting>();
   picker = page->listLanguageBox->GetComponent<MessageListLanguage>();
   page->ButtonSettingClick();

@@ -6,7 +6,6 @@
 #include "common/boot_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
-#include "runflow/run_scene.h"
 #include "state/modules.h"
 #include "track/item_information.h"
 #include "track/terrain_controller.h"
@@ -52,7 +51,7 @@ void ExpectMenuScene() {
   ASSERT_NE(hero, nullptr);
   EXPECT_TRUE(hero->activeInHierarchy());
   EXPECT_TRUE(ShowsAMesh(hero)) << "the menu character has no model";
-  auto* stream = RunScene::myCamera ? RunScene::myCamera->GetComponent<TerrainController>() : nullptr;
+  auto* stream = Modules::myCamera ? Modules::myCamera->GetComponent<TerrainController>() : nullptr;
   ASSERT_NE(stream, nullptr);
   int near = 0;
   for (const auto& segment : stream->listShowTerrain)

@@ -14,7 +14,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/window/screen.h"
 #include "pursuer/enemy_controller.h"
-#include "runflow/run_scene.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
 #include "track/terrain_controller.h"
@@ -31,7 +30,7 @@ struct CanvasBox {
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
 };
 
-zv::GameObject* WorldCamera() { return RunScene::myCamera.get(); }
+zv::GameObject* WorldCamera() { return Modules::myCamera.get(); }
 
 // Where the active meshes under root are drawn on the canvas by the world camera.
 CanvasBox ProjectedBox(zv::GameObject* root) {
@@ -84,10 +83,10 @@ MenuShot TakeMenuShot() {
   if (hero && hero->activeInHierarchy())
     if (auto* runner = hero->GetComponent<HeroController>()) shot.hero = runner->idHero;
   shot.heroBox = ProjectedBox(hero);
-  if (PageMainGame* page = RunScene::Page())
+  if (PageMainGame* page = MainPage())
     if (zv::GameObject* play = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonPlay"))
       if (auto* rect = play->GetComponent<zv::RectTransform>()) rect->WorldRect(shot.playButton);
-  if (RunScene::enemy) shot.pursuerSeen = ProjectedBox(RunScene::enemy->gameObject()).seen;
+  if (EnemyController* enemy = EnemyController::InScene()) shot.pursuerSeen = ProjectedBox(enemy->gameObject()).seen;
   auto* track = cam->GetComponent<TerrainController>();
   float heroZ = hero ? hero->transform.position().z : 0;
   if (track)
@@ -190,7 +189,7 @@ TEST_F(MenuReturnTest, PlayAgainGoesIntoTheRunWithoutTheMenu) {
     SCOPED_TRACE("play again " + std::to_string(round + 1));
     ReachResultsPage();
     if (HasFatalFailure()) return;
-    PageMainGame* page = RunScene::Page();
+    PageMainGame* page = MainPage();
     ASSERT_NE(page, nullptr);
     Click("ButtonPlayAgain");
     // Frame by frame from the press until a second into play; the first frame of
@@ -237,7 +236,7 @@ TEST_F(MenuReturnTest, TheMenuShowsTheChosenCharacter) {
       Relaunch();
     } else {
       Modules::statusGame = StatusGame::over;  // as a selection on the character page leaves it
-      RunScene::Page()->ResetGame();
+      MainPage()->ResetGame();
     }
     Wait(1.5);
     ASSERT_EQ(Modules::codeHeroUse, choice.hero);

@@ -7,7 +7,6 @@
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
 #include "art/icons.h"
-#include "runflow/run_scene.h"
 #include "scenes/world.h"
 #include "widgets/generic_components.h"
 #include "startup/loading.h"

@@ -95,7 +95,7 @@ TEST_F(ContentsTest, AlternativeGroupIsSetUpWhenThePickupDoesNotShow) {
 TEST_F(ContentsTest, CoinIsRevealedAt50UnitsWithTheAppearEffect) {
   Modules::statusGame = StatusGame::play;
   int effects = 0;
-  TrackLink::playEffectCoin = [&](zv::GameObject*) { ++effects; };
+  zvtest::Calls().playEffectCoin = [&](zv::GameObject*) { ++effects; };
   ItemInformation* coin = Coin(80);
   coin->CallStart();
   zv::GameObject* mesh = coin->transform()->GetChild(0)->gameObject();

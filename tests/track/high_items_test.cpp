@@ -18,6 +18,9 @@ class HighItemsTest : public itemstest::ItemsTest {
     ItemsTest::SetUp();
     zv::GameObject* pool = Create("PoolOthers");
     line = pool->AddComponent<HighItemsController>();
+    // The entries the game fills for the air line and the runner it serves.
+    zvtest::AddRunnerEntries(zvtest::Calls());
+    zvtest::AddAirLineEntries(zvtest::Calls());
     Modules::poolOthers = pool;
     for (int i = 0; i < 40; ++i) {
       zv::GameObject* coin = Pickup(TypeItems::coin, {}, true, "AirCoin");

@@ -162,7 +162,7 @@ TEST_F(TrackTest, BonusRoadPreviewFlipsForwardAndRunsOut) {
   t->listIndexScenesNormal = {0};
   t->listIndexScenesBonus = {1};
   int banners = 0;
-  TrackLink::showMessageBonusRoad = [&](int type) { banners += type == 2; };
+  zvtest::Calls().showMessageBonusRoad = [&](int type) { banners += type == 2; };
   t->ResetTerrain();
   Modules::statusGame = StatusGame::bonusEffect;
   Modules::useBonus = true;
@@ -196,7 +196,7 @@ TEST_F(TrackTest, SavedPositionFollowsMenuSupport) {
   Pool({{"A", "B", "C", "D", "E", "F"}});
   TerrainController* t = Controller(2);
   t->listIndexScenesNormal = {0};
-  TrackLink::groundNear = [] { return 1.5f; };
+  zvtest::Calls().groundNear = [] { return 1.5f; };
   struct Case {
     int start;            // list position of the oldest shown segment
     PointRunTerrain want;

@@ -9,7 +9,6 @@
 #include "track/create_pool_terrains.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
-#include "track/track_link.h"
 
 namespace zvtest {
 
@@ -18,14 +17,12 @@ class TrackTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Modules::ResetForTests();
-    TrackLink::ResetForTests();
     Modules::gameGuide = "NO";
     templates_ = Create("Templates");
     templates_->SetActive(false);
   }
   void TearDown() override {
     Modules::ResetForTests();
-    TrackLink::ResetForTests();
     EngineTest::TearDown();
   }
   // A template segment with only its identity.

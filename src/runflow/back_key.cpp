@@ -1,11 +1,9 @@
-// Scene references of the run flow and the once-per-frame back key.
-#include "runflow/run_scene.h"
+// The once-per-frame back key (back_key.h).
+#include "runflow/back_key.h"
 
-#include "meta/page_main_game.h"
 #include "platform/object/engine.h"
 #include "platform/time/time.h"
-
-PageMainGame* RunScene::Page() { return mainPage ? mainPage->GetComponent<PageMainGame>() : nullptr; }
+#include "widgets/ui_access.h"
 
 // Frame numbers start again when the engine is reset (a game started anew in the
 // same process), so the frame a key was taken on is told apart by the reset too.
