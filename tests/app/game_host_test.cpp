@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/game_host.h"
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
@@ -22,12 +22,12 @@ struct Shape {
 const Shape kShapes[] = {{480, 800, 1},   {540, 960, 1.125f},  {1080, 2340, 2.25f}, {1280, 720, 0.9f},
                          {1920, 1080, 1.35f}, {768, 1024, 1.28f}, {1000, 800, 1}};
 
-class GameHostInputTest : public zvtest::EngineTest {
+class GameHostInputTest : public zvtest::GameTest {
  protected:
   void TearDown() override {
     zv::Screen::width = 540;
     zv::Screen::height = 960;
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
 };
 

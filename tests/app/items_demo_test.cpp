@@ -7,12 +7,12 @@
 #include <string>
 
 #include "app/items_demo.h"
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "state/modules.h"
 
 namespace {
 
-class ItemsDemoTest : public zvtest::EngineTest {};
+class ItemsDemoTest : public zvtest::GameTest {};
 
 TEST_F(ItemsDemoTest, EveryViewSavesItsScreenshot) {
   namespace fs = std::filesystem;

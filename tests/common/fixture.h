@@ -1,9 +1,8 @@
 // Shared test fixtures: a fresh engine for every test and a tick helper with an
-// exact clock.
+// exact clock. Tests of the game start from GameTest (game_fixture.h).
 #pragma once
 #include <gtest/gtest.h>
 
-#include "common/test_boundary.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
@@ -16,11 +15,9 @@ class EngineTest : public ::testing::Test {
     zv::SetLogQuiet(true);
     zv::Engine::ResetForTests();
     zv::Random::Seed(1);
-    InstallQuietBoundary();
   }
   void TearDown() override {
     zv::Engine::ResetForTests();
-    Boundary::ResetForTests();
   }
   zv::Engine& engine() { return zv::Engine::Get(); }
   zv::GameObject* Create(const char* name, zv::Transform* parent = nullptr) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "localisation/all_languages.h"
 #include "meta/page_main_game.h"
 #include "platform/input/input.h"
@@ -14,10 +14,10 @@
 
 namespace zvtest {
 
-class FlowTest : public EngineTest {
+class FlowTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     zv::KeyValueStore::Main().Close();
     zv::KeyValueStore::Main().DeleteAll();
@@ -30,7 +30,7 @@ class FlowTest : public EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   // A page container with a "MainCamera" child that carries the page component.
   template <class Page>

@@ -1,9 +1,6 @@
 // The tests' boundary tables (test_boundary.h).
 #include "common/test_boundary.h"
 
-#include "track/high_items_controller.h"
-#include "track/magnet_controller.h"
-
 namespace zvtest {
 
 Boundary QuietBoundary() {
@@ -52,15 +49,6 @@ void AddRunnerEntries(Boundary& b) {
   b.missionPickup = &Modules::TakeMissionsItem;
   b.challengePickup = &Modules::TakeChallengeLetter;
   b.bonusMissionsChallenge = &Modules::BonusMissionsChallenge;
-}
-
-void AddAirLineEntries(Boundary& b) {
-  b.isMagnetPulled = [](zv::GameObject* pickup) { return MoveToMagnet::Pulling(pickup); };
-  b.playEffectCoin = [](zv::GameObject* pickup) {
-    zv::GameObject* pool = Modules::poolOthers.get();
-    if (HighItemsController* air = pool ? pool->GetComponent<HighItemsController>() : nullptr)
-      air->PlayEffectCoin(pickup);
-  };
 }
 
 }  // namespace zvtest

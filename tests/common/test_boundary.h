@@ -18,7 +18,5 @@ void InstallQuietBoundary();
 // The entries the runner's pickups answer, filled as the game fills them: the
 // mission and letter rules and the shared reward.
 void AddRunnerEntries(Boundary& b);
-// The air line's entries: the magnet pull of a pickup and the coin-appear effect.
-void AddAirLineEntries(Boundary& b);
 
 }  // namespace zvtest

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "localisation/all_languages.h"
 #include "meta/missions_content.h"
 #include "platform/anim/anim_content.h"
@@ -68,10 +68,10 @@ void Grow(json& list, size_t count) {
   }
 }
 
-class ContentListBounds : public zvtest::EngineTest {
+class ContentListBounds : public zvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     folder_ = fs::path(testing::TempDir()) / ("zv-list-bounds-" + std::to_string(::getpid()));
     fs::remove_all(folder_);
@@ -79,7 +79,7 @@ class ContentListBounds : public zvtest::EngineTest {
   }
   void TearDown() override {
     fs::remove_all(folder_);
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   void Write(const std::string& file, const json& doc) { std::ofstream(folder_ / file) << doc.dump(); }
   json Read(const std::string& file) { return json::parse(ReadText(folder_ / file)); }

@@ -304,7 +304,7 @@ namespace {
 
 // The growing label background: as wide as its text's characters need (not its
 // bytes), the label inside it, and sized again only when the length changes.
-using GrowingLabelTest = zvtest::EngineTest;
+using GrowingLabelTest = zvtest::GameTest;
 
 TEST_F(GrowingLabelTest, BackgroundFollowsTheTextLength) {
   zv::GameObject* canvas = Create("Canvas");

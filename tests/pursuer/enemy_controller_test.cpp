@@ -1,7 +1,7 @@
 // The pursuer: near and far places, the move between them and its visibility.
 #include <gtest/gtest.h>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include <filesystem>
 #include <fstream>
 
@@ -12,12 +12,12 @@
 
 namespace {
 
-class PursuerTest : public zvtest::EngineTest {
+class PursuerTest : public zvtest::GameTest {
  protected:
   EnemyController* enemy = nullptr;
   zv::GameObject* model = nullptr;
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     zv::GameObject* object = Create("Enemy");
     model = Create("Body", &object->transform);
@@ -32,7 +32,7 @@ class PursuerTest : public zvtest::EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   float z() const { return enemy->transform()->position().z; }
 };

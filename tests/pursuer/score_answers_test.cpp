@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "pursuer/score_service.h"
@@ -57,10 +57,10 @@ class OddService {
   std::thread thread_;
 };
 
-class ScoreAnswersTest : public zvtest::EngineTest {
+class ScoreAnswersTest : public zvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     store_ = (std::filesystem::temp_directory_path() / ("zorvane-answers-" + std::to_string(::getpid()))).string();
     ASSERT_TRUE(zv::KeyValueStore::Main().Open(store_));
     ScoreService::ResetForTests();
@@ -72,7 +72,7 @@ class ScoreAnswersTest : public zvtest::EngineTest {
     zv::KeyValueStore::Main().Close();
     std::error_code ec;
     for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(store_ + end, ec);
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   void Settle() {
     for (int i = 0; i < 3000 && ScoreService::Get().inFlight() > 0; ++i) {

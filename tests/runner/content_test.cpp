@@ -19,6 +19,7 @@
 #include "track/effects.h"
 #include "track/effects_content.h"
 #include "track/high_items_controller.h"
+#include "track/air_line_entries.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "art/layers.h"
 #include "platform/physics/physics.h"
 #include "runner/camera_controller.h"
@@ -19,7 +19,7 @@ class TestBarrier : public zv::ComponentT<TestBarrier> {
   BarrierFacts facts;
 };
 
-class RunnerTest : public zvtest::EngineTest {
+class RunnerTest : public zvtest::GameTest {
  protected:
   HeroController* hero = nullptr;
   zv::GameObject* heroObject = nullptr;
@@ -27,7 +27,7 @@ class RunnerTest : public zvtest::EngineTest {
   std::vector<std::shared_ptr<HeroClip>> clips;
 
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     zvtest::InstallQuietBoundary();
     zvtest::Calls().readBarrier = [](const zv::GameObject* g, BarrierFacts& out) {
@@ -76,7 +76,7 @@ class RunnerTest : public zvtest::EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
 
   zv::GameObject* Ground(float x, float y, float z, float sx, float sy, float sz) {

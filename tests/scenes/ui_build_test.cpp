@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/screen.h"
 #include "scenes/ui_build.h"
 
 namespace {
 
-class UIBuildTest : public zvtest::EngineTest {
+class UIBuildTest : public zvtest::GameTest {
  protected:
   void TearDown() override {
     zv::Screen::width = 540;
     zv::Screen::height = 960;
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   zv::Rect RectAt(zv::GameObject* g, int w, int h) {
     zv::Screen::width = w;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/store/kv_store.h"
 #include "services/ads_controller.h"
 
@@ -38,7 +38,7 @@ struct HandNetwork : AdNetwork {
 
 constexpr int kVideo = static_cast<int>(AdFormat::RewardedVideo);
 
-class AdsControllerTest : public zvtest::EngineTest {
+class AdsControllerTest : public zvtest::GameTest {
  protected:
   HandNetwork net;
   ADSController* ads = nullptr;
@@ -46,13 +46,13 @@ class AdsControllerTest : public zvtest::EngineTest {
   std::vector<std::string> heard;
 
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     zv::KeyValueStore::Main().Close();
     zv::KeyValueStore::Main().DeleteAll();
   }
   void TearDown() override {
     AdsLink::Install(nullptr);
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   void Start() {
     ads = Create("ADSController")->AddComponent<ADSController>();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/core/log.h"
 #include "platform/time/time.h"
 #include "services/analytics_manager.h"
@@ -15,13 +15,13 @@
 
 namespace {
 
-class AnalyticsTest : public zvtest::EngineTest {
+class AnalyticsTest : public zvtest::GameTest {
  protected:
   void TearDown() override {
     unsetenv("ZORVANE_ATTRIBUTION_KEY");
     FbController::provider = nullptr;
     zv::Time::timeScale = 1;
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
 };
 

@@ -2,7 +2,7 @@
 // real segment pool, and the self-hiding helper.
 #include <gtest/gtest.h>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "localisation/all_languages.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-class StartupTest : public zvtest::EngineTest {
+class StartupTest : public zvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     zv::Input::EnsureSystem();
     zv::Input::Clear();
@@ -27,7 +27,7 @@ class StartupTest : public zvtest::EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
 };
 

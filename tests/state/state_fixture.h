@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "localisation/all_languages.h"
 #include "platform/device/device.h"
 #include "platform/store/kv_store.h"
@@ -46,10 +46,10 @@ inline nlohmann::json SyntheticLanguageTable() {
   return root;
 }
 
-class StateTest : public EngineTest {
+class StateTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     static int counter = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("zv-state-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
@@ -77,7 +77,7 @@ class StateTest : public EngineTest {
     SaveLoadData::ResetForTests();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
 
   zv::KeyValueStore& store() { return zv::KeyValueStore::Main(); }

@@ -2,17 +2,17 @@
 // destroy themselves after their particles, the speed lines' angle by screen shape.
 #include <gtest/gtest.h>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/anim/particles.h"
 #include "state/modules.h"
 #include "track/effects.h"
 
 namespace {
 
-class EffectsTest : public zvtest::EngineTest {
+class EffectsTest : public zvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
   }
 };

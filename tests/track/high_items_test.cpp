@@ -8,6 +8,7 @@
 #include "platform/anim/particles.h"
 #include "track/effects.h"
 #include "track/high_items_controller.h"
+#include "track/air_line_entries.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "platform/object/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/graphic.h"
@@ -24,10 +24,10 @@ inline PanelShowUseItem* TimerPanel(TypeItems kind) {
   return nullptr;
 }
 
-class ItemsTest : public zvtest::EngineTest {
+class ItemsTest : public zvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     Modules::gameGuide = "NO";
     Modules::statusGame = StatusGame::play;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fixture.h"
+#include "common/game_fixture.h"
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_controller.h"
@@ -12,10 +12,10 @@
 
 namespace zvtest {
 
-class TrackTest : public EngineTest {
+class TrackTest : public GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameTest::SetUp();
     Modules::ResetForTests();
     Modules::gameGuide = "NO";
     templates_ = Create("Templates");
@@ -23,7 +23,7 @@ class TrackTest : public EngineTest {
   }
   void TearDown() override {
     Modules::ResetForTests();
-    EngineTest::TearDown();
+    GameTest::TearDown();
   }
   // A template segment with only its identity.
   zv::GameObject* Template(const std::string& code, float length = 10.0f, bool supportMenu = true,
