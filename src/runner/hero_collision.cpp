@@ -13,7 +13,7 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "runner/play_sparks_skis.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 
 using zv::Vec3;
 
@@ -295,7 +295,7 @@ void HeroController::ShowBoxSaveMe() {
   zv::GameObject* box = Modules::mesSaveMeBox.get();
   if (!box) return;
   box->SetActive(true);
-  hud_widgets::FireTrigger(box, "TriOpen");
+  ui::SetTrigger(box, "TriOpen");
   if (HeroWorld::startSaveMe) HeroWorld::startSaveMe(box);
 }
 

@@ -8,8 +8,8 @@
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
 #include "runner/play_sparks_skis.h"
-#include "widgets/hud_widgets.h"
 #include "widgets/hud_panels.h"
+#include "widgets/ui_access.h"
 
 using zv::Vec3;
 
@@ -162,7 +162,7 @@ void HeroController::SetDownBonusRoad(int typeAni) {
   else if (typeAni == 2) CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
   if (zv::GameObject* panel = Modules::panelBGEffectBonus.get()) {
     panel->SetActive(true);
-    hud_widgets::FireTrigger(panel, "TriOpen");
+    ui::SetTrigger(panel, "TriOpen");
   }
   if (HeroWorld::bonusRoadEnding) HeroWorld::bonusRoadEnding(*this);
 }

@@ -5,7 +5,7 @@
 #include "runner/camera_controller.h"
 #include "runner/hero_controller.h"
 #include "runner/hero_world.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 
 void HeroController::CheckEffectBonusDone() {
   EnsureItemMethods();
@@ -34,7 +34,7 @@ void HeroController::CheckEffectBonusDone() {
   if (HeroWorld::setNewScene) HeroWorld::setNewScene(-1);
   Modules::runAffterDownBonus = true;
   Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(cam ? cam->transform() : nullptr));
-  hud_widgets::FireTrigger(panel, "TriClose");
+  ui::SetTrigger(panel, "TriClose");
   Modules::statusGame = StatusGame::play;
   overBonusRoad = false;
 }
