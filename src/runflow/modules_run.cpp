@@ -7,9 +7,6 @@
 #include <vector>
 
 #include "meta/button_item_buy.h"
-#include "meta/page_achievement.h"
-#include "meta/page_high_score.h"
-#include "meta/page_open_mystery_box.h"
 #include "widgets/ui_access.h"
 #include "platform/core/math.h"
 #include "pursuer/load_list_enemy.h"
@@ -19,6 +16,7 @@
 #include "runflow/ads_link.h"
 #include "runflow/run_parts.h"
 #include "state/run_recorder.h"
+#include "widgets/page_switch.h"
 
 namespace {
 
@@ -32,14 +30,8 @@ void DestroyChildren(const zv::Ref<zv::GameObject>& parent) {
 }
 
 // Opens a page container in place of the main page and starts its page component.
-template <class Page>
 void OpenPage(const zv::Ref<zv::GameObject>& container) {
-  if (!container) return;
-  container->SetActive(true);
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
-  zv::Transform* cam = container->transform.Find("MainCamera");
-  if (!cam) return;
-  if (Page* page = cam->gameObject()->GetComponent<Page>()) page->CallStart();
+  ui::SwitchPage(container.get(), Modules::containMainGame.get());
 }
 
 }  // namespace
@@ -190,12 +182,12 @@ void ModulesRun::HandleGameOver() {
   // The run goes to the score service and the rivals above the best are fetched again.
   if (rivals) rivals->RunEnded();
   if (newBest) {
-    OpenPage<PageHighScore>(Modules::containHighScore);
+    OpenPage(Modules::containHighScore);
   } else if (Modules::totalMysteryBox >= 1) {
     Modules::nextPageOpenBox = "ShowAchievement";
-    OpenPage<PageOpenMysteryBox>(Modules::containOpenBox);
+    OpenPage(Modules::containOpenBox);
   } else {
-    OpenPage<PageAchievement>(Modules::containAchievement);
+    OpenPage(Modules::containAchievement);
   }
 }
 
