@@ -41,7 +41,6 @@ void ModulesRun::ResetGame() {
   Modules::startBonusRoad = false;
   Modules::speedGame = 0.78f;
   Modules::speedAddMoreUse = 1.0f;
-  Modules::timePlayer = 0;
   Modules::coinPlayer = 0;
   Modules::scorePlayer = 0;
   Modules::xPointPlayer = 1;
