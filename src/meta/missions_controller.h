@@ -14,7 +14,6 @@ class MissionsController : public zv::ComponentT<MissionsController> {
   ui::LabelRef numRequire, numResult;
   ui::ImageRef imageButApplyCancel;
   zv::Color colorApply{0.235f, 0.769f, 0.42f, 1}, colorCancel{0.353f, 0.431f, 0.549f, 1};
-  float requestTime = 0.1f, maxTime = 10.0f;
   ui::LabelRef textTitle, textInfo, textNote, textNoContent, textApplyCancel;
 
   MissionsController();
@@ -36,7 +35,6 @@ class ChallengeController : public zv::ComponentT<ChallengeController> {
   ui::LabelRef textValueText;
   ui::ImageRef imageButApplyCancel;
   zv::Color colorApply{0.235f, 0.769f, 0.42f, 1}, colorCancel{0.353f, 0.431f, 0.549f, 1};
-  float requestTime = 0.1f, maxTime = 10.0f;
   ui::LabelRef textTitle, textInfo, textNote, textNoContent, textApplyCancel;
 
   ChallengeController();

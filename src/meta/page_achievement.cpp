@@ -22,9 +22,11 @@
 #include "platform/object/engine.h"
 #include "runflow/ads_link.h"
 #include "widgets/generic_components.h"
+#include "widgets/page_switch.h"
 #include "state/modules.h"
 
 PageAchievement::PageAchievement() {
+  Method("CallStart", &PageAchievement::CallStart);
   Method("BlinkDoubleCoin", &PageAchievement::BlinkDoubleCoin);
   Method("DoubleCoins", &PageAchievement::DoubleCoins);
   Method("ButtonTopFacebookClick", &PageAchievement::ButtonTopFacebookClick);
@@ -438,31 +440,15 @@ void PageAchievement::ButtonLoginFacebook() { Modules::PlayAudioClipFree(Modules
 
 void PageAchievement::ButtonPlayClick() {
   Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-  Modules::autoTapPlay = true;
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
-  if (PageMainGame* page = MainPage()) {
-    if (Modules::statusGame == StatusGame::over)
-      page->ResetGame();
-    else
-      page->CheckTapNow();
-  }
+  ReturnToMainPage(Modules::containAchievement.get(), BackTo::play);
 }
 
 void PageAchievement::ButtonGoHomeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
-  if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* page = MainPage()) page->ResetGame();
+  ReturnToMainPage(Modules::containAchievement.get(), BackTo::menu);
 }
 
 void PageAchievement::ButtonShopClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (!Modules::containShopItem) return;
-  Modules::containShopItem->SetActive(true);
-  if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
-  if (zv::Transform* cam = Modules::containShopItem->transform.Find("MainCamera"))
-    for (auto& c : cam->gameObject()->components())
-        if (c->HasMethod("CallStart")) c->SendMessage("CallStart");
+  ui::SwitchPage(Modules::containShopItem.get(), Modules::containAchievement.get());
 }

@@ -7,7 +7,6 @@
 #include "meta/change_image_click.h"
 #include "meta/effect_up_score.h"
 #include "meta/hero_pictures.h"
-#include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "platform/core/math.h"
 #include "platform/object/engine.h"
@@ -20,6 +19,7 @@
 #include "runner/skis_controller.h"
 #include "state/modules.h"
 #include "track/effects.h"
+#include "widgets/page_switch.h"
 
 namespace {
 
@@ -474,30 +474,15 @@ void PageConstructHero::ResetButtonListSkis(const std::string& codeActive) {
 
 void PageConstructHero::ButtonPlayClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  Modules::autoTapPlay = true;
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containHeroConstruct) Modules::containHeroConstruct->SetActive(false);
-  if (PageMainGame* page = MainPage()) {
-    if (Modules::statusGame == StatusGame::over)
-      page->ResetGame();
-    else
-      page->CheckTapNow();
-  }
+  ReturnToMainPage(Modules::containHeroConstruct.get(), BackTo::play);
 }
 
 void PageConstructHero::ButtonGoHomeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containHeroConstruct) Modules::containHeroConstruct->SetActive(false);
-  if (Modules::statusGame == StatusGame::over)
-    if (PageMainGame* page = MainPage()) page->ResetGame();
+  ReturnToMainPage(Modules::containHeroConstruct.get(), BackTo::menu);
 }
 
 void PageConstructHero::ButtonRankClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (!Modules::containAchievement) return;
-  Modules::containAchievement->SetActive(true);
-  if (Modules::containHeroConstruct) Modules::containHeroConstruct->SetActive(false);
-  if (zv::Transform* cam = Modules::containAchievement->transform.Find("MainCamera"))
-    if (auto* page = cam->gameObject()->GetComponent<PageAchievement>()) page->CallStart();
+  ui::SwitchPage(Modules::containAchievement.get(), Modules::containHeroConstruct.get());
 }

@@ -8,8 +8,10 @@
 #include "runflow/back_key.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
+#include "widgets/page_switch.h"
 
 PageHighScore::PageHighScore() {
+  Method("CallStart", &PageHighScore::CallStart);
   Method("TapToContinue", &PageHighScore::TapToContinue);
 }
 
@@ -42,16 +44,8 @@ void PageHighScore::MovePageOver() {
   zv::GameObject* own = Modules::containHighScore.get();
   if (Modules::totalMysteryBox >= 1) {
     Modules::nextPageOpenBox = "ShowAchievement";
-    if (!Modules::containOpenBox) return;
-    Modules::containOpenBox->SetActive(true);
-    if (own) own->SetActive(false);
-    if (zv::Transform* cam = Modules::containOpenBox->transform.Find("MainCamera"))
-      if (auto* page = cam->gameObject()->GetComponent<PageOpenMysteryBox>()) page->CallStart();
+    ui::SwitchPage(Modules::containOpenBox.get(), own);
   } else {
-    if (!Modules::containAchievement) return;
-    Modules::containAchievement->SetActive(true);
-    if (own) own->SetActive(false);
-    if (zv::Transform* cam = Modules::containAchievement->transform.Find("MainCamera"))
-      if (auto* page = cam->gameObject()->GetComponent<PageAchievement>()) page->CallStart();
+    ui::SwitchPage(Modules::containAchievement.get(), own);
   }
 }

@@ -5,7 +5,6 @@
 #include "localisation/all_languages.h"
 #include "meta/button_item_buy.h"
 #include "meta/page_widgets.h"
-#include "meta/page_achievement.h"
 #include "meta/reward_dialogs.h"
 #include "platform/object/engine.h"
 #include "platform/ui/sprite.h"
@@ -18,6 +17,7 @@
 #include "runflow/back_key.h"
 #include "state/run_recorder.h"
 #include "widgets/hud_panels.h"
+#include "widgets/page_switch.h"
 
 namespace {
 void SendToObject(zv::GameObject* object, const char* operation) {
@@ -434,10 +434,21 @@ void PageMainGame::ChangeAllLanguage() {
 }
 
 void PageMainGame::OpenPageContainer(const ObjectRef& container) {
-  if (!container) return;
-  if (containMainGame) containMainGame->SetActive(false);
-  container->SetActive(true);
-  if (zv::Transform* cam = container->transform.Find("MainCamera")) SendToObject(cam->gameObject(), "CallStart");
+  // The main page is hidden before the page shows, unlike the other switches: the
+  // order of their hooks decides the order of the drawing lists, so it stays.
+  ui::SwitchPage(container.get(), containMainGame.get(), ui::SwitchOrder::hideFirst);
+}
+
+void ReturnToMainPage(zv::GameObject* from, BackTo then, bool showCounters) {
+  if (then == BackTo::play) Modules::autoTapPlay = true;
+  ui::ShowInPlaceOf(Modules::containMainGame.get(), from);
+  PageMainGame* page = MainPage();
+  if (!page) return;
+  if (showCounters) page->ShowMenuCounters();
+  if (Modules::statusGame == StatusGame::over)
+    page->ResetGame();
+  else if (then == BackTo::play)
+    page->CheckTapNow();
 }
 
 void PageMainGame::OpenDialog(const ObjectRef& dialog, const char* startOperation) {
@@ -457,11 +468,7 @@ void PageMainGame::ButtonPauseGameClick() {
 
 void PageMainGame::ButtonRankingClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (!containAchievement) return;
-  if (containMainGame) containMainGame->SetActive(false);
-  containAchievement->SetActive(true);
-  if (zv::Transform* cam = containAchievement->transform.Find("MainCamera"))
-    if (auto* page = cam->gameObject()->GetComponent<PageAchievement>()) page->CallStart();
+  OpenPageContainer(containAchievement);
 }
 
 void PageMainGame::ButtonHeroClick() {

@@ -120,3 +120,10 @@ class PageMainGame : public zv::ComponentT<PageMainGame> {
 
 // The main scene's page (on Modules::mainPage); nullptr before it has woken.
 PageMainGame* MainPage();
+// What the main page does once a page has gone back to it: a run that is over
+// always returns to the menu; otherwise the menu stays, or the next run starts
+// as if the player had tapped (a page's play button).
+enum class BackTo { menu, play };
+// Shows the main page in place of the page container `from`. `showCounters`
+// writes the menu's counters first (the shop changes what they show).
+void ReturnToMainPage(zv::GameObject* from, BackTo then, bool showCounters = false);

@@ -5,14 +5,15 @@
 
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
-#include "meta/page_achievement.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "runflow/back_key.h"
 #include "platform/object/engine.h"
 #include "state/modules.h"
+#include "widgets/page_switch.h"
 
 PageOpenMysteryBox::PageOpenMysteryBox() {
+  Method("CallStart", &PageOpenMysteryBox::CallStart);
   Method("TapScene", &PageOpenMysteryBox::TapScene);
   Method("AllowClickTap", &PageOpenMysteryBox::AllowClickTap);
   Method("CreateItemBonus", &PageOpenMysteryBox::CreateItemBonus);
@@ -68,21 +69,12 @@ void PageOpenMysteryBox::TapScene() {
     CallStart();
     return;
   }
-  if (Modules::nextPageOpenBox == "ShowAchievement") {
-    if (Modules::containAchievement) {
-      Modules::containAchievement->SetActive(true);
-      if (zv::Transform* cam = Modules::containAchievement->transform.Find("MainCamera"))
-        if (auto* page = cam->gameObject()->GetComponent<PageAchievement>()) page->CallStart();
-    }
-  } else if (Modules::nextPageOpenBox == "ShopItems") {
-    if (Modules::containShopItem) {
-      Modules::containShopItem->SetActive(true);
-      // The shop page calls its own CallStart when it wakes on that container.
-      if (zv::Transform* cam = Modules::containShopItem->transform.Find("MainCamera"))
-        for (auto& c : cam->gameObject()->components())
-        if (c->HasMethod("CallStart")) c->SendMessage("CallStart");
-    }
-  }
+  // The box page goes last, once the next page has started, and also when no
+  // next page is known.
+  if (Modules::nextPageOpenBox == "ShowAchievement")
+    ui::SwitchPage(Modules::containAchievement.get(), nullptr);
+  else if (Modules::nextPageOpenBox == "ShopItems")
+    ui::SwitchPage(Modules::containShopItem.get(), nullptr);
   if (Modules::containOpenBox) Modules::containOpenBox->SetActive(false);
 }
 

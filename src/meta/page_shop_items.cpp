@@ -3,12 +3,12 @@
 
 #include "localisation/all_languages.h"
 #include "meta/effect_up_score.h"
-#include "meta/page_achievement.h"
 #include "meta/page_main_game.h"
 #include "meta/shop_buy_item.h"
 #include "platform/core/math.h"
 #include "runflow/back_key.h"
 #include "state/modules.h"
+#include "widgets/page_switch.h"
 
 PageShopItems::PageShopItems() {
   Method("CallStart", &PageShopItems::CallStart);
@@ -45,43 +45,21 @@ void PageShopItems::ButtonUpgradesClick() {
   if (panelUpgrades) panelUpgrades->SetActive(true);
 }
 
-namespace {
-// Hoverboards bought here show on the menu at once, not only after its next reset.
-void RefreshMenuCounters(PageMainGame* page) {
-  if (page) page->ShowMenuCounters();
-}
-}  // namespace
-
+// Hoverboards bought here show on the menu at once, not only after its next
+// reset: the way back writes the menu's counters.
 void PageShopItems::ButtonPlayClick() {
   Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
-  Modules::autoTapPlay = true;
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  if (PageMainGame* page = MainPage()) {
-    RefreshMenuCounters(page);
-    if (Modules::statusGame == StatusGame::over)
-      page->ResetGame();
-    else
-      page->CheckTapNow();
-  }
+  ReturnToMainPage(Modules::containShopItem.get(), BackTo::play, true);
 }
 
 void PageShopItems::ButtonGoHomeClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(true);
-  if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  PageMainGame* page = MainPage();
-  RefreshMenuCounters(page);
-  if (Modules::statusGame == StatusGame::over && page) page->ResetGame();
+  ReturnToMainPage(Modules::containShopItem.get(), BackTo::menu, true);
 }
 
 void PageShopItems::ButtonRankClick() {
   Modules::PlayAudioClipFree(Modules::audioButton, false);
-  if (!Modules::containAchievement) return;
-  Modules::containAchievement->SetActive(true);
-  if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  if (zv::Transform* cam = Modules::containAchievement->transform.Find("MainCamera"))
-    if (auto* ranks = cam->gameObject()->GetComponent<PageAchievement>()) ranks->CallStart();
+  ui::SwitchPage(Modules::containAchievement.get(), Modules::containShopItem.get());
 }
 
 void PageShopItems::ChangeAllLanguage() {

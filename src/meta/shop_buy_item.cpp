@@ -2,9 +2,9 @@
 #include "meta/shop_buy_item.h"
 
 #include "localisation/all_languages.h"
-#include "meta/page_open_mystery_box.h"
 #include "meta/shop_tables.h"
 #include "state/modules.h"
+#include "widgets/page_switch.h"
 
 std::string BuyItemController::StockLine(int codeItem) {
   if (codeItem == 3) return ui::Lang(AllLanguages::shopUseRight);
@@ -58,11 +58,7 @@ void ButtonBuyItem::ButtonClick() {
 
 void ButtonBuyItem::OpenBoughtBox() {
   Modules::nextPageOpenBox = "ShopItems";  // the box page comes back here
-  if (!Modules::containOpenBox) return;
-  Modules::containOpenBox->SetActive(true);
-  if (Modules::containShopItem) Modules::containShopItem->SetActive(false);
-  if (zv::Transform* cam = Modules::containOpenBox->transform.Find("MainCamera"))
-    if (auto* box = cam->gameObject()->GetComponent<PageOpenMysteryBox>()) box->CallStart();
+  ui::SwitchPage(Modules::containOpenBox.get(), Modules::containShopItem.get());
 }
 
 void ButtonBuyItem::ShowError(const std::string& text) {

@@ -4,27 +4,23 @@
 #include <cctype>
 #include <cstdio>
 
-#ifdef ZV_HAVE_PUGIXML
-#include <pugixml.hpp>
+#include "platform/net/xml_reader.h"
 
-namespace {
-bool Named(const pugi::xml_node& n, const char* name) { return std::string_view(n.name()) == name; }
-}  // namespace
-
+// A build that reads no XML reads no answer: the language's code stays.
 std::string CountryFromGeocodeAnswer(std::string_view xml) {
-  pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size())) return "";
-  const pugi::xml_node status = doc.find_node([](const pugi::xml_node& n) { return Named(n, "status"); });
-  if (!status || std::string_view(status.text().get()) != "OK") return "";
-  const pugi::xml_node result = doc.find_node([](const pugi::xml_node& n) { return Named(n, "result"); });
+  zv::XmlDocument doc;
+  if (!doc.Load(xml)) return "";
+  const zv::XmlNode status = doc.Find("status");
+  if (!status || status.Text() != "OK") return "";
+  const zv::XmlNode result = doc.Find("result");
   std::string candidate;
   bool found = false;
-  for (const pugi::xml_node& component : result.children()) {
-    if (!Named(component, "address_component")) continue;
-    for (const pugi::xml_node& child : component.children()) {
+  for (zv::XmlNode component = result.FirstChild(); component; component = component.Next()) {
+    if (component.Name() != "address_component") continue;
+    for (zv::XmlNode child = component.FirstChild(); child; child = child.Next()) {
       // A short name after the country type belongs to nothing the walk keeps.
-      if (Named(child, "short_name") && !found) candidate = child.text().get();
-      else if (Named(child, "type") && std::string_view(child.text().get()) == "country") found = true;
+      if (child.Name() == "short_name" && !found) candidate = child.Text();
+      else if (child.Name() == "type" && child.Text() == "country") found = true;
     }
     if (found) break;
   }
@@ -35,10 +31,6 @@ std::string CountryFromGeocodeAnswer(std::string_view xml) {
   for (char& c : candidate) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return candidate;
 }
-#else
-// A build without pugixml reads no answer: the language's code stays.
-std::string CountryFromGeocodeAnswer(std::string_view) { return ""; }
-#endif
 
 std::string GeocodePath(float latitude, float longitude, const std::string& key) {
   char lat[32], lng[32];

@@ -16,6 +16,7 @@
 #include "runflow/run_parts.h"
 #include "state/boundary.h"
 #include "state/run_recorder.h"
+#include "widgets/page_switch.h"
 
 namespace {
 
@@ -28,15 +29,9 @@ void DestroyChildren(const zv::Ref<zv::GameObject>& parent) {
   for (zv::Transform* child : parent->transform.children()) zv::Destroy(child->gameObject());
 }
 
-// Opens a page container in place of the main page and starts its page component
-// (`start`, a call of the boundary table, on the object that carries it).
-void OpenPage(const zv::Ref<zv::GameObject>& container, const std::function<void(zv::GameObject*)>& start) {
-  if (!container) return;
-  container->SetActive(true);
-  if (Modules::containMainGame) Modules::containMainGame->SetActive(false);
-  zv::Transform* cam = container->transform.Find("MainCamera");
-  if (!cam) return;
-  start(cam->gameObject());
+// Opens a page container in place of the main page and starts its page component.
+void OpenPage(const zv::Ref<zv::GameObject>& container) {
+  ui::SwitchPage(container.get(), Modules::containMainGame.get());
 }
 
 }  // namespace
@@ -46,7 +41,6 @@ void ModulesRun::ResetGame() {
   Modules::startBonusRoad = false;
   Modules::speedGame = 0.78f;
   Modules::speedAddMoreUse = 1.0f;
-  Modules::timePlayer = 0;
   Modules::coinPlayer = 0;
   Modules::scorePlayer = 0;
   Modules::xPointPlayer = 1;
@@ -178,12 +172,12 @@ void ModulesRun::HandleGameOver() {
   // The run goes to the score service and the rivals above the best are fetched again.
   if (rivals) rivals->RunEnded();
   if (newBest) {
-    OpenPage(Modules::containHighScore, Boundary::Get().startHighScorePage);
+    OpenPage(Modules::containHighScore);
   } else if (Modules::totalMysteryBox >= 1) {
     Modules::nextPageOpenBox = "ShowAchievement";
-    OpenPage(Modules::containOpenBox, Boundary::Get().startMysteryBoxPage);
+    OpenPage(Modules::containOpenBox);
   } else {
-    OpenPage(Modules::containAchievement, Boundary::Get().startAchievementPage);
+    OpenPage(Modules::containAchievement);
   }
 }
 

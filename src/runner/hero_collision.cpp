@@ -16,7 +16,7 @@
 #include "widgets/ui_access.h"
 #include "state/panel_show_use_item.h"
 #include "runner/play_sparks_skis.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 
 using zv::Vec3;
 
@@ -298,7 +298,7 @@ void HeroController::ShowBoxSaveMe() {
   zv::GameObject* box = Modules::mesSaveMeBox.get();
   if (!box) return;
   box->SetActive(true);
-  hud_widgets::FireTrigger(box, "TriOpen");
+  ui::SetTrigger(box, "TriOpen");
   Boundary::Get().startSaveMe(box);
 }
 

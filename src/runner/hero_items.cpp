@@ -9,8 +9,8 @@
 #include "state/boundary.h"
 #include "widgets/ui_access.h"
 #include "runner/play_sparks_skis.h"
-#include "widgets/hud_widgets.h"
 #include "widgets/hud_panels.h"
+#include "widgets/ui_access.h"
 
 using zv::Vec3;
 
@@ -162,7 +162,7 @@ void HeroController::SetDownBonusRoad(int typeAni) {
   else if (typeAni == 2) CallAniNew(aniIdleMenu, TypeAniRun::idleMenu, true, 1.0f, 0.0f, 1.0f);
   if (zv::GameObject* panel = Modules::panelBGEffectBonus.get()) {
     panel->SetActive(true);
-    hud_widgets::FireTrigger(panel, "TriOpen");
+    ui::SetTrigger(panel, "TriOpen");
   }
   // The first look at the covering panel comes 0.1 s after it was opened.
   if (HasMethod("CheckEffectBonusDone")) Invoke("CheckEffectBonusDone", 0.1f);

@@ -6,7 +6,7 @@
 #include "runner/hero_controller.h"
 #include "platform/anim/animator.h"
 #include "state/boundary.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 
 bool HeroController::BonusCoverShown() {
   const zv::GameObject* panel = Modules::panelBGEffectBonus.get();
@@ -41,7 +41,7 @@ void HeroController::CheckEffectBonusDone() {
   Boundary::Get().setNewScene(-1);
   Modules::runAffterDownBonus = true;
   Modules::PlayAudioClipLoop(Modules::audioBackgrond, Modules::MusicTransform(cam ? cam->transform() : nullptr));
-  hud_widgets::FireTrigger(panel, "TriClose");
+  ui::SetTrigger(panel, "TriClose");
   Modules::statusGame = StatusGame::play;
   overBonusRoad = false;
 }

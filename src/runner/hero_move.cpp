@@ -13,7 +13,7 @@
 #include "state/boundary.h"
 #include "track/bonus_road_down.h"
 #include "state/panel_show_use_item.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 
 using zv::Vec3;
 
@@ -275,7 +275,7 @@ void HeroController::JumpHero() {
     Modules::startBonusRoad = false;
     if (Modules::panelBGEffectBonus) {
       Modules::panelBGEffectBonus->SetActive(true);
-      hud_widgets::FireTrigger(Modules::panelBGEffectBonus.get(), "TriOpen");
+      ui::SetTrigger(Modules::panelBGEffectBonus.get(), "TriOpen");
     }
   } else if (Modules::useJumper) {
     speedJump = numSpeedAct * speedJumpJumper;
@@ -381,7 +381,7 @@ void HeroController::SetFallJumpHero() {
         if (CameraController* cam = Camera())
           cam->SetPointAngle(Vec3(0, 19.5f, -5.5f), Vec3(25, 0, 0), Modules::timeShowChest, 1.0f);
         Modules::PlayAudioClipLoop(Modules::audioRoadBonus, Modules::MusicTransform(myCamera ? &myCamera->transform : nullptr));
-        hud_widgets::FireTrigger(Modules::panelBGEffectBonus.get(), "TriClose");
+        ui::SetTrigger(Modules::panelBGEffectBonus.get(), "TriClose");
       }
       Vec3 q = transform()->position();
       transform()->SetPosition(Vec3(q.x, jumpBonusHeight, 0));
@@ -667,7 +667,7 @@ void HeroController::AdvanceGuide(int step) {
   if (panel) {
     if (zv::GameObject* label = Modules::GetChildGameObject(panel, "TextGuide")) {
       int i = Modules::indexLanguage;
-      if (i >= 0 && i < static_cast<int>(s.text->size())) hud_widgets::SetText(label, (*s.text)[static_cast<size_t>(i)]);
+      if (i >= 0 && i < static_cast<int>(s.text->size())) ui::SetText(ui::LabelOf(label), (*s.text)[static_cast<size_t>(i)]);
     }
     if (zv::GameObject* arrow = Modules::GetChildGameObject(panel, "ArrowGuide")) {
       if (s.arrow) arrow->transform.SetLocalEulerAngles(Vec3(0, 0, s.arrowZ));

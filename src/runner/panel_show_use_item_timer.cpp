@@ -7,7 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "runner/hero_controller.h"
 #include "runner/panel_show_use_item_timer.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 #include "state/panel_show_use_item.h"
 
 namespace {
@@ -72,7 +72,7 @@ void PanelShowUseItemTimer::FixedUpdate() {
 }
 
 void PanelShowUseItemTimer::SetClosePanel() {
-  hud_widgets::FireTrigger(gameObject(), "TriClose");
+  ui::SetTrigger(gameObject(), "TriClose");
   Invoke("DestroyPanel", 0.3f);
 }
 

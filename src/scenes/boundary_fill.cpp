@@ -4,10 +4,7 @@
 
 #include "meta/button_item_buy.h"
 #include "meta/missions_controller.h"
-#include "meta/page_achievement.h"
-#include "meta/page_high_score.h"
 #include "meta/page_main_game.h"
-#include "meta/page_open_mystery_box.h"
 #include "meta/reward_dialogs.h"
 #include "runflow/message_save_me.h"
 #include "runflow/modules_run.h"
@@ -93,15 +90,6 @@ Boundary Fill() {
     if (auto* keys = box ? box->GetComponent<MessageBuyKeys>() : nullptr) keys->StartShowMessage();
   };
   b.lockHeadStart = &ButtonItemBuy::LockHeadStart;
-  b.startHighScorePage = [](zv::GameObject* g) {
-    if (auto* page = g->GetComponent<PageHighScore>()) page->CallStart();
-  };
-  b.startMysteryBoxPage = [](zv::GameObject* g) {
-    if (auto* page = g->GetComponent<PageOpenMysteryBox>()) page->CallStart();
-  };
-  b.startAchievementPage = [](zv::GameObject* g) {
-    if (auto* page = g->GetComponent<PageAchievement>()) page->CallStart();
-  };
   b.missionsStartShowMessage = [](bool show) {
     if (auto* m = OnMainPage<MissionsController>()) m->StartShowMessage(show);
     if (auto* c = OnMainPage<ChallengeController>()) c->StartShowMessage(show);

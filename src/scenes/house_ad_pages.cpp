@@ -5,6 +5,7 @@
 #include "art/layers.h"
 #include "meta/page_hero.h"
 #include "meta/page_main_game.h"
+#include "widgets/page_switch.h"
 #include "widgets/ui_access.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
@@ -106,8 +107,8 @@ void BuildHouseAdBanner(PageMainGame& page) {
     if (!main || !network || !network->BannerItem(board, code)) return;
     main->ButtonHeroClick();
     zv::GameObject* heroPage = main->containHeroConstruct.get();
-    zv::Transform* cam = heroPage && heroPage->activeSelf() ? heroPage->transform.Find("MainCamera") : nullptr;
-    if (auto* hero = cam ? cam->gameObject()->GetComponent<PageConstructHero>() : nullptr) hero->ShowItem(board, code);
+    zv::GameObject* cam = heroPage && heroPage->activeSelf() ? ui::PageObject(heroPage) : nullptr;
+    if (auto* hero = cam ? cam->GetComponent<PageConstructHero>() : nullptr) hero->ShowItem(board, code);
   });
   zv::Transform* b = &banner->transform;
   pages.bannerIcon = AddIcon(UIObject("Icon", b, {0, 0.5f}, {32, 0}, {48, 48}), "avatar");

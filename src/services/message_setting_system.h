@@ -1,12 +1,14 @@
 // What the game asks of the desktop: opening an address in the browser, handing
 // a file to the desktop, running the user's scheduler, ending the program. Every
-// program the game starts is started here, directly (posix_spawnp, no shell),
-// with each argument passed as it is; and only an address that passes
-// IsSafeAddress is ever handed to the browser.
+// program the game starts is started here, through the runtime's programs
+// service (directly, no shell, each argument passed as it is); and only an
+// address that passes IsSafeAddress is ever handed to the browser.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/device/programs.h"
 
 namespace setting_system {
 
@@ -30,7 +32,7 @@ inline std::function<bool(const std::vector<std::string>&)> launchProgram;
 
 // A program whose end the caller waits for without blocking a frame: started,
 // then polled once a frame until it has ended.
-enum class ProgramEnd { Running, Succeeded, Failed };
+using ProgramEnd = zv::programs::End;
 // The program's id, or -1 when it could not be started.
 int StartProgram(const std::vector<std::string>& argv);
 ProgramEnd PollProgram(int id);

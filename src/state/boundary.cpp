@@ -33,15 +33,12 @@ void ForEachEntry(const Boundary& t, F&& f) {
   f("resetMainPage", static_cast<bool>(t.resetMainPage));
   f("startBuyKeys", static_cast<bool>(t.startBuyKeys));
   f("lockHeadStart", static_cast<bool>(t.lockHeadStart));
-  f("startHighScorePage", static_cast<bool>(t.startHighScorePage));
-  f("startMysteryBoxPage", static_cast<bool>(t.startMysteryBoxPage));
-  f("startAchievementPage", static_cast<bool>(t.startAchievementPage));
   f("missionsStartShowMessage", static_cast<bool>(t.missionsStartShowMessage));
   f("missionsUpdateLanguage", static_cast<bool>(t.missionsUpdateLanguage));
   f("challengeUpdateLanguage", static_cast<bool>(t.challengeUpdateLanguage));
   f("recreateItemButtons", static_cast<bool>(t.recreateItemButtons));
 }
-constexpr int kEntries = 27;
+constexpr int kEntries = 24;
 static_assert(sizeof(Boundary) == kEntries * sizeof(std::function<void()>),
               "an entry of Boundary is missing from ForEachEntry");
 

@@ -82,11 +82,6 @@ struct Boundary {
   std::function<void(zv::GameObject* buyKeysBox)> startBuyKeys;
   // The head-start button's lock on the main page's item buttons.
   std::function<void(bool locked)> lockHeadStart;
-  // The end-of-run pages' own start, on the object of each that carries its page
-  // component (PageHighScore, PageOpenMysteryBox, PageAchievement).
-  std::function<void(zv::GameObject*)> startHighScorePage;
-  std::function<void(zv::GameObject*)> startMysteryBoxPage;
-  std::function<void(zv::GameObject*)> startAchievementPage;
   // The missions and challenge dialogs on the main page: their StartShowMessage and language.
   std::function<void(bool show)> missionsStartShowMessage;
   std::function<void()> missionsUpdateLanguage;

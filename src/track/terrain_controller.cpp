@@ -9,12 +9,11 @@
 #include "platform/core/random.h"
 #include "platform/object/engine.h"
 #include "platform/time/time.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 #include "state/modules.h"
 #include "track/create_pool_terrains.h"
 #include "track/terrain_information.h"
 #include "state/boundary.h"
-#include "track/track_widgets.h"
 #include "state/run_recorder.h"
 
 namespace {
@@ -195,15 +194,15 @@ void TerrainController::UpdateScore(float step) {
   RunRecorder::AddDistance(step);
   Modules::scorePlayer += step * pointBySpeed * static_cast<float>(Modules::xPointPlayer);
   FormatScoreLabel(Modules::scorePlayer, textScoreNow);
-  track_widgets::SetLabelText(Modules::textScorePlay, textScoreNow);
+  ui::SetText(Modules::textScorePlay, textScoreNow);
   zv::GameObject* panel = Modules::panelHighScoreNow.get();
   if (!panel || !panel->activeSelf()) return;
   if (Modules::scorePlayer < Modules::totalScoreNow) {
     FormatRounded(Modules::totalScoreNow - Modules::scorePlayer, 1, textHighScoreNow);
-    track_widgets::SetLabelText(Modules::textHighScore, textHighScoreNow);
+    ui::SetText(Modules::textHighScore, textHighScoreNow);
   } else {
     const zv::GameObject* avatar = Modules::GetChildGameObject(panel, "Avatar");
-    const zv::Sprite* sprite = track_widgets::GetImageSprite(const_cast<zv::GameObject*>(avatar));
+    const zv::Sprite* sprite = ui::ImageSprite(ui::ImageOf(avatar));
     int lang = Modules::indexLanguage;
     const std::vector<std::string>& row = AllLanguages::playHighScore;
     CreateEffectAvatar(sprite, lang >= 0 && lang < static_cast<int>(row.size()) ? row[lang] : std::string());
@@ -217,8 +216,8 @@ void TerrainController::CreateEffectAvatar(const zv::Sprite* newSprite, const st
   oldTimeEffect = zv::Time::time;
   zv::GameObject* effect = zv::Instantiate(effectAvatar.get(), zv::Vec3{0, 0, 0}, zv::Quat{});
   if (containEffectAvatar) effect->transform.SetParent(&containEffectAvatar->transform, false);
-  hud_widgets::SetSprite(Modules::GetChildGameObject(effect, "Avatar"), newSprite);
-  hud_widgets::SetText(Modules::GetChildGameObject(effect, "TextHighScore"), newName);
+  ui::SetSprite(ui::ImageOf(Modules::GetChildGameObject(effect, "Avatar")), newSprite);
+  ui::SetText(ui::LabelOf(Modules::GetChildGameObject(effect, "TextHighScore")), newName);
   zv::Destroy(effect, 1.0f);
 }
 

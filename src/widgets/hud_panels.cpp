@@ -3,7 +3,7 @@
 
 #include "platform/object/engine.h"
 #include "widgets/hud_panels.h"
-#include "widgets/hud_widgets.h"
+#include "widgets/ui_access.h"
 #include "state/panel_show_use_item.h"
 
 namespace hud {
@@ -15,7 +15,7 @@ void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* pare
   if (!label) return;
   // The location is the label's position inside its parent.
   if (parent) label->transform.SetParent(&parent->transform, false);
-  hud_widgets::SetText(Modules::GetChildGameObject(label, "TextXPoint"), "+" + std::to_string(amount));
+  ui::SetText(ui::LabelOf(Modules::GetChildGameObject(label, "TextXPoint")), "+" + std::to_string(amount));
   zv::Destroy(label, lifetime);
 }
 
@@ -41,7 +41,10 @@ void SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
     PanelShowUseItem* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
     if (!panel) continue;
     if (panel->codeItemNow == item) {
-      hud_widgets::RestartOpenTrigger(child->gameObject());
+      // Cleared first so a close still pending cannot follow the new open.
+      ui::ResetTrigger(child->gameObject(), "TriOpen");
+      ui::ResetTrigger(child->gameObject(), "TriClose");
+      ui::SetTrigger(child->gameObject(), "TriOpen");
       panel->ResetTime(Modules::GetTimeItemUse(item));
       return;
     }
@@ -78,12 +81,12 @@ void SetPanelShowItem(TypeItems item, const zv::Sprite* icon) {
   // game's numbers come out in the same order in every session.
   panel->ResetTime(Modules::GetTimeItemUse(item));
 
-  hud_widgets::SetSprite(Modules::GetChildGameObject(copy, "Icon"), icon);
-  hud_widgets::SetFill(Modules::GetChildGameObject(copy, "RunTime"), 1.0f);
+  ui::SetSprite(ui::ImageOf(Modules::GetChildGameObject(copy, "Icon")), icon);
+  ui::SetFill(ui::ImageOf(Modules::GetChildGameObject(copy, "RunTime")), 1.0f);
   // The hoverboard panel shows the boards left after this one.
-  hud_widgets::SetText(Modules::GetChildGameObject(copy, "Number"),
-                       item == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
-  hud_widgets::FireTrigger(copy, "TriOpen");
+  ui::SetText(ui::LabelOf(Modules::GetChildGameObject(copy, "Number")),
+              item == TypeItems::hoverboard ? std::to_string(Modules::totalSkis - 1) : std::string());
+  ui::SetTrigger(copy, "TriOpen");
   // A panel shown again starts its countdown now, as a new one does at its start.
   if (reused)
     for (auto& c : copy->components()) c->SendMessage("ShowAgain");

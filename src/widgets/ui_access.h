@@ -1,7 +1,8 @@
-// The few things the game's pages and dialogs do to UI widgets and animation
-// controllers (set a label's text and font, an image's fill or sprite, fire a
-// dialog trigger), in one place, so page code reads as the game's own steps.
-// Every call accepts a missing target and then does nothing.
+// The few things the game's pages, dialogs and run HUD do to UI widgets and
+// animation controllers (set a label's text and font, an image's fill or sprite,
+// fire a panel's trigger), in one place, so their code reads as the game's own
+// steps. Every call accepts a missing target and then does nothing: an object's
+// widget is reached as ui::LabelOf(object), ui::ImageOf(object).
 #pragma once
 #include <string>
 #include <vector>

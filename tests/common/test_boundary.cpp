@@ -25,9 +25,6 @@ Boundary QuietBoundary() {
   b.resetMainPage = [] {};
   b.startBuyKeys = [](zv::GameObject*) {};
   b.lockHeadStart = [](bool) {};
-  b.startHighScorePage = [](zv::GameObject*) {};
-  b.startMysteryBoxPage = [](zv::GameObject*) {};
-  b.startAchievementPage = [](zv::GameObject*) {};
   b.missionsStartShowMessage = [](bool) {};
   b.missionsUpdateLanguage = [] {};
   b.challengeUpdateLanguage = [] {};

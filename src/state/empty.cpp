@@ -1,1 +1,0 @@
-// Keeps zv_game a valid library while it has no other sources.
