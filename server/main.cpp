@@ -3,6 +3,7 @@
 // one SQLite file (--db) or in Redis (--redis) for many copies behind one store.
 #include <httplib.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "api.h"
+#include "content_identity.h"
 #include "front.h"
 #include "redis_store.h"
+#include "sqlite_run_queue.h"
 #include "sqlite_store.h"
+#include "verify_workers.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ constexpr const char* kUsage =
     "                      [--max-rate R] [--threads N] [--allow-origin ORIGIN]... [--max-registrations N]\n"
     "                      [--max-connections-per-address N] [--request-seconds S]\n"
     "                      [--redis-durability always|everysec|unchecked]\n"
+    "                      (--content DIR --verifier PROGRAM [--verify-workers N] [--verify-seconds S]\n"
+    "                       [--verify-queue N] [--keep-refused-days D] | --unverified)\n"
     "  --db FILE          keep players and boards in this SQLite file (created when missing, readable by its owner only)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
     "  --redis-sentinel HOST:PORT[,...]  find the Redis primary through these Sentinels (and follow a failover)\n"
@@ -43,6 +49,13 @@ constexpr const char* kUsage =
     "  --request-seconds S    time a client has to send a whole request (default 10)\n"
     "  --redis-durability D   the least Redis persistence accepted at start: always (default: appendonly yes,\n"
     "                     appendfsync always), everysec (may lose a second or two on a power failure) or unchecked\n"
+    "  --content DIR      the game content runs are played on (the game's content/ folder, its config.json too)\n"
+    "  --verifier PROGRAM the game program whose --verify mode replays each run before it is ranked\n"
+    "  --verify-workers N replays at once (default 2)\n"
+    "  --verify-seconds S the longest one replay may take; past it the verifier is killed (default 30)\n"
+    "  --verify-queue N   runs that may wait for a replay; past it posts are answered 503 (default 10000)\n"
+    "  --keep-refused-days D  how long a refused run and its record are kept for inspection (default 7)\n"
+    "  --unverified       rank every post as claimed, within the rate rule (tests, private boards)\n"
     "On start it prints \"zorvane-scores: listening on http://ADDRESS:PORT\"; SIGINT or SIGTERM stops it.\n";
 
 int Usage(const std::string& problem) {
@@ -92,6 +105,11 @@ int main(int argc, char** argv) {
   scores::Limits limits;
   scores::RedisDurability durability = scores::RedisDurability::always;
   std::vector<std::string> origins;
+  scores::VerifierSetup verifier;
+  int verifyWorkers = 2;
+  scores::RunChecking runs;
+  scores::RunKeeping keeping;
+  bool unverified = false;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -102,11 +120,16 @@ int main(int argc, char** argv) {
       front.reusePort = true;
       continue;
     }
+    if (flag == "--unverified") {
+      unverified = true;
+      continue;
+    }
     static const std::set<std::string> kFlags = {
         "--db",      "--redis",           "--host",                         "--port",
         "--max-rate", "--threads",        "--allow-origin",                 "--max-registrations",
         "--request-seconds", "--redis-durability", "--max-connections-per-address",
-        "--redis-sentinel", "--redis-master", "--redis-replicas"};
+        "--redis-sentinel", "--redis-master", "--redis-replicas", "--content", "--verifier", "--verify-workers",
+        "--verify-seconds", "--verify-queue", "--keep-refused-days"};
     if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
     if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
@@ -148,6 +171,25 @@ int main(int argc, char** argv) {
       if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.1 || seconds > 3600)
         return Usage("--request-seconds must be a number from 0.1 to 3600");
       front.requestSeconds = seconds;
+    } else if (flag == "--content") {
+      verifier.contentDir = value;
+    } else if (flag == "--verifier") {
+      verifier.program = value;
+    } else if (flag == "--verify-workers") {
+      if (!ParseWhole(value, 0, 1024, verifyWorkers)) return Usage("--verify-workers must be a whole number from 0 to 1024");
+    } else if (flag == "--verify-queue") {
+      if (!ParseWhole(value, 1, 100000000, runs.queueLimit))
+        return Usage("--verify-queue must be a whole number from 1 to 100000000");
+    } else if (flag == "--keep-refused-days") {
+      int days = 0;
+      if (!ParseWhole(value, 0, 3650, days)) return Usage("--keep-refused-days must be a whole number from 0 to 3650");
+      keeping.refusedSeconds = days * 24 * 3600;
+    } else if (flag == "--verify-seconds") {
+      char* end = nullptr;
+      double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.1 || seconds > 3600)
+        return Usage("--verify-seconds must be a number from 0.1 to 3600");
+      verifier.seconds = seconds;
     } else if (flag == "--redis-durability") {
       if (value == "always") durability = scores::RedisDurability::always;
       else if (value == "everysec") durability = scores::RedisDurability::everysec;
@@ -158,15 +200,35 @@ int main(int argc, char** argv) {
   if (!db.empty() + !redis.empty() + !sentinels.empty() != 1)
     return Usage("give exactly one of --db FILE, --redis HOST:PORT and --redis-sentinel HOST:PORT[,...]");
   if (sentinels.empty() != master.empty()) return Usage("--redis-sentinel and --redis-master go together");
+  if (unverified && (!verifier.program.empty() || !verifier.contentDir.empty()))
+    return Usage("--unverified ranks posts as claimed: it goes with neither --content nor --verifier");
+  if (!unverified && (verifier.program.empty() || verifier.contentDir.empty()))
+    return Usage("runs are replayed before they are ranked: give --content DIR and --verifier PROGRAM (or --unverified)");
   front.limits.maxBody = limits.maxBodyBytes;
+  front.limits.maxPostBody = limits.maxPostBodyBytes;  // the record rides along even when it is not replayed
+  if (!unverified) {
+    try {
+      runs.content = scores::ContentFolderIdentity(verifier.contentDir);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "zorvane-scores: %s\n", e.what());
+      return 1;
+    }
+    if (access(verifier.program.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "zorvane-scores: the verifier %s is not a program this service can run\n",
+                   verifier.program.c_str());
+      return 1;
+    }
+  }
 
   // A file-size limit set by the operator makes writes fail (the store answers 503), not the service die.
   signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<scores::ScoreStore> store;
+  std::unique_ptr<scores::RunQueue> queue;
   try {
     if (!db.empty()) {
       store = std::make_unique<scores::SqliteStore>(db);
+      if (!unverified) queue = std::make_unique<scores::SqliteRunQueue>(db, keeping);
     } else {
       scores::RedisPlace place;
       std::vector<scores::RedisAddress> primary;
@@ -196,7 +258,8 @@ int main(int argc, char** argv) {
   // The Keep-Alive header tells clients the front's own idle time and request count.
   routes.set_keep_alive_max_count(static_cast<std::size_t>(front.maxRequestsPerConnection));
   routes.set_keep_alive_timeout(static_cast<time_t>(front.idleSeconds));
-  scores::MountApi(routes, *store, limits);
+  runs.queue = queue.get();
+  scores::MountApi(routes, *store, limits, runs);
   auto allowOrigin = scores::AllowOrigins(routes, std::move(origins));
   scores::Front server(
       front, [&routes](httplib::Stream& s, bool last, bool& closed) { return routes.Serve(s, last, closed); },
@@ -205,6 +268,14 @@ int main(int argc, char** argv) {
   if (!server.Listen(problem)) {
     std::fprintf(stderr, "zorvane-scores: %s\n", problem.c_str());
     return 1;
+  }
+  std::unique_ptr<scores::VerifyWorkers> workers;
+  if (queue) {
+    workers = std::make_unique<scores::VerifyWorkers>(*store, *queue, verifier, "service");
+    if (!workers->Start(verifyWorkers, problem)) {
+      std::fprintf(stderr, "zorvane-scores: %s\n", problem.c_str());
+      return 1;
+    }
   }
   std::thread([&server, stopSignals] {
     int signal = 0;

@@ -68,7 +68,8 @@ class ScoresProcess {
   bool Start(const std::string& db) {
     port_ = FreeLoopbackPort();
     const std::string program = ScoresProgram(), port = std::to_string(port_);
-    const char* argv[] = {program.c_str(), "--db", db.c_str(), "--port", port.c_str(), "--host", "127.0.0.1", nullptr};
+    const char* argv[] = {program.c_str(), "--db", db.c_str(), "--port", port.c_str(), "--host", "127.0.0.1",
+                          "--unverified", nullptr};
     if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
     httplib::Client client("127.0.0.1", port_);
     for (int i = 0; i < 200; ++i) {

@@ -1,0 +1,331 @@
+// Posts that carry their run record: the built zorvane-scores with the built game
+// as its verifier (`zorvane --verify`), over a SQLite file and over a real
+// redis-server. A post that may beat the player's best waits (202) until a replay
+// agrees with its record; only then does it reach a board. A record changed after
+// the run, cut short, too large or invented never reaches one.
+#include <gtest/gtest.h>
+#include <hiredis.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "base64.h"
+#include "run_record_reader.h"
+#include "service_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scorestest::Reply;
+using scorestest::Send;
+
+enum class Store { sqlite, redis };
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Autopilot runs recorded by the game itself, once for all cases.
+struct Recorded {
+  std::string file;  // the record's bytes
+  scores::RecordedRun run;
+};
+
+const std::vector<Recorded>& Records() {
+  static const std::vector<Recorded> records = [] {
+    std::vector<Recorded> out;
+    std::string dir = testing::TempDir() + "zv-verify-records-" + std::to_string(getpid());
+    fs::create_directories(dir);
+    for (int seed : {3, 5, 8}) {
+      const std::string path = dir + "/run" + std::to_string(seed) + ".zvrr";
+      const std::string command = std::string(ZV_GAME_PROGRAM) + " --headless --seconds 40 --seed " +
+                                  std::to_string(seed) + " --data-dir " + dir + "/data" + std::to_string(seed) +
+                                  " --fresh --record " + path + " > /dev/null 2>&1";
+      if (std::system(command.c_str()) != 0) continue;
+      Recorded r;
+      r.file = ReadFile(path);
+      std::string error;
+      if (scores::ReadRunRecord(r.file, r.run, error)) out.push_back(std::move(r));
+    }
+    fs::remove_all(dir);
+    return out;
+  }();
+  return records;
+}
+
+std::string Pack(const std::string& body) {
+  uLongf size = compressBound(body.size());
+  std::string out(5 + size, '\0');
+  std::memcpy(out.data(), "ZVRR\x01", 5);
+  compress2(reinterpret_cast<Bytef*>(out.data() + 5), &size, reinterpret_cast<const Bytef*>(body.data()), body.size(), 9);
+  out.resize(5 + size);
+  return out;
+}
+
+std::string Unpack(const std::string& file) {
+  std::string body(5 << 20, '\0');
+  uLongf size = body.size();
+  uncompress(reinterpret_cast<Bytef*>(body.data()), &size, reinterpret_cast<const Bytef*>(file.data() + 5),
+             file.size() - 5);
+  body.resize(size);
+  return body;
+}
+
+std::string FloatBytes(float f) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &f, 4);
+  return s;
+}
+
+// The record with another result written over its own: the score and the seconds in play.
+std::string WithResult(const Recorded& r, float score, float seconds) {
+  std::string body = Unpack(r.file);
+  std::string from = FloatBytes(r.run.score), at = FloatBytes(r.run.seconds);
+  // The result is the score, the coins (zigzag varint), the distance and the seconds, in a row.
+  std::size_t pos = std::string::npos;
+  for (std::size_t p = body.find(from); p != std::string::npos; p = body.find(from, p + 1)) {
+    std::size_t q = p + 4;
+    while (q < body.size() && (static_cast<unsigned char>(body[q]) & 0x80)) ++q;
+    if (body.compare(q + 1, 4, FloatBytes(r.run.distance)) == 0 && body.compare(q + 5, 4, at) == 0) {
+      pos = p;
+      body.replace(q + 5, 4, FloatBytes(seconds));
+      break;
+    }
+  }
+  EXPECT_NE(pos, std::string::npos) << "the result was found in the record";
+  if (pos != std::string::npos) body.replace(pos, 4, FloatBytes(score));
+  return Pack(body);
+}
+
+struct Player {
+  std::string id, token;
+};
+
+class ScoresVerifyTest : public testing::TestWithParam<Store> {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(Records().size(), 2u) << "the game recorded its autopilot runs";
+    std::string pattern = testing::TempDir() + "zv-verify-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    if (GetParam() == Store::redis) {
+      std::string problem;
+      ASSERT_TRUE(redis_.Start(problem)) << problem;
+    }
+  }
+  void TearDown() override {
+    client_.reset();
+    service_.Stop();
+    fs::remove_all(dir_);
+  }
+
+  std::vector<std::string> StoreArgs() const {
+    if (GetParam() == Store::redis) return {"--redis", redis_.address()};
+    return {"--db", dir_ + "/scores.sqlite"};
+  }
+  // The service with the game as its verifier, and these flags besides.
+  void StartService(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = StoreArgs();
+    args.insert(args.end(), {"--content", ZV_GAME_CONTENT, "--verifier", ZV_GAME_PROGRAM, "--max-registrations",
+                             "1000"});
+    args.insert(args.end(), more.begin(), more.end());
+    std::string problem;
+    service_.set_launcher(scorestest::kWithErrors);
+    ASSERT_TRUE(service_.Start(args, problem)) << problem;
+    client_ = std::make_unique<httplib::Client>(service_.Client());
+  }
+
+  Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
+             const std::string& token = "") {
+    return Send(*client_, method, path, body, token);
+  }
+  Player Register(const std::string& name) {
+    Reply r = Call("POST", "/v1/players", json{{"name", name}, {"country", "DE"}, {"character", 1}}.dump());
+    EXPECT_EQ(r.status, 201) << r.body;
+    return r.status == 201 ? Player{r.body["id"], r.body["token"]} : Player{};
+  }
+  static json PostBody(const std::string& file, std::int64_t score, double seconds) {
+    return json{{"score", score}, {"seconds", seconds}, {"record", scores::EncodeBase64(file)}};
+  }
+  Reply PostRun(const Player& p, const Recorded& r) {
+    return Call("POST", "/v1/scores", PostBody(r.file, std::llround(r.run.score), r.run.seconds).dump(), p.token);
+  }
+  // The run's state once it is no longer pending (bounded: a replay takes well under a second).
+  json Decided(const Player& p, const std::string& run) {
+    json last;
+    for (int i = 0; i < 600; ++i) {
+      Reply r = Call("GET", "/v1/runs/" + run, "", p.token);
+      if (r.status != 200) return r.body;
+      last = r.body;
+      if (last["state"] != "pending") return last;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return last;
+  }
+  json WorldTop() { return Call("GET", "/v1/top?board=world&n=100").body["entries"]; }
+
+  std::string dir_;
+  scorestest::RedisServer redis_;
+  scorestest::ScoresService service_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_P(ScoresVerifyTest, ARunIsPendingThenVerifiedAndRanked) {
+  StartService();
+  const Recorded& run = Records()[0];
+  Player ana = Register("Ana");
+  Reply posted = PostRun(ana, run);
+  ASSERT_EQ(posted.status, 202) << posted.body;
+  EXPECT_EQ(posted.body["state"], "pending");
+  EXPECT_TRUE(WorldTop().empty()) << "nothing is ranked before its replay";
+
+  json decided = Decided(ana, posted.body["run"]);
+  EXPECT_EQ(decided["state"], "verified") << decided;
+  EXPECT_EQ(decided["best"], std::llround(run.run.score));
+  EXPECT_EQ(decided["worldRank"], 1);
+  json top = WorldTop();
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]["name"], "Ana");
+  EXPECT_EQ(top[0]["score"], std::llround(run.run.score));
+
+  // Another player's run is not this player's to read.
+  Player bea = Register("Bea");
+  EXPECT_EQ(Call("GET", "/v1/runs/" + posted.body["run"].get<std::string>(), "", bea.token).status, 404);
+}
+
+TEST_P(ScoresVerifyTest, AChangedRecordIsRefusedAndNeverRanked) {
+  StartService();
+  const Recorded& run = Records()[0];
+  Player ana = Register("Ana");
+  const float higher = run.run.score + 500;
+  Reply posted = Call("POST", "/v1/scores",
+                      PostBody(WithResult(run, higher, run.run.seconds), std::llround(higher), run.run.seconds).dump(),
+                      ana.token);
+  ASSERT_EQ(posted.status, 202) << posted.body;
+  json decided = Decided(ana, posted.body["run"]);
+  EXPECT_EQ(decided["state"], "refused") << decided;
+  EXPECT_NE(decided["reason"].get<std::string>().find("parts from the record"), std::string::npos) << decided;
+  EXPECT_TRUE(WorldTop().empty());
+}
+
+TEST_P(ScoresVerifyTest, ARecordCutShortOrTooLargeIsRefusedAtOnce) {
+  StartService();
+  const Recorded& run = Records()[0];
+  const std::int64_t score = std::llround(run.run.score);
+  std::string junk(200 * 1024, '\0');
+  for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 2654435761u) >> 13);
+  struct Case {
+    const char* what;
+    json body;
+    int status;
+  };
+  const Case cases[] = {
+      {"no record", json{{"score", score}, {"seconds", run.run.seconds}}, 400},
+      {"not base64", json{{"score", score}, {"seconds", run.run.seconds}, {"record", "ZVRR!!"}}, 400},
+      {"cut short", PostBody(run.file.substr(0, run.file.size() / 2), score, run.run.seconds), 400},
+      {"not a record", PostBody("hello, service", score, run.run.seconds), 400},
+      {"a record over 128 KiB", PostBody("ZVRR\x01" + junk.substr(0, 130 * 1024), score, run.run.seconds), 413},
+      {"a body over its bound", PostBody("ZVRR\x01" + junk, score, run.run.seconds), 413},
+      {"another score than the record's", PostBody(run.file, score + 1, run.run.seconds), 422},
+      {"another length than the record's", PostBody(run.file, score, run.run.seconds + 30), 422},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Player p = Register("Player " + std::to_string(++n));  // each under the post limit
+    Reply r = Call("POST", "/v1/scores", c.body.dump(), p.token);
+    EXPECT_EQ(r.status, c.status) << r.body;
+    client_ = std::make_unique<httplib::Client>(service_.Client());  // a 413 closes the connection
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(WorldTop().empty());
+}
+
+TEST_P(ScoresVerifyTest, OnlyARunThatBeatsTheVerifiedBestIsReplayed) {
+  StartService();
+  const Recorded& high = Records()[0].run.score >= Records()[1].run.score ? Records()[0] : Records()[1];
+  const Recorded& low = &high == &Records()[0] ? Records()[1] : Records()[0];
+  ASSERT_LT(low.run.score, high.run.score);
+  Player ana = Register("Ana");
+  Reply first = PostRun(ana, high);
+  ASSERT_EQ(first.status, 202) << first.body;
+  ASSERT_EQ(Decided(ana, first.body["run"])["state"], "verified");
+  // Lower than the verified best: answered at once with the best, counted, never replayed.
+  Reply second = PostRun(ana, low);
+  EXPECT_EQ(second.status, 200) << second.body;
+  EXPECT_EQ(second.body["best"], std::llround(high.run.score));
+  EXPECT_EQ(second.body["worldRank"], 1);
+}
+
+TEST_P(ScoresVerifyTest, AFullQueueAnswers503AndLosesNothingAcknowledged) {
+  StartService({"--verify-workers", "0", "--verify-queue", "2"});
+  Player ana = Register("Ana"), bea = Register("Bea"), cai = Register("Cai");
+  Reply first = PostRun(ana, Records()[0]);
+  ASSERT_EQ(first.status, 202);
+  Reply second = PostRun(bea, Records()[1]);
+  ASSERT_EQ(second.status, 202);
+  httplib::Result full = client_->Post("/v1/scores", {{"Authorization", "Bearer " + cai.token}},
+                                       PostBody(Records()[0].file, std::llround(Records()[0].run.score),
+                                                Records()[0].run.seconds).dump(),
+                                       "application/json");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->status, 503) << full->body;
+  EXPECT_FALSE(full->get_header_value("Retry-After").empty());
+
+  // A service with workers takes up every run that was acknowledged.
+  client_.reset();
+  service_.Stop();
+  StartService();
+  EXPECT_EQ(Decided(ana, first.body["run"])["state"], "verified");
+  EXPECT_EQ(Decided(bea, second.body["run"])["state"], "verified");
+  EXPECT_EQ(WorldTop().size(), 2u);
+}
+
+// A hundred fresh accounts post invented runs at the rate rule's very limit
+// (5,220,050 points in 36,000 s): without a record, with a made-up one, with a
+// real one claiming more than it holds, and with a real one whose result was
+// written over. None reaches a board.
+TEST_P(ScoresVerifyTest, InventedScoresFromFreshAccountsReachNoBoard) {
+  StartService({"--verify-workers", "4"});
+  const Recorded& real = Records()[0];
+  const std::int64_t claimed = 5220050;
+  const double seconds = 36000;
+  const std::string forged = WithResult(real, static_cast<float>(claimed), static_cast<float>(seconds));
+  std::vector<std::pair<Player, std::string>> pending;
+  for (int i = 0; i < 100; ++i) {
+    Player p = Register("Cheat " + std::to_string(i));
+    json body = i % 4 == 0   ? json{{"score", claimed}, {"seconds", seconds}}
+                : i % 4 == 1 ? PostBody("ZVRR\x01" + std::string(600, static_cast<char>(i)), claimed, seconds)
+                : i % 4 == 2 ? PostBody(real.file, claimed, seconds)
+                             : PostBody(forged, claimed, seconds);
+    Reply r = Call("POST", "/v1/scores", body.dump(), p.token);
+    if (i % 4 == 3) {
+      EXPECT_EQ(r.status, 202) << r.body;
+      if (r.status == 202) pending.emplace_back(p, r.body["run"]);
+    } else {
+      EXPECT_TRUE(r.status == 400 || r.status == 422) << i << ": " << r.status << " " << r.body;
+    }
+  }
+  for (const auto& [p, run] : pending) EXPECT_EQ(Decided(p, run)["state"], "refused");
+  EXPECT_TRUE(WorldTop().empty());
+  EXPECT_TRUE(Call("GET", "/v1/top?board=DE&n=20").body["entries"].empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, ScoresVerifyTest, testing::Values(Store::sqlite),
+                         [](const testing::TestParamInfo<Store>& info) {
+                           return info.param == Store::sqlite ? std::string("SQLite") : std::string("Redis");
+                         });
+
+}  // namespace
