@@ -281,7 +281,7 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, 
       Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
       return;
     }
-    RunJob job{NewPlayerId(), id, score.get<std::int64_t>(), run.seconds, std::move(record), 0};
+    RunJob job{NewPlayerId(), id, score.get<std::int64_t>(), run.seconds, std::move(record), 0, {}};
     if (!runs.queue->Add(job, runs.queueLimit))
       throw Refusal{503, "too many runs are waiting to be verified", runs.retryAfterSeconds};
     runs.queue->CountRun(id, run.seconds);

@@ -17,6 +17,7 @@
 #include "api.h"
 #include "content_identity.h"
 #include "front.h"
+#include "redis_run_queue.h"
 #include "redis_store.h"
 #include "sqlite_run_queue.h"
 #include "sqlite_store.h"
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "                      [--max-connections-per-address N] [--request-seconds S]\n"
     "                      [--redis-durability always|everysec|unchecked]\n"
     "                      (--content DIR --verifier PROGRAM [--verify-workers N] [--verify-seconds S]\n"
-    "                       [--verify-queue N] [--keep-refused-days D] | --unverified)\n"
+    "                       [--verify-queue N] [--verify-claim-seconds S] [--keep-refused-days D] | --unverified)\n"
+    "       zorvane-scores --verify-worker --redis HOST:PORT --content DIR --verifier PROGRAM [--verify-workers N] ...\n"
     "  --db FILE          keep players and boards in this SQLite file (created when missing, readable by its owner only)\n"
     "  --redis HOST:PORT  keep them in Redis instead, shared by every copy of the service\n"
     "  --redis-sentinel HOST:PORT[,...]  find the Redis primary through these Sentinels (and follow a failover)\n"
@@ -55,6 +57,10 @@ constexpr const char* kUsage =
     "  --verify-seconds S the longest one replay may take; past it the verifier is killed (default 30)\n"
     "  --verify-queue N   runs that may wait for a replay; past it posts are answered 503 (default 10000)\n"
     "  --keep-refused-days D  how long a refused run and its record are kept for inspection (default 7)\n"
+    "  --verify-claim-seconds S  with Redis: a run taken by a worker that has said nothing for this long is\n"
+    "                     taken over by another (default: --verify-seconds + 30)\n"
+    "  --verify-worker    with Redis: serve no requests, only replay runs from the shared queue (any number of\n"
+    "                     these on any number of machines)\n"
     "  --unverified       rank every post as claimed, within the rate rule (tests, private boards)\n"
     "On start it prints \"zorvane-scores: listening on http://ADDRESS:PORT\"; SIGINT or SIGTERM stops it.\n";
 
@@ -109,7 +115,8 @@ int main(int argc, char** argv) {
   int verifyWorkers = 2;
   scores::RunChecking runs;
   scores::RunKeeping keeping;
-  bool unverified = false;
+  bool unverified = false, workerOnly = false;
+  double claimSeconds = -1;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -124,12 +131,16 @@ int main(int argc, char** argv) {
       unverified = true;
       continue;
     }
+    if (flag == "--verify-worker") {
+      workerOnly = true;
+      continue;
+    }
     static const std::set<std::string> kFlags = {
         "--db",      "--redis",           "--host",                         "--port",
         "--max-rate", "--threads",        "--allow-origin",                 "--max-registrations",
         "--request-seconds", "--redis-durability", "--max-connections-per-address",
         "--redis-sentinel", "--redis-master", "--redis-replicas", "--content", "--verifier", "--verify-workers",
-        "--verify-seconds", "--verify-queue", "--keep-refused-days"};
+        "--verify-seconds", "--verify-queue", "--keep-refused-days", "--verify-claim-seconds"};
     if (!kFlags.count(flag)) return Usage("unknown flag " + flag);
     if (i + 1 >= argc) return Usage(flag + " needs a value");
     std::string value = argv[++i];
@@ -184,6 +195,11 @@ int main(int argc, char** argv) {
       int days = 0;
       if (!ParseWhole(value, 0, 3650, days)) return Usage("--keep-refused-days must be a whole number from 0 to 3650");
       keeping.refusedSeconds = days * 24 * 3600;
+    } else if (flag == "--verify-claim-seconds") {
+      char* end = nullptr;
+      claimSeconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(claimSeconds) || claimSeconds < 0.1 || claimSeconds > 86400)
+        return Usage("--verify-claim-seconds must be a number from 0.1 to 86400");
     } else if (flag == "--verify-seconds") {
       char* end = nullptr;
       double seconds = std::strtod(value.c_str(), &end);
@@ -200,6 +216,10 @@ int main(int argc, char** argv) {
   if (!db.empty() + !redis.empty() + !sentinels.empty() != 1)
     return Usage("give exactly one of --db FILE, --redis HOST:PORT and --redis-sentinel HOST:PORT[,...]");
   if (sentinels.empty() != master.empty()) return Usage("--redis-sentinel and --redis-master go together");
+  if (workerOnly && (unverified || redis.empty()))
+    return Usage("--verify-worker replays runs from a Redis queue: it needs --redis HOST:PORT, --content and --verifier");
+  if (!unverified && !sentinels.empty())
+    return Usage("runs are replayed from a queue on one Redis (--redis HOST:PORT); with Sentinel give --unverified");
   if (unverified && (!verifier.program.empty() || !verifier.contentDir.empty()))
     return Usage("--unverified ranks posts as claimed: it goes with neither --content nor --verifier");
   if (!unverified && (verifier.program.empty() || verifier.contentDir.empty()))
@@ -241,6 +261,9 @@ int main(int argc, char** argv) {
       auto redisStore = std::make_unique<scores::RedisStore>(place);
       redisStore->RequireDurability(durability);
       store = std::move(redisStore);
+      if (!unverified)
+        queue = std::make_unique<scores::RedisRunQueue>(place.primary,
+                                                        claimSeconds > 0 ? claimSeconds : verifier.seconds + 30, keeping);
     }
   } catch (const scores::StoreError& e) {
     std::fprintf(stderr, "zorvane-scores: %s\n", e.what());
@@ -253,6 +276,22 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  if (workerOnly) {
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    scores::VerifyWorkers workers(*store, *queue, verifier, std::string(host) + "-" + std::to_string(getpid()));
+    std::string problem;
+    if (!workers.Start(std::max(verifyWorkers, 1), problem)) {
+      std::fprintf(stderr, "zorvane-scores: %s\n", problem.c_str());
+      return 1;
+    }
+    std::printf("zorvane-scores: replaying runs from redis %s with %d workers\n", redis.c_str(), std::max(verifyWorkers, 1));
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    return 0;
+  }
 
   Routes routes;
   // The Keep-Alive header tells clients the front's own idle time and request count.

@@ -22,6 +22,7 @@ struct RunJob {
   double seconds = 0;  // the record's seconds in play
   std::string record;  // the record file, as posted (decoded from base64)
   int attempts = 0;    // times a worker has taken it, this one included
+  std::string ticket;  // the queue's own handle on the taken run (a stream entry)
 };
 
 enum class RunState { pending, verified, refused };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <hiredis.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -149,6 +150,7 @@ class ScoresVerifyTest : public testing::TestWithParam<Store> {
 
   Reply Call(const std::string& method, const std::string& path, const std::string& body = "",
              const std::string& token = "") {
+    if (!client_) return {};  // the service did not start (that failure is reported already)
     return Send(*client_, method, path, body, token);
   }
   Player Register(const std::string& name) {
@@ -323,9 +325,52 @@ TEST_P(ScoresVerifyTest, InventedScoresFromFreshAccountsReachNoBoard) {
   EXPECT_TRUE(Call("GET", "/v1/top?board=DE&n=20").body["entries"].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ScoresVerifyTest, testing::Values(Store::sqlite),
-                         [](const testing::TestParamInfo<Store>& info) {
-                           return info.param == Store::sqlite ? std::string("SQLite") : std::string("Redis");
-                         });
+// With Redis, verifiers on any machine share the queue: one that dies mid-replay
+// leaves its run pending, and another takes it over once it has gone quiet.
+// (The SQLite queue's workers are the service's own threads and children.)
+class SharedQueueTest : public ScoresVerifyTest {};
+
+TEST_P(SharedQueueTest, ARunWhoseWorkerDiesIsReplayedByAnother) {
+  StartService({"--verify-workers", "0"});
+  // A verifier that stops for good: it says it has started, then only sleeps.
+  const std::string pidFile = dir_ + "/stuck.pid", stuck = dir_ + "/stuck.sh";
+  {
+    std::ofstream script(stuck);
+    script << "#!/bin/sh\necho $$ > " << pidFile << ".part && mv " << pidFile << ".part " << pidFile
+           << "\nexec sleep 60\n";
+  }
+  fs::permissions(stuck, fs::perms::owner_all);
+  auto worker = [&](const std::string& verifier) {
+    auto w = std::make_unique<scorestest::ChildProcess>();
+    EXPECT_TRUE(w->Start({ZV_SCORES_PROGRAM, "--verify-worker", "--redis", redis_.address(), "--content", ZV_GAME_CONTENT,
+                          "--verifier", verifier, "--verify-workers", "1", "--verify-claim-seconds", "1"}));
+    EXPECT_NE(w->ReadLine(30).find("replaying runs"), std::string::npos);
+    return w;
+  };
+  auto first = worker(stuck);
+  Player ana = Register("Ana");
+  Reply posted = PostRun(ana, Records()[0]);
+  ASSERT_EQ(posted.status, 202) << posted.body;
+  for (int i = 0; i < 300 && !fs::exists(pidFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(pidFile)) << "the first worker took the run";
+  first->Stop(9);  // it dies mid-replay
+  const pid_t stuckPid = std::atoi(ReadFile(pidFile).c_str());
+  if (stuckPid > 0) kill(stuckPid, SIGKILL);
+  EXPECT_EQ(Call("GET", "/v1/runs/" + posted.body["run"].get<std::string>(), "", ana.token).body["state"], "pending");
+
+  auto second = worker(ZV_GAME_PROGRAM);
+  json decided = Decided(ana, posted.body["run"]);
+  EXPECT_EQ(decided["state"], "verified") << decided;
+  json top = WorldTop();
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]["score"], std::llround(Records()[0].run.score));
+  second->Stop();
+}
+
+std::string StoreName(const testing::TestParamInfo<Store>& info) {
+  return info.param == Store::sqlite ? "SQLite" : "Redis";
+}
+INSTANTIATE_TEST_SUITE_P(Stores, ScoresVerifyTest, testing::Values(Store::sqlite, Store::redis), StoreName);
+INSTANTIATE_TEST_SUITE_P(Redis, SharedQueueTest, testing::Values(Store::redis), StoreName);
 
 }  // namespace
