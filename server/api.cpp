@@ -18,6 +18,7 @@
 
 #include "base64.h"
 #include "checks.h"
+#include "profile_bounds.h"
 #include "run_record_reader.h"
 #include "secrets.h"
 #include "sha256.h"
@@ -164,6 +165,8 @@ RecordedRun PostedRecord(const json& body, std::int64_t score, double seconds, c
   if (run.content != runs.content) throw Refusal{422, "the record was played on other game content"};
   if (!run.ended) throw Refusal{422, "the recorded run never ended"};
   if (!run.verifiable) throw Refusal{422, "the run is too long for its record to be verified"};
+  if (std::string value = OutOfBoundsValue(run); !value.empty())
+    throw Refusal{422, "the record starts from a profile no player can have (" + value + ")"};
   if (!std::isfinite(run.score) || run.score < 0 || std::llround(run.score) != score)
     throw Refusal{422, "the score is not the recorded run's"};
   if (!std::isfinite(run.seconds) || std::fabs(run.seconds - seconds) > 1.0)

@@ -136,7 +136,8 @@ bool ReadRunRecord(std::string_view file, RecordedRun& out, std::string& error) 
       return false;
     }
     std::string value = kind == 1 ? std::to_string(f.Signed()) : f.Text();
-    r.profile.emplace_back(std::move(key), std::move(value));
+    // A checked value whose check failed is one the game reads as missing.
+    if (kind != 3) r.profile.emplace_back(std::move(key), std::move(value));
   }
   f.Signed(), f.Signed();  // the road's scene and segment
   f.Float(), f.Float();    // its point and the runner's height

@@ -22,7 +22,8 @@ struct RecordedRun {
   float seconds = 0;      // game seconds in play
   bool ended = false;
   bool verifiable = false;
-  // The starting profile, key = value as text (whole numbers written out).
+  // The starting profile, key = value as text (whole numbers written out); values
+  // the game would read as missing (a failed check) are left out.
   std::vector<std::pair<std::string, std::string>> profile;
 };
 

@@ -1,6 +1,7 @@
 // The game's side of the score service (zorvane-scores, its protocol in
-// server/PROTOCOL.md): the player's account, posting a run's score, and the
-// boards the rankings page and the rival lists read. Every request goes through
+// server/PROTOCOL.md): the player's account, posting a run's score with its
+// record (which the service replays before ranking it), asking after a run
+// being checked, and the boards the rankings page and the rival lists read. Every request goes through
 // the runtime's HTTP client, so nothing waits: answers arrive on the main loop.
 //
 // No service address (--scores URL, else "scores.url" in content/config.json)

@@ -110,6 +110,42 @@ std::string WithResult(const Recorded& r, float score, float seconds) {
   return Pack(body);
 }
 
+// Reads a varint of `body` at `at`, moving past it.
+std::uint64_t Varint(const std::string& body, std::size_t& at) {
+  std::uint64_t v = 0;
+  for (int shift = 0; at < body.size(); shift += 7) {
+    auto b = static_cast<unsigned char>(body[at++]);
+    v |= std::uint64_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) break;
+  }
+  return v;
+}
+std::string VarintBytes(std::uint64_t v) {
+  std::string out;
+  do {
+    out += static_cast<char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+    v >>= 7;
+  } while (v);
+  return out;
+}
+
+// The record with one more whole-number value in its starting profile.
+std::string WithProfileValue(const Recorded& r, const std::string& key, int value) {
+  std::string body = Unpack(r.file);
+  std::size_t at = 0;
+  at += Varint(body, at);  // the build's name
+  at += 8;                 // the content
+  for (int i = 0; i < 2; ++i) at += 8, Varint(body, at);  // the generator at the reset and at the start
+  Varint(body, at);        // the clock
+  at += 32;                // the engine's clocks
+  Varint(body, at), Varint(body, at);
+  const std::size_t countAt = at;
+  const std::uint64_t count = Varint(body, at);
+  const std::string entry = VarintBytes(key.size()) + key + '\x01' + VarintBytes(std::uint64_t(value) << 1);
+  body = body.substr(0, countAt) + VarintBytes(count + 1) + entry + body.substr(at);
+  return Pack(body);
+}
+
 struct Player {
   std::string id, token;
 };
@@ -242,8 +278,19 @@ TEST_P(ScoresVerifyTest, ARecordCutShortOrTooLargeIsRefusedAtOnce) {
       {"a body over its bound", PostBody("ZVRR\x01" + junk, score, run.run.seconds), 413},
       {"another score than the record's", PostBody(run.file, score + 1, run.run.seconds), 422},
       {"another length than the record's", PostBody(run.file, score, run.run.seconds + 30), 422},
+      {"a start with 50 score boosters", PostBody(WithProfileValue(run, "SaveScoreBooster", 50), score, run.run.seconds),
+       422},
+      {"a start with an upgrade past its last level",
+       PostBody(WithProfileValue(run, "SaveLevelMagnet", 11), score, run.run.seconds), 422},
   };
   int n = 0;
+  // The helper makes records the service takes: a start at the upgrades' last level is one.
+  {
+    Player p = Register("Player 0");
+    Reply r = Call("POST", "/v1/scores",
+                   PostBody(WithProfileValue(run, "SaveLevelMagnet", 10), score, run.run.seconds).dump(), p.token);
+    EXPECT_EQ(r.status, 202) << r.body;
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Player p = Register("Player " + std::to_string(++n));  // each under the post limit
@@ -252,7 +299,6 @@ TEST_P(ScoresVerifyTest, ARecordCutShortOrTooLargeIsRefusedAtOnce) {
     client_ = std::make_unique<httplib::Client>(service_.Client());  // a 413 closes the connection
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(WorldTop().empty());
 }
 
 TEST_P(ScoresVerifyTest, OnlyARunThatBeatsTheVerifiedBestIsReplayed) {
