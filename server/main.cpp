@@ -216,10 +216,8 @@ int main(int argc, char** argv) {
   if (!db.empty() + !redis.empty() + !sentinels.empty() != 1)
     return Usage("give exactly one of --db FILE, --redis HOST:PORT and --redis-sentinel HOST:PORT[,...]");
   if (sentinels.empty() != master.empty()) return Usage("--redis-sentinel and --redis-master go together");
-  if (workerOnly && (unverified || redis.empty()))
-    return Usage("--verify-worker replays runs from a Redis queue: it needs --redis HOST:PORT, --content and --verifier");
-  if (!unverified && !sentinels.empty())
-    return Usage("runs are replayed from a queue on one Redis (--redis HOST:PORT); with Sentinel give --unverified");
+  if (workerOnly && (unverified || (redis.empty() && sentinels.empty())))
+    return Usage("--verify-worker replays runs from a Redis queue: it needs --redis (or --redis-sentinel), --content and --verifier");
   if (unverified && (!verifier.program.empty() || !verifier.contentDir.empty()))
     return Usage("--unverified ranks posts as claimed: it goes with neither --content nor --verifier");
   if (!unverified && (verifier.program.empty() || verifier.contentDir.empty()))
@@ -262,7 +260,7 @@ int main(int argc, char** argv) {
       redisStore->RequireDurability(durability);
       store = std::move(redisStore);
       if (!unverified)
-        queue = std::make_unique<scores::RedisRunQueue>(place.primary,
+        queue = std::make_unique<scores::RedisRunQueue>(place,
                                                         claimSeconds > 0 ? claimSeconds : verifier.seconds + 30, keeping);
     }
   } catch (const scores::StoreError& e) {
@@ -286,7 +284,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zorvane-scores: %s\n", problem.c_str());
       return 1;
     }
-    std::printf("zorvane-scores: replaying runs from redis %s with %d workers\n", redis.c_str(), std::max(verifyWorkers, 1));
+    std::printf("zorvane-scores: replaying runs from redis %s with %d workers\n",
+                redis.empty() ? ("master " + master).c_str() : redis.c_str(), std::max(verifyWorkers, 1));
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);

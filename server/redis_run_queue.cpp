@@ -45,20 +45,52 @@ std::string Text(const redisReply* r) {
              : "";
 }
 
+// The primary's address as the first Sentinel that answers names it.
+RedisAddress AskSentinels(const RedisPlace& place) {
+  for (const RedisAddress& s : place.sentinels) {
+    redisContext* c = redisConnectWithTimeout(s.host.c_str(), s.port, timeval{1, 0});
+    RedisAddress found;
+    if (c && !c->err) {
+      redisSetTimeout(c, timeval{1, 0});
+      const char* argv[] = {"SENTINEL", "get-master-addr-by-name", place.master.c_str()};
+      Reply r(static_cast<redisReply*>(redisCommandArgv(c, 3, argv, nullptr)));
+      if (r && r->type == REDIS_REPLY_ARRAY && r->elements == 2) {
+        found.host = Text(r->element[0]);
+        found.port = std::atoi(Text(r->element[1]).c_str());
+      }
+    }
+    if (c) redisFree(c);
+    if (!found.host.empty() && found.port > 0) return found;
+  }
+  throw StoreError("no Sentinel names a primary for " + place.master);
+}
+
 }  // namespace
 
 class RedisRunQueue::Connection {
  public:
-  Connection(const RedisAddress& a) {
+  explicit Connection(const RedisPlace& place) {
+    const RedisAddress a = place.sentinels.empty() ? place.primary : AskSentinels(place);
     timeval timeout{2, 0};
     c_ = redisConnectWithTimeout(a.host.c_str(), a.port, timeout);
     if (!c_ || c_->err) {
       std::string why = c_ ? c_->errstr : "no memory";
       if (c_) redisFree(c_);
+      c_ = nullptr;
       throw StoreError("cannot reach Redis at " + a.host + ":" + std::to_string(a.port) + " (" + why + ")");
     }
+    if (!place.sentinels.empty()) {
+      Reply role = Run({"ROLE"});
+      if (role->type != REDIS_REPLY_ARRAY || role->elements == 0 || Text(role->element[0]) != "master") {
+        redisFree(c_);
+        c_ = nullptr;
+        throw StoreError("the Redis Sentinel names is not a primary (yet)");
+      }
+    }
   }
-  ~Connection() { redisFree(c_); }
+  ~Connection() {
+    if (c_) redisFree(c_);
+  }
   // One command; throws StoreError on a broken connection or an error reply.
   Reply Run(const std::vector<std::string>& args, double seconds = 2) {
     timeval timeout{static_cast<time_t>(seconds), static_cast<suseconds_t>(std::fmod(seconds, 1.0) * 1e6)};
@@ -74,7 +106,11 @@ class RedisRunQueue::Connection {
       broken = true;
       throw StoreError(std::string("Redis: ") + c_->errstr);
     }
-    if (r->type == REDIS_REPLY_ERROR) throw StoreError("Redis: " + Text(r.get()) + " (" + args[0] + ")");
+    if (r->type == REDIS_REPLY_ERROR) {
+      // A primary turned replica by a failover: the next connection asks Sentinel again.
+      if (Text(r.get()).rfind("READONLY", 0) == 0) broken = true;
+      throw StoreError("Redis: " + Text(r.get()) + " (" + args[0] + ")");
+    }
     return r;
   }
   bool broken = false;
@@ -83,8 +119,8 @@ class RedisRunQueue::Connection {
   redisContext* c_ = nullptr;
 };
 
-RedisRunQueue::RedisRunQueue(RedisAddress address, double claimSeconds, RunKeeping keeping)
-    : address_(std::move(address)), claimMs_(static_cast<long long>(claimSeconds * 1000)), keeping_(keeping) {
+RedisRunQueue::RedisRunQueue(RedisPlace place, double claimSeconds, RunKeeping keeping)
+    : place_(std::move(place)), claimMs_(static_cast<long long>(claimSeconds * 1000)), keeping_(keeping) {
   auto c = Borrow();
   try {
     c->Run({"XGROUP", "CREATE", kStream, kGroup, "0", "MKSTREAM"});
@@ -105,7 +141,7 @@ std::unique_ptr<RedisRunQueue::Connection> RedisRunQueue::Borrow() {
       return c;
     }
   }
-  return std::make_unique<Connection>(address_);
+  return std::make_unique<Connection>(place_);
 }
 
 void RedisRunQueue::GiveBack(std::unique_ptr<Connection> c) {
@@ -134,6 +170,13 @@ bool RedisRunQueue::Add(const RunJob& job, int limit) {
   Reply r = c->Run({"EVAL", kAdd, "2", kStream, RunKey(job.run), std::to_string(limit), job.player,
                     std::to_string(job.score), std::to_string(static_cast<long long>(job.seconds * 1000)), job.record,
                     job.run});
+  if (r->type == REDIS_REPLY_INTEGER && r->integer == 1 && place_.replicas > 0) {
+    // Acknowledged only once the replicas have it, so a failover keeps every run answered 202.
+    Reply copies = c->Run({"WAIT", std::to_string(place_.replicas), std::to_string(place_.replicaWaitMs)},
+                          place_.replicaWaitMs / 1000.0 + 2);
+    if (copies->type != REDIS_REPLY_INTEGER || copies->integer < place_.replicas)
+      throw StoreError("fewer than " + std::to_string(place_.replicas) + " replicas confirmed a run");
+  }
   GiveBack(std::move(c));
   return r->type == REDIS_REPLY_INTEGER && r->integer == 1;
 }

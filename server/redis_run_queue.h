@@ -6,6 +6,8 @@
 // are undecided (an entry leaves the stream when its run is decided). A worker
 // takes new entries with XREADGROUP; an entry whose worker died stays pending
 // and is claimed by another (XAUTOCLAIM) once it has been idle for the claim time.
+// With Sentinel, each new connection asks for the primary, and one that meets a
+// replica (READONLY) is dropped, so the queue follows a failover as the store does.
 #pragma once
 
 #include <memory>
@@ -24,7 +26,9 @@ class RedisRunQueue : public RunQueue {
   // Throws StoreError when Redis does not answer. `claimSeconds`: how long a taken
   // run may go without its verdict before another worker takes it over; longer
   // than one replay may take.
-  RedisRunQueue(RedisAddress address, double claimSeconds, RunKeeping keeping = {});
+  // The primary is found as the store finds it (a fixed address, or through Sentinel);
+  // a run is acknowledged only once `place.replicas` replicas have it too.
+  RedisRunQueue(RedisPlace place, double claimSeconds, RunKeeping keeping = {});
   ~RedisRunQueue() override;
 
   std::optional<std::int64_t> VerifiedBest(const std::string& player) override;
@@ -41,7 +45,7 @@ class RedisRunQueue : public RunQueue {
   void GiveBack(std::unique_ptr<Connection> c);
   std::optional<RunJob> Load(Connection& c, const std::string& entry, const std::string& run);
 
-  RedisAddress address_;
+  RedisPlace place_;
   long long claimMs_;
   RunKeeping keeping_;
   std::mutex mutex_;
