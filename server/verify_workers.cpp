@@ -49,7 +49,7 @@ void VerifyWorkers::Work(int index) {
     try {
       std::optional<RunJob> job = queue_.Take(worker, 0.5);
       if (job) Decide(*job, folder);
-    } catch (const StoreError& e) {
+    } catch (const std::exception& e) {
       // The store is away for a moment; the run stays taken and is taken again later.
       std::fprintf(stderr, "zorvane-scores: verifier %s: %s\n", worker.c_str(), e.what());
       usleep(500000);

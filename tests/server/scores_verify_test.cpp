@@ -278,6 +278,8 @@ TEST_P(ScoresVerifyTest, ARecordCutShortOrTooLargeIsRefusedAtOnce) {
       {"a body over its bound", PostBody("ZVRR\x01" + junk, score, run.run.seconds), 413},
       {"another score than the record's", PostBody(run.file, score + 1, run.run.seconds), 422},
       {"another length than the record's", PostBody(run.file, score, run.run.seconds + 30), 422},
+      {"a forged record past the rate rule, refused before any replay",
+       PostBody(WithResult(run, 5220051.0f, 36000.0f), 5220051, 36000), 422},
       {"a start with 50 score boosters", PostBody(WithProfileValue(run, "SaveScoreBooster", 50), score, run.run.seconds),
        422},
       {"a start with an upgrade past its last level",
