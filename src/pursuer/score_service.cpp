@@ -279,6 +279,11 @@ void ScoreService::PostScore(const Player& player, int score, double seconds, co
                 result.best = Field(doc, "best", 0);
                 result.worldRank = Field(doc, "worldRank", 0);
                 result.countryRank = Field(doc, "countryRank", 0);
+                // A better run still being checked stays the one the page follows.
+                if (lastPost_.pending) {
+                  result.pending = true;
+                  result.run = lastPost_.run;
+                }
                 lastPost_ = result;
               } else if (status == 202 && doc.is_object() && IsHex(Field(doc, "run", std::string()))) {
                 // Taken, and to be replayed before it may reach a board.
