@@ -343,6 +343,33 @@ TEST_P(ScoresVerifyTest, AFullQueueAnswers503AndLosesNothingAcknowledged) {
   EXPECT_EQ(WorldTop().size(), 2u);
 }
 
+// A replay is bounded in time: a verifier past it is killed with what it started,
+// the run is tried again, and after the third time it is refused, never ranked.
+TEST_P(ScoresVerifyTest, AVerifierPastItsTimeIsKilledAndTheRunRefusedAfterThreeTries) {
+  const std::string pids = dir_ + "/pids", stuck = dir_ + "/stuck.sh";
+  {
+    std::ofstream script(stuck);
+    script << "#!/bin/sh\nsleep 60 &\necho $! >> " << pids << "\nwait\n";
+  }
+  fs::permissions(stuck, fs::perms::owner_all);
+  StartService({"--verifier", stuck, "--verify-seconds", "0.5", "--verify-workers", "1"});
+  Player ana = Register("Ana");
+  Reply posted = PostRun(ana, Records()[0]);
+  ASSERT_EQ(posted.status, 202) << posted.body;
+  json decided = Decided(ana, posted.body["run"]);
+  EXPECT_EQ(decided["state"], "refused") << decided;
+  EXPECT_NE(decided.value("reason", "").find("longer than"), std::string::npos) << decided;
+  EXPECT_TRUE(WorldTop().empty());
+  std::ifstream started(pids);
+  int tries = 0;
+  for (pid_t pid; started >> pid; ++tries) {
+    // Gone once its parent's parent has reaped it (a moment after the kill).
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(kill(pid, 0), 0) << "what the verifier started was killed too";
+  }
+  EXPECT_EQ(tries, 3);
+}
+
 // A hundred fresh accounts post invented runs at the rate rule's very limit
 // (5,220,050 points in 36,000 s): without a record, with a made-up one, with a
 // real one claiming more than it holds, and with a real one whose result was
