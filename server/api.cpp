@@ -16,7 +16,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base64.h"
 #include "checks.h"
+#include "profile_bounds.h"
+#include "run_record_reader.h"
 #include "secrets.h"
 #include "sha256.h"
 
@@ -145,10 +148,37 @@ std::string Authenticate(const httplib::Request& req, ScoreStore& store) {
   return *id;
 }
 
+// The record a post carries, checked against the claim and the content: what the
+// service can refuse at once, before a verifier spends a replay on it.
+RecordedRun PostedRecord(const json& body, std::int64_t score, double seconds, const RunChecking& runs,
+                         std::string& bytes) {
+  const json& field = Require(body, "record");
+  if (!field.is_string()) throw Refusal{400, "record must be the run record in base64"};
+  const std::string& text = field.get_ref<const std::string&>();
+  if (text.size() > (kMaxRecordBytes + 2) / 3 * 4)
+    throw Refusal{413, "the record is larger than " + std::to_string(kMaxRecordBytes) + " bytes"};
+  std::optional<std::string> decoded = DecodeBase64(text);
+  if (!decoded) throw Refusal{400, "record must be the run record in base64"};
+  RecordedRun run;
+  std::string error;
+  if (!ReadRunRecord(*decoded, run, error)) throw Refusal{400, error};
+  if (run.content != runs.content) throw Refusal{422, "the record was played on other game content"};
+  if (!run.ended) throw Refusal{422, "the recorded run never ended"};
+  if (!run.verifiable) throw Refusal{422, "the run is too long for its record to be verified"};
+  if (std::string value = OutOfBoundsValue(run); !value.empty())
+    throw Refusal{422, "the record starts from a profile no player can have (" + value + ")"};
+  if (!std::isfinite(run.score) || run.score < 0 || std::llround(run.score) != score)
+    throw Refusal{422, "the score is not the recorded run's"};
+  if (!std::isfinite(run.seconds) || std::fabs(run.seconds - seconds) > 1.0)
+    throw Refusal{422, "seconds is not the recorded run's length"};
+  bytes = std::move(*decoded);
+  return run;
+}
+
 }  // namespace
 
-void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) {
-  server.set_payload_max_length(limits.maxBodyBytes);
+void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, const RunChecking& runs) {
+  server.set_payload_max_length(std::max(limits.maxBodyBytes, limits.maxPostBodyBytes));
 
   // Answers the server gives on its own (404, 413, 400 for a broken request line) get a JSON body too.
   server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
@@ -218,7 +248,7 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     Answer(res, 200, {{"ok", true}});
   }));
 
-  server.Post("/v1/scores", Guarded([&store, limits](const httplib::Request& req, httplib::Response& res) {
+  server.Post("/v1/scores", Guarded([&store, limits, runs](const httplib::Request& req, httplib::Response& res) {
     std::string id = Authenticate(req, store);
     json body = ParseObject(req);
     const json& score = Require(body, "score");
@@ -239,9 +269,50 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
     if (s <= 0 || s > limits.maxSeconds) throw Refusal{422, "seconds must be above 0 and at most 36000"};
     if (static_cast<double>(score.get<std::int64_t>()) > s * limits.maxRate + limits.scoreSlack)
       throw Refusal{422, "the score is higher than a run of that length can reach"};
-    PostResult r = store.PostScore(id, score.get<std::int64_t>());
-    Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
+    if (!runs.queue) {
+      PostResult r = store.PostScore(id, score.get<std::int64_t>());
+      Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
+      return;
+    }
+    std::string record;
+    RecordedRun run = PostedRecord(body, score.get<std::int64_t>(), s, runs, record);
+    std::optional<std::int64_t> best = runs.queue->VerifiedBest(id);
+    if (best && score.get<std::int64_t>() <= *best) {
+      // It cannot change a board: counted, not replayed.
+      runs.queue->CountRun(id, run.seconds);
+      PostResult r = store.PostScore(id, *best);
+      Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
+      return;
+    }
+    RunJob job{NewPlayerId(), id, score.get<std::int64_t>(), run.seconds, std::move(record), 0, {}};
+    if (!runs.queue->Add(job, runs.queueLimit))
+      throw Refusal{503, "too many runs are waiting to be verified", runs.retryAfterSeconds};
+    runs.queue->CountRun(id, run.seconds);
+    Answer(res, 202, {{"run", job.run}, {"state", "pending"}, {"best", best.value_or(0)}});
   }));
+
+  if (runs.queue) {
+    server.Get(R"(/v1/runs/([0-9a-f]{16}))", Guarded([&store, runs](const httplib::Request& req, httplib::Response& res) {
+      std::string id = Authenticate(req, store);
+      std::optional<RunStatus> status = runs.queue->Status(id, req.matches[1]);
+      if (!status) throw Refusal{404, "no such run of this player's (or it was decided long ago)"};
+      json answer{{"run", std::string(req.matches[1])}, {"score", status->score}};
+      if (status->state == RunState::pending) {
+        answer["state"] = "pending";
+      } else if (status->state == RunState::refused) {
+        answer["state"] = "refused";
+        answer["reason"] = status->reason;
+      } else {
+        answer["state"] = "verified";
+        std::optional<std::int64_t> best = runs.queue->VerifiedBest(id);
+        PostResult r = store.PostScore(id, best.value_or(status->score));
+        answer["best"] = r.best;
+        answer["worldRank"] = r.worldRank;
+        answer["countryRank"] = r.countryRank;
+      }
+      Answer(res, 200, answer);
+    }));
+  }
 
   server.Get("/v1/top", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
     std::string board = BoardParam(req);

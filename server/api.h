@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "run_queue.h"
 #include "store.h"
 
 namespace httplib {
@@ -27,11 +28,24 @@ struct Limits {
   int registrationsPerWindow = 30;
   int registrationWindowSeconds = 3600;
   std::size_t maxBodyBytes = 4096;
+  // A score post carries its run record (base64), so it may be this large.
+  std::size_t maxPostBodyBytes = 180 * 1024;
+};
+
+// How posted runs are checked before they reach a board. With a queue, a post
+// must carry its run record: one that may beat the player's verified best waits
+// for a verifier (202), others are counted and answered at once. Without one
+// (--unverified), a post is ranked as claimed, within the rate rule.
+struct RunChecking {
+  RunQueue* queue = nullptr;
+  std::uint64_t content = 0;  // the identity of the content records must be played on
+  int queueLimit = 10000;     // runs waiting or being replayed; past it, 503
+  int retryAfterSeconds = 30;
 };
 
 // Installs the routes, the body limit and the JSON error answers on `server`.
 // `store` must outlive the server's use of it.
-void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits);
+void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, const RunChecking& runs = {});
 
 // Lets pages from these origins ("https://play.example", or "*" for any) call the
 // routes from a browser: preflight (OPTIONS) answers and the CORS headers on every

@@ -88,6 +88,10 @@ Framing FrameRequest(std::string_view bytes, const FrameLimits& limits) {
   }
   f.headWhole = true;
   std::size_t bodyAt = headEnd + 4;
+  FrameLimits ownLimits = limits;
+  if (limits.maxPostBody > 0 && (bytes.substr(0, 16) == "POST /v1/scores " || bytes.substr(0, 16) == "POST /v1/scores?"))
+    ownLimits.maxBody = limits.maxPostBody;
+  const FrameLimits& bounds = ownLimits;
 
   bool chunked = false, hasLength = false;
   std::size_t length = 0;
@@ -126,8 +130,8 @@ Framing FrameRequest(std::string_view bytes, const FrameLimits& limits) {
   if (encodings > 1) return Refuse(f, 400, "Transfer-Encoding is given more than once");
   if (chunked && hasLength) return Refuse(f, 400, "a body framed both by Content-Length and by chunks");
   if (chunked) {
-    f = FrameChunks(bytes, bodyAt, limits, f);
-  } else if (length > limits.maxBody) {
+    f = FrameChunks(bytes, bodyAt, bounds, f);
+  } else if (length > bounds.maxBody) {
     return Refuse(f, 413, "the body is too large");
   } else if (bytes.size() >= bodyAt + length) {
     f.kind = Framing::complete;

@@ -13,6 +13,8 @@ namespace scores {
 struct FrameLimits {
   std::size_t maxHead = 8192;  // request line and headers
   std::size_t maxBody = 4096;  // the body's data, without chunk framing
+  // A score post (POST /v1/scores) carries a run record: its own, larger bound (0: maxBody).
+  std::size_t maxPostBody = 0;
 };
 
 struct Framing {

@@ -5,6 +5,7 @@
 // until the worker hands it back.
 #include "front.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -334,7 +335,7 @@ void Front::Receive(Connection& c) {
     if (c.busy) return;
   }
   // Enough for the largest request the framing lets through, so one read round frames it.
-  const std::size_t cap = 2 * options_.limits.maxHead + 2 * options_.limits.maxBody + 1024;
+  const std::size_t cap = 2 * options_.limits.maxHead + 2 * std::max(options_.limits.maxBody, options_.limits.maxPostBody) + 1024;
   char buffer[16384];
   while (c.lingering || c.in.size() < cap) {
     ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);

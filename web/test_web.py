@@ -326,7 +326,7 @@ def main():
     with tempfile.TemporaryDirectory() as data:
         port = free_port()
         service = subprocess.Popen([scores_program, "--db", os.path.join(data, "scores.sqlite"), "--port", "0",
-                                    "--allow-origin", f"http://127.0.0.1:{port}"], stdout=subprocess.PIPE, text=True)
+                                    "--allow-origin", f"http://127.0.0.1:{port}", "--unverified"], stdout=subprocess.PIPE, text=True)
         server = None
         try:
             SCORES = service.stdout.readline().split()[3]

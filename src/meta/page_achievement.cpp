@@ -122,7 +122,7 @@ void PageAchievement::CallStart() {
   }
   typingFriendCode = false;
   typedCode.clear();
-  shownRank = -1;
+  shownRank = "?";
   ShowFriendCode();
   Invoke("PostScoreFacebook", 0);
   Invoke("GetScoreFacebook", 0);
@@ -163,10 +163,25 @@ void PageAchievement::GetBoardScoreFacebook() {
   ShowBoard(boardCountry, static_cast<int>(BoardKind::Country), false);
   ShowBoard(boardWorld, static_cast<int>(BoardKind::World), false);
   ShowBoard(boardMultiplayer, static_cast<int>(BoardKind::Rivals), false);
+  // A run the service replays before ranking it: "checking" until its verdict,
+  // then its rank (the boards are fetched again) or that it was not confirmed.
+  ScoreService& service = ScoreService::Get();
+  const ScoreService::PostResult& post = service.lastPost();
+  if (post.pending) {
+    zv::Ref<PageAchievement> self(this);
+    service.CheckPendingRun([self] {
+      if (PageAchievement* me = self.get()) me->PostScoreWorld();
+    });
+  }
   const int rank = OwnWorldRank();
-  if (rank != shownRank) {
-    shownRank = rank;
-    ui::SetText(fbIndex, rank > 0 ? "#" + std::to_string(rank) : std::string());
+  const std::string shown = post.pending   ? ui::Lang(AllLanguages::topChecking)
+                            : post.refused ? ui::Lang(AllLanguages::topNotConfirmed)
+                            : rank > 0     ? "#" + std::to_string(rank)
+                                           : std::string();
+  if (shown != shownRank) {
+    shownRank = shown;
+    if (post.pending || post.refused) ui::SetText(fbIndex, shown, ui::FontA());
+    else ui::SetText(fbIndex, shown);
   }
   if (!typingFriendCode && ScoreService::Get().friendCode() != shownCode) ShowFriendCode();
 }

@@ -85,7 +85,7 @@ class PageAchievement : public zv::ComponentT<PageAchievement> {
   float resultSpace = 230;
   bool resultShown = true;
   // What the once-a-second refresh last wrote, so an unchanged page costs nothing.
-  int shownRank = -1;
+  std::string shownRank = "?";  // the own line's rank, or that its run is being checked
   std::string shownCode = "?";
 
   PageAchievement();

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/store/kv_store.h"
 #include "platform/time/time.h"
 #include "runner/hero_catalogue.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"
+#include "state/run_recorder.h"
 #include "state/save_load_data.h"
 
 namespace {
@@ -86,7 +90,23 @@ void LoadListEnemy::FillLists(const std::vector<ScoreEntry>& entries, float best
 void LoadListEnemy::RunEnded() {
   pendingScore = static_cast<int>(std::lround(std::max(0.0f, Modules::scorePlayer)));
   pendingSeconds = runSeconds;
+  pendingRecord.clear();
   runSeconds = 0;
+  // The service replays the record, so the post claims the record's own result.
+  if (const RunRecord* record = RunRecorder::LastRecord(); record && record->ended && record->verifiable) {
+    pendingRecord = ScoreService::Base64(EncodeRunRecord(*record));
+    pendingScore = static_cast<int>(std::lround(std::max(0.0f, record->result.score)));
+    pendingSeconds = record->result.seconds;
+    // A new best waits in the profile until the service has taken it, so a post
+    // lost to a failed connection is sent again later, record and all.
+    if (Modules::bestRun > Modules::bestRunPosted && std::lround(Modules::bestRun) == pendingScore) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.9g", pendingSeconds);
+      SaveLoadData::SaveData(kKeyBestRecord, pendingRecord, false);
+      SaveLoadData::SaveData(kKeyBestRecordSeconds, seconds, false);
+      zv::KeyValueStore::Main().Flush();
+    }
+  }
   CallStart();
 }
 
@@ -132,20 +152,35 @@ void LoadListEnemy::PostScore() {
     me->AfterPost();
   };
   ScoreService& service = ScoreService::Get();
-  auto posted = [finished](const ScoreService::PostResult& result) {
-    if (result.ok) Modules::NoteBestPosted(static_cast<float>(result.best));
-    finished();
+  auto posted = [finished](int score) {
+    return [finished, score](const ScoreService::PostResult& result) {
+      if (result.ok) {
+        // Taken, ranked or kept by the service for its replay: it need not be sent again.
+        Modules::NoteBestPosted(static_cast<float>(result.pending ? std::max(result.best, score) : result.best));
+        if (Modules::bestRunPosted >= Modules::bestRun && !SaveLoadData::LoadData(kKeyBestRecord, false).empty()) {
+          SaveLoadData::SaveData(kKeyBestRecord, "", false);
+          SaveLoadData::SaveData(kKeyBestRecordSeconds, "", false);
+          zv::KeyValueStore::Main().Flush();
+        }
+      }
+      finished();
+    };
   };
   if (pendingScore >= 0 && pendingSeconds > 0) {
     const int score = pendingScore;
     const double seconds = pendingSeconds;
     pendingScore = -1;
-    service.PostScore(CurrentPlayer(), score, seconds, posted);
+    service.PostScore(CurrentPlayer(), score, seconds, pendingRecord, posted(score));
   } else if (Modules::bestRun > Modules::bestRunPosted && Modules::bestRunSeconds > 0) {
     // A best run the service never acknowledged (played offline, or its post was
-    // lost): posted now, so the boards rank the best the player's line shows.
+    // lost): posted now with the record kept for it, so the boards rank the best
+    // the player's line shows once its replay agrees.
     pendingScore = -1;
-    service.PostScore(CurrentPlayer(), static_cast<int>(std::lround(Modules::bestRun)), Modules::bestRunSeconds, posted);
+    const std::string record = SaveLoadData::LoadData(kKeyBestRecord, false);
+    const double recordSeconds = std::atof(SaveLoadData::LoadData(kKeyBestRecordSeconds, false).c_str());
+    const int best = static_cast<int>(std::lround(Modules::bestRun));
+    service.PostScore(CurrentPlayer(), best, !record.empty() && recordSeconds > 0 ? recordSeconds : Modules::bestRunSeconds,
+                      record, posted(best));
   } else {
     pendingScore = -1;
     service.EnsurePlayer(CurrentPlayer(), [finished](bool) { finished(); });

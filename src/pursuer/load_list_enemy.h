@@ -21,6 +21,7 @@ class LoadListEnemy : public zv::ComponentT<LoadListEnemy> {
   // The run waiting to be posted; pendingScore -1 when there is none.
   int pendingScore = -1;
   double pendingSeconds = 0;
+  std::string pendingRecord;  // its record, in base64 ("" when the run has none)
   double runSeconds = 0;  // play time of the run under way, in game seconds
 
   LoadListEnemy();
@@ -28,7 +29,8 @@ class LoadListEnemy : public zv::ComponentT<LoadListEnemy> {
   void Update() override;
 
   void CallStart();
-  // The end of a run: keeps its score and length for the post, then CallStart.
+  // The end of a run: keeps its score, length and record for the post (a new best's
+  // record also in the profile, until the service has taken it), then CallStart.
   void RunEnded();
   void PostScoreWorld();
   void PostScore();
@@ -38,6 +40,10 @@ class LoadListEnemy : public zv::ComponentT<LoadListEnemy> {
 
   // The player as the service shows them: name, saved country, character in use.
   static ScoreService::Player CurrentPlayer();
+  // Profile keys of the best run's record while the service has not taken it
+  // ("Scores…": never part of a run record's starting profile).
+  static constexpr const char* kKeyBestRecord = "ScoresBestRecord";
+  static constexpr const char* kKeyBestRecordSeconds = "ScoresBestRecordSeconds";
   // The rivals of `entries` above `best`, best first, into the Modules lists.
   static void FillLists(const std::vector<ScoreEntry>& entries, float best, const std::string& ownCode);
 

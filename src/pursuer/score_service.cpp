@@ -112,6 +112,7 @@ void ScoreService::LoadAccount() {
   // A new start: whatever an earlier scene was waiting for is gone with it.
   ++generation_;
   inFlight_ = 0;
+  checking_ = false;
   boards_ = {};
   lastPost_ = {};
   playerId_ = SaveLoadData::LoadData(kKeyId, true);
@@ -249,11 +250,27 @@ void ScoreService::EnsurePlayer(const Player& player, std::function<void(bool)> 
   });
 }
 
-void ScoreService::PostScore(const Player& player, int score, double seconds,
+std::string ScoreService::Base64(const std::vector<uint8_t>& bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned v = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+                       (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += kDigits[v >> 18 & 63];
+    out += kDigits[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? kDigits[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
+void ScoreService::PostScore(const Player& player, int score, double seconds, const std::string& record,
                              std::function<void(const PostResult&)> done) {
-  auto post = [this, player, score, seconds, done](bool retried, auto& again) -> void {
-    const std::string body = json{{"score", std::max(0, score)}, {"seconds", seconds}}.dump();
-    Request("POST", "/v1/scores", body, true,
+  auto post = [this, player, score, seconds, record, done](bool retried, auto& again) -> void {
+    json fields{{"score", std::max(0, score)}, {"seconds", seconds}};
+    if (!record.empty()) fields["record"] = record;
+    Request("POST", "/v1/scores", fields.dump(), true,
             [this, player, retried, again, done](int status, const std::string& answer) {
               PostResult result;
               const json doc = json::parse(answer, nullptr, false);
@@ -262,6 +279,18 @@ void ScoreService::PostScore(const Player& player, int score, double seconds,
                 result.best = Field(doc, "best", 0);
                 result.worldRank = Field(doc, "worldRank", 0);
                 result.countryRank = Field(doc, "countryRank", 0);
+                // A better run still being checked stays the one the page follows.
+                if (lastPost_.pending) {
+                  result.pending = true;
+                  result.run = lastPost_.run;
+                }
+                lastPost_ = result;
+              } else if (status == 202 && doc.is_object() && IsHex(Field(doc, "run", std::string()))) {
+                // Taken, and to be replayed before it may reach a board.
+                result.ok = true;
+                result.pending = true;
+                result.run = Field(doc, "run", std::string());
+                result.best = Field(doc, "best", 0);
                 lastPost_ = result;
               } else if (status == 401 && !retried) {
                 token_.clear();
@@ -279,6 +308,32 @@ void ScoreService::PostScore(const Player& player, int score, double seconds,
   EnsurePlayer(player, [post, done](bool ok) {
     if (ok) post(false, post);
     else done(PostResult{});
+  });
+}
+
+void ScoreService::CheckPendingRun(std::function<void()> changed) {
+  if (!lastPost_.pending || checking_ || !registered()) return;
+  checking_ = true;
+  const std::string run = lastPost_.run;
+  Request("GET", "/v1/runs/" + run, "", true, [this, run, changed = std::move(changed)](int status, const std::string& answer) {
+    checking_ = false;
+    if (!lastPost_.pending || lastPost_.run != run) return;
+    const json doc = json::parse(answer, nullptr, false);
+    const std::string state = doc.is_object() ? Field(doc, "state", std::string()) : std::string();
+    if (status == 200 && state == "verified") {
+      lastPost_.pending = false;
+      lastPost_.best = Field(doc, "best", lastPost_.best);
+      lastPost_.worldRank = Field(doc, "worldRank", 0);
+      lastPost_.countryRank = Field(doc, "countryRank", 0);
+    } else if ((status == 200 && state == "refused") || status == 404) {
+      // Not confirmed by its replay (or long forgotten): it never reaches a board.
+      lastPost_.pending = false;
+      lastPost_.refused = status == 200;
+      lastPost_.worldRank = 0;
+    } else {
+      return;  // still being checked, or no answer: asked again later
+    }
+    changed();
   });
 }
 

@@ -1,6 +1,7 @@
 // The game's side of the score service (zorvane-scores, its protocol in
-// server/PROTOCOL.md): the player's account, posting a run's score, and the
-// boards the rankings page and the rival lists read. Every request goes through
+// server/PROTOCOL.md): the player's account, posting a run's score with its
+// record (which the service replays before ranking it), asking after a run
+// being checked, and the boards the rankings page and the rival lists read. Every request goes through
 // the runtime's HTTP client, so nothing waits: answers arrive on the main loop.
 //
 // No service address (--scores URL, else "scores.url" in content/config.json)
@@ -11,6 +12,7 @@
 // only in the Authorization header and never logged or shown.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,14 +64,25 @@ class ScoreService {
   // Registers once (when no account is saved), else updates the name, country and
   // character when they changed; then calls done(true), or done(false) offline.
   void EnsurePlayer(const Player& player, std::function<void(bool)> done);
-  // Posts a run (registering first when needed; a refused token registers again,
-  // once). done(ok) after the answer.
+  // Posts a run with its record (the record file in base64; the service replays
+  // it before the run may reach a board), registering first when needed; a
+  // refused token registers again, once. done(result) after the answer.
   struct PostResult {
-    bool ok = false;
+    bool ok = false;       // the service took the run: ranked, or waiting for its replay
+    bool pending = false;  // its replay is still to come: the page says "checking"
+    bool refused = false;  // the replay did not give the run's result
+    std::string run;       // the id of the run being checked
     int best = 0, worldRank = 0, countryRank = 0;
   };
-  void PostScore(const Player& player, int score, double seconds, std::function<void(const PostResult&)> done);
+  void PostScore(const Player& player, int score, double seconds, const std::string& record,
+                 std::function<void(const PostResult&)> done);
   const PostResult& lastPost() const { return lastPost_; }
+  // Asks about the last post's run while it is being checked (one question at a
+  // time); changed() once its verdict is known.
+  void CheckPendingRun(std::function<void()> changed);
+  // Standard base64, how a record travels in a post (and waits in the profile:
+  // it holds no ';', which a saved value may not).
+  static std::string Base64(const std::vector<uint8_t>& bytes);
 
   // The players just above `score` on a board ("world" or a country), best first.
   void FetchRivals(const std::string& board, int score, int n,
@@ -103,5 +116,6 @@ class ScoreService {
   std::array<ScoreBoard, static_cast<int>(BoardKind::Count)> boards_{};
   PostResult lastPost_;
   int inFlight_ = 0;
+  bool checking_ = false;  // a question about the pending run is under way
   int generation_ = 0;  // answers of requests sent before a reset are dropped
 };

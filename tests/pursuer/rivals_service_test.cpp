@@ -32,7 +32,10 @@
 #include "platform/window/window.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"
+#include "platform/device/device.h"
 #include "state/modules.h"
+#include "state/run_record.h"
+#include "state/run_recorder.h"
 #include "state/save_load_data.h"
 
 extern char** environ;
@@ -64,11 +67,15 @@ int FreeLoopbackPort() {
 // zorvane-scores as a child process on 127.0.0.1.
 class ScoresProcess {
  public:
-  bool Start(const std::string& db) {
+  // `checks`: how posts are checked; by default they are ranked as claimed.
+  bool Start(const std::string& db, std::vector<std::string> checks = {"--unverified"}) {
     port_ = FreeLoopbackPort();
-    const std::string program = ScoresProgram(), port = std::to_string(port_);
-    const char* argv[] = {program.c_str(), "--db", db.c_str(), "--port", port.c_str(), "--host", "127.0.0.1", nullptr};
-    if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    std::vector<std::string> args = {ScoresProgram(), "--db", db, "--port", std::to_string(port_), "--host", "127.0.0.1"};
+    args.insert(args.end(), checks.begin(), checks.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&pid_, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
     httplib::Client client("127.0.0.1", port_);
     for (int i = 0; i < 200; ++i) {
       if (auto r = client.Get("/v1/health"); r && r->status == 200) return true;
@@ -422,6 +429,64 @@ TEST_F(RivalsOnline, ABestRunPlayedOfflineReachesTheServiceAtTheNextStart) {
   Relaunch();
   SettleWithService();
   EXPECT_EQ(service.Get("/v1/top?board=world&n=20")["entries"].size(), 1u);
+}
+
+// A service that replays every run before ranking it (the game's own verify
+// mode as its verifier).
+std::vector<std::string> Replayed(std::vector<std::string> more = {}) {
+  std::vector<std::string> args = {"--content", ZV_GAME_CONTENT, "--verifier", ZV_GAME_PROGRAM};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// A best run played while the service is away keeps its record in the profile;
+// at the next start it is posted with it, and the rankings page says "checking"
+// while the run waits for its replay, then shows its rank once the replay agrees.
+TEST_F(RivalsOnline, ABestRunWaitsWithItsRecordAndIsCheckedBeforeItIsRanked) {
+  RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");  // as the program does
+  std::string error;
+  auto restart = [&](std::vector<std::string> checks) {
+    service.Stop();
+    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
+    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  };
+  restart(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
+  BecomePlayer("hal", "DE");
+  service.Stop();
+  const int score = PlayOneRun(3);
+  ASSERT_GT(score, 0);
+  const std::string kept = SaveLoadData::LoadData(LoadListEnemy::kKeyBestRecord, false);
+  EXPECT_FALSE(kept.empty()) << "the record waits in the profile until the service takes it";
+  EXPECT_EQ(kept.find(';'), std::string::npos) << "a saved value may not hold ';'";
+
+  restart(Replayed({"--verify-workers", "0"}));
+  Relaunch();
+  SettleWithService();
+  EXPECT_TRUE(ScoreService::Get().lastPost().pending);
+  EXPECT_TRUE(SaveLoadData::LoadData(LoadListEnemy::kKeyBestRecord, false).empty()) << "taken: the profile lets it go";
+  EXPECT_EQ(Modules::bestRunPosted, static_cast<float>(score));
+  EXPECT_TRUE(service.Get("/v1/top?board=world&n=20")["entries"].empty()) << "not ranked before its replay";
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), ui::Lang(AllLanguages::topChecking));
+
+  // The same service with a verifier at work: the page asks again and shows the rank.
+  restart(Replayed());
+  for (int i = 0; i < 3000 && ScoreService::Get().lastPost().pending; ++i) {  // up to half a minute
+    Wait(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(ScoreService::Get().lastPost().pending) << "the replay's verdict arrived";
+  EXPECT_FALSE(ScoreService::Get().lastPost().refused);
+  SettleWithService();
+  Wait(1.5);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#1");
+  const nlohmann::json top = service.Get("/v1/top?board=world&n=20");
+  ASSERT_EQ(top["entries"].size(), 1u) << top.dump();
+  EXPECT_EQ(top["entries"][0]["score"], score);
 }
 
 // The rankings page drawn in a window, opened from the menu after a short run:

@@ -281,7 +281,8 @@ TEST_P(ScoresApiTest, RefusesWhatCannotBeRealAndStoresNothing) {
     Auth auth;
     int status;
   };
-  const std::string big = json{{"score", 10}, {"seconds", 10}, {"pad", std::string(5000, 'x')}}.dump();
+  // A score post carries its run record, so its bound is far above the other routes' 4096 bytes.
+  const std::string big = json{{"score", 10}, {"seconds", 10}, {"pad", std::string(200 * 1024, 'x')}}.dump();
   const std::string bigPlayer = json{{"name", "Big"}, {"country", "DE"}, {"character", 1}, {"pad", std::string(5000, 'x')}}.dump();
   const Case cases[] = {
       {"no token", "POST", "/v1/scores", R"({"score": 10, "seconds": 10})", Auth::none, 401},

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "base64.h"
+#include "run_record_reader.h"
 #include "service_harness.h"
 
 namespace {
@@ -232,6 +234,56 @@ TEST(RedisSentinel, WithoutItsReplicaAPostIsRefusedUntilItReturns) {
   // Throwaway copies: a primary asked to stop would first wait up to 10 s for its replica to catch up.
   replica.Kill();
   primary.Kill();
+}
+
+// Runs replayed before they are ranked, with Sentinel: the queue finds the primary
+// as the store does, and a run is answered 202 only once the replica has it too.
+TEST(RedisSentinel, ARunWaitsOnThePrimaryAndItsReplicaAndIsReplayed) {
+  std::string problem;
+  scorestest::RedisServer primary, replica;
+  ASSERT_TRUE(primary.Start(problem, Durable())) << problem;
+  ASSERT_TRUE(replica.Start(problem, Durable({"--replicaof", "127.0.0.1", std::to_string(primary.port())}))) << problem;
+  ASSERT_TRUE(WaitFor(10, [&] { return OnlineReplicas(primary.port()) == 1; }));
+  Sentinel sentinel;
+  ASSERT_TRUE(sentinel.Start(primary.port()));
+
+  const std::string dir = testing::TempDir() + "zv-sentinel-run-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/run.zvrr";
+  ASSERT_EQ(std::system((std::string(ZV_GAME_PROGRAM) + " --headless --seconds 40 --seed 3 --data-dir " + dir +
+                         "/data --fresh --record " + path + " > /dev/null 2>&1")
+                            .c_str()),
+            0);
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  scores::RecordedRun run;
+  std::string error;
+  ASSERT_TRUE(scores::ReadRunRecord(file, run, error)) << error;
+  std::filesystem::remove_all(dir);
+
+  scorestest::ScoresService service;
+  ASSERT_TRUE(service.Start({"--redis-sentinel", "127.0.0.1:" + std::to_string(sentinel.port()), "--redis-master", "zv",
+                             "--content", ZV_GAME_CONTENT, "--verifier", ZV_GAME_PROGRAM},
+                            problem))
+      << problem;
+  httplib::Client c = service.Client();
+  Runner ana = Register(c, 0);
+  Reply posted = Send(c, "POST", "/v1/scores",
+                      json{{"score", std::llround(run.score)}, {"seconds", run.seconds}, {"record", scores::EncodeBase64(file)}}
+                          .dump(),
+                      ana.token);
+  ASSERT_EQ(posted.status, 202) << posted.body;
+  const std::string id = posted.body["run"];
+  EXPECT_EQ(Ask(replica.port(), "HGET zv:run:" + id + " player"), ana.id) << "the replica had the run before the 202";
+  json state;
+  EXPECT_TRUE(WaitFor(60, [&] {
+    state = Send(c, "GET", "/v1/runs/" + id, "", ana.token).body;
+    return state.is_object() && state.value("state", "") != "pending";
+  }));
+  EXPECT_EQ(state["state"], "verified") << state;
+  json top = Send(c, "GET", "/v1/top?n=10").body["entries"];
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]["score"], std::llround(run.score));
 }
 
 }  // namespace

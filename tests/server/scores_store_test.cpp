@@ -253,7 +253,7 @@ TEST(ScoresStartup, RefusesStoresItCannotUseWithAMessage) {
       {{"--db", damaged, "--allow-origin", ""}, 2, "--allow-origin must be"},
   };
   for (const Case& c : cases) {
-    std::string command = std::string(ZV_SCORES_PROGRAM) + " --port 0";
+    std::string command = std::string(ZV_SCORES_PROGRAM) + " --port 0 --unverified";
     for (const std::string& a : c.args) command += " '" + a + "'";
     SCOPED_TRACE(command);
     FILE* p = popen((command + " 2>&1").c_str(), "r");

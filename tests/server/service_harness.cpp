@@ -2,6 +2,8 @@
 // first lines, and a readiness check (the service's "listening" line, Redis's PING).
 #include "service_harness.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
@@ -164,6 +166,8 @@ bool ScoresService::Start(const std::vector<std::string>& store, std::string& pr
   std::vector<std::string> argv = launcher_;
   argv.insert(argv.end(), {ZV_SCORES_PROGRAM, "--port", "0"});
   argv.insert(argv.end(), store.begin(), store.end());
+  // Cases about the boards themselves rank posts as claimed; those about replays name a verifier.
+  if (std::find(store.begin(), store.end(), "--verifier") == store.end()) argv.push_back("--unverified");
   if (!process_.Start(argv)) {
     problem = "cannot run " ZV_SCORES_PROGRAM;
     return false;
