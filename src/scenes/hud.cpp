@@ -11,6 +11,8 @@
 #include "platform/panels2d/body2d.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "widgets/coin_flights.h"
+#include "widgets/run_moments.h"
 
 namespace scenes {
 
@@ -58,6 +60,40 @@ zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
   return Hidden(t);
 }
 
+// How many coins may be in the air at once: a magnet pulls about this many into
+// the counter in the flight's time.
+constexpr int kCoinFlights = 12;
+
+// Taken coins fly over everything else of the run screen to the counter's icon.
+void BuildCoinFlights(zv::GameObject* hud, zv::GameObject* counter) {
+  zv::GameObject* holder = Stretched("CoinFlights", &hud->transform);
+  KeepLeftToRight(holder);
+  CoinFlights* flights = hud->AddComponent<CoinFlights>();
+  flights->counter = counter;
+  flights->target = Modules::GetChildGameObject(counter, "Icon");
+  flights->holder = holder;
+  for (int i = 0; i < kCoinFlights; ++i) {
+    zv::GameObject* coin = UIObject("FlyingCoin", &holder->transform, {0, 0}, {0, 0}, {34, 34});
+    AddIcon(coin, "coin")->raycastTarget = false;
+    flights->pictures.push_back(Hidden(coin));
+  }
+}
+
+// Passing the best shows a small banner under the coins, clear of the road.
+void BuildRunMoments(zv::GameObject* hud, zv::GameObject* badge, zv::GameObject* score, zv::GameObject* flash) {
+  RunMoments* moments = hud->AddComponent<RunMoments>();
+  moments->badge = badge;
+  moments->score = score;
+  moments->flash = flash;
+  zv::GameObject* best = Hidden(UIObject("PanelNewBest", &hud->transform, {1, 1}, {-116, -150}, {200, 44}));
+  AddPanel(best, colors::kGo, "button_green");
+  zv::Image* back = best->GetComponent<zv::Image>();
+  if (back) back->raycastTarget = false;
+  zv::Label* words = ChildLabel("TextNewBest", &best->transform, "NEW BEST!", 26);
+  words->gameObject()->GetComponent<zv::RectTransform>()->Stretch(8, 2, 8, 2);
+  moments->newBest = best;
+}
+
 }  // namespace
 
 void BuildHud(PageMainGame& page, zv::Transform* ui) {
@@ -66,8 +102,11 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.containUIPlay = hud;
   zv::Transform* h = &hud->transform;
 
+  // The crash's white flash: it must never take a touch meant for the revive prompt.
   page.panelCrackGlass = Hidden(Stretched("PanelCrackGlass", h));
-  page.panelCrackGlass->AddComponent<zv::Image>()->color = {1, 1, 1, 0.25f};
+  zv::Image* glass = page.panelCrackGlass->AddComponent<zv::Image>();
+  glass->color = {1, 1, 1, 0.25f};
+  glass->raycastTarget = false;
 
   zv::GameObject* pause = IconButton("ButtonPause", h, {0, 1}, {52, -52}, {kTouch + 8, kTouch + 8}, "pause",
                                      colors::kSecondary, Bind(&page, &PageMainGame::ButtonPauseGameClick));
@@ -160,6 +199,8 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelTextEffectWinLose = Hidden(Stretched("PanelTextEffectWinLose", h));
   page.parentResultOnline = Hidden(Stretched("ParentResultOnline", h));
   page.panelFakeCity = Hidden(Stretched("PanelFakeCity", h));
+  BuildCoinFlights(hud, coins);
+  BuildRunMoments(hud, badge, score, page.panelCrackGlass.get());
 }
 
 }  // namespace scenes
