@@ -12,6 +12,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
 #include "widgets/coin_flights.h"
+#include "widgets/floating_pop.h"
 #include "widgets/run_moments.h"
 
 namespace scenes {
@@ -85,7 +86,7 @@ void BuildRunMoments(zv::GameObject* hud, zv::GameObject* badge, zv::GameObject*
   moments->badge = badge;
   moments->score = score;
   moments->flash = flash;
-  zv::GameObject* best = Hidden(UIObject("PanelNewBest", &hud->transform, {1, 1}, {-116, -150}, {200, 44}));
+  zv::GameObject* best = Hidden(UIObject("PanelNewBest", &hud->transform, {1, 1}, {-128, -150}, {200, 44}));
   AddPanel(best, colors::kGo, "button_green");
   zv::Image* back = best->GetComponent<zv::Image>();
   if (back) back->raycastTarget = false;
@@ -144,10 +145,12 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelShowBuyItems = BoostButtonTemplate(h);
   // Power-up timer panels stack up from the bottom, in the same 2D world.
   BuildTimerPanels(page, h);
-  page.containEffectAddPoint = Stretched("ContainEffectAddPoint", h);
+  // The "+N" of a multiplier's rise pops just under the badge and floats up to it.
+  page.containEffectAddPoint = UIObject("ContainEffectAddPoint", h, {1, 1}, {-246, -96}, {0, 0});
   zv::GameObject* addPoint = Hidden(UIObject("PanelEffectAddPoint", h, {0.5f, 0.5f}, {0, 0}, {120, 40}));
   zv::Label* plus = ChildLabel("TextXPoint", &addPoint->transform, "+1", 28);
   plus->color = colors::kCoin;
+  addPoint->AddComponent<FloatingPop>();
   page.panelEffectAddPoint = addPoint;
 
   // The score to beat, under the pause button: a caption over the points still to go.

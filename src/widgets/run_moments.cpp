@@ -118,7 +118,7 @@ void RunMoments::Animate(float dt) {
     const float t = newBestAge_ / kNewBestSeconds;
     // Pops in over the first tenth, holds, and fades in the last quarter.
     const float in = std::min(1.0f, t / 0.1f);
-    const float s = in < 1 ? 0.6f + 0.6f * in : 1.0f + 0.2f * Hump(std::min(1.0f, (t - 0.1f) / 0.15f));
+    const float s = in < 1 ? 0.6f + 0.55f * in : 1.0f + 0.15f * Hump(std::min(1.0f, (t - 0.1f) / 0.15f));
     SetScale(newBest.get(), s);
     const float alpha = t < 0.75f ? 1.0f : std::max(0.0f, 1 - (t - 0.75f) / 0.25f);
     if (zv::Label* label = newBest->GetComponentInChildren<zv::Label>(true)) label->color.a = alpha;

@@ -14,6 +14,7 @@
 
 #include "app/autopilot.h"
 #include "common/ui_probe.h"
+#include "common/view_box.h"
 #include "platform/anim/particles.h"
 #include "platform/render/camera.h"
 #include "platform/store/kv_store.h"
@@ -282,10 +283,26 @@ TEST_F(RunEffectsTest, TheMultiplierBadgePulsesWhenItRises) {
   const int before = moments->pulses();
   PlacePickupOnRunner("xpoint");
   float biggest = 1;
+  // The rise's "+N" shows (its template waits hidden) and floats up.
+  float firstY = 0, lastY = 0;
+  int shown = 0;
+  std::string text;
   for (int f = 0; f < 40; ++f) {
     host.Frames(1);
     biggest = std::max(biggest, moments->badge->transform.localScale.x);
+    for (zv::Transform* t : Modules::containEffectAddPoint->transform.children()) {
+      if (!t->gameObject()->activeInHierarchy()) continue;
+      if (shown++ == 0) {
+        firstY = t->localPosition.y;
+        text = Modules::GetChildGameObject(t->gameObject(), "TextXPoint")->GetComponent<zv::Label>()->text;
+        zvtest::SaveShot(host, "effects_multiplier_pop");
+      }
+      lastY = t->localPosition.y;
+    }
   }
+  EXPECT_GT(shown, 5) << "the +N label never showed";
+  EXPECT_EQ(text, "+1");
+  EXPECT_GT(lastY, firstY + 5) << "it does not rise";
   EXPECT_EQ(moments->pulses(), before + 1);
   EXPECT_GT(biggest, 1.2f);
   EXPECT_FLOAT_EQ(moments->badge->transform.localScale.x, 1.0f);
@@ -310,5 +327,104 @@ TEST_F(RunEffectsTest, TheSameSeedGivesTheSameRunAtEveryLevel) {
   EXPECT_EQ(runs[0].distance, runs[1].distance);
   EXPECT_EQ(runs[0].frames, runs[1].frames);
 }
+
+struct Shape {
+  int w, h;
+  const char* name;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name << " " << s.w << "x" << s.h; }
+
+// In a tall and a wide window: each answer drawn in a run (saved as pictures),
+// the flying coin inside the window, and "NEW BEST" inside it and clear of the
+// runner, so it never hides the road ahead.
+class RunEffectsShapeTest : public RunEffectsTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  zv::Vec2 WindowSize() const override { return {static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)}; }
+  std::string Shot(const char* what) { return std::string("effects_") + what + "_" + GetParam().name; }
+  zv::Rect RunnerRect() {
+    const zvtest::ViewBox box = zvtest::ProjectMeshes(Modules::mainCharacter.get());
+    const float w = static_cast<float>(window.width()), h = static_cast<float>(window.height());
+    return {{box.minX * w, box.minY * h}, {box.maxX * w, box.maxY * h}};
+  }
+  bool InWindow(const zv::Rect& r) {
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= window.width() + 0.5f && r.max.y <= window.height() + 0.5f;
+  }
+};
+
+TEST_P(RunEffectsShapeTest, EveryAnswerIsDrawnInTheWindow) {
+  SkipGuide();
+  Modules::totalScore = 1000;  // out of reach until the moment is looked at
+  Play();
+  // Frames, with the crash pictured a few frames after it, whenever it comes.
+  int sinceCrash = -1;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      host.Frames(1);
+      if (sinceCrash < 0 && Modules::statusGame == StatusGame::over) sinceCrash = 0;
+      if (sinceCrash >= 0 && sinceCrash++ == 3) zvtest::SaveShot(host, Shot("crash"));
+    }
+  };
+  frames(20);  // the run screen slides in
+  RunMoments* moments = Moments();
+  ASSERT_NE(moments, nullptr);
+  Modules::totalScore = Modules::scorePlayer + 0.3f;  // the best of earlier runs, just ahead
+  bool checked = false;
+  for (int f = 0; f < 60 && Modules::statusGame != StatusGame::over; ++f) {
+    frames(1);
+    if (!moments->newBestShowing()) continue;
+    const zv::Rect banner = zvtest::ScreenRect(moments->newBest.get());
+    EXPECT_TRUE(InWindow(banner)) << banner.min.x << "," << banner.min.y << " " << banner.max.x << "," << banner.max.y;
+    EXPECT_FALSE(zvtest::Overlap(banner, RunnerRect())) << "NEW BEST over the runner";
+    if (!checked) checked = zvtest::SaveShot(host, Shot("new_best"));
+  }
+  EXPECT_TRUE(checked) << "NEW BEST never showed";
+  // The moves first: the run lasts a few seconds without steering.
+  ASSERT_TRUE(host.Swipe("up").empty());
+  frames(15);
+  zvtest::SaveShot(host, Shot("jump"));
+  for (int f = 0; f < 60; ++f) {
+    frames(1);
+    if (Look()->landings() > 0 && Look()->squash() < 0.9f) {
+      zvtest::SaveShot(host, Shot("landing_dust"));
+      break;
+    }
+  }
+  ASSERT_TRUE(host.Swipe("left").empty());
+  frames(6);
+  zvtest::SaveShot(host, Shot("lane_lean"));
+  frames(24);
+  ASSERT_TRUE(host.Swipe("down").empty());
+  frames(12);
+  zvtest::SaveShot(host, Shot("roll_trail"));
+  for (int f = 0; f < 3600 && sinceCrash < 5; ++f) frames(1);
+  EXPECT_GE(sinceCrash, 5) << "no crash";
+  frames(90);
+  zvtest::SaveShot(host, Shot("prompt"));
+  // A second run for the pickups.
+  ASSERT_TRUE(FinishRun());
+  Play();
+  frames(36);
+  CoinFlights* flights = CoinFlights::Current();
+  ASSERT_NE(flights, nullptr);
+  PlacePickupOnRunner("coin");
+  bool flew = false;
+  for (int f = 0; f < 30; ++f) {
+    frames(1);
+    for (auto& picture : flights->pictures)
+      if (picture->activeSelf()) {
+        ASSERT_TRUE(InWindow(zvtest::ScreenRect(picture.get()))) << "frame " << f;
+        if (!flew && f >= 12) flew = zvtest::SaveShot(host, Shot("coin_flight"));
+      }
+  }
+  EXPECT_TRUE(flew) << "no coin in the air";
+  PlacePickupOnRunner("magnet");
+  frames(3);
+  zvtest::SaveShot(host, Shot("power_up_burst"));
+  frames(30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RunEffectsShapeTest,
+                         ::testing::Values(Shape{540, 960, "tall"}, Shape{960, 540, "wide"}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
