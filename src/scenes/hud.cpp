@@ -7,10 +7,16 @@
 #include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/anim/anim_content.h"
+#include "platform/anim/particles.h"
 #include "platform/core/log.h"
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
 #include "platform/panels2d/body2d.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/particle_images.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "track/effects_content.h"
 #include "widgets/coin_flights.h"
 #include "widgets/floating_pop.h"
 #include "widgets/run_moments.h"
@@ -73,6 +79,18 @@ void BuildCoinFlights(zv::GameObject* hud, zv::GameObject* counter) {
   flights->counter = counter;
   flights->target = Modules::GetChildGameObject(counter, "Icon");
   flights->holder = holder;
+  // The landing's sparks, drawn as images over the counter's icon.
+  if (const zv::GameObject* effect = EffectsContent::Effect("counterSparkle")) {
+    zv::GameObject* sparks = zv::Instantiate(effect, &flights->target->transform);
+    sparks->name = "CounterSparkle";
+    sparks->layer = zv::Layers::kUI;
+    sparks->AddComponent<zv::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    sparks->SetActive(true);
+    zv::ParticleImages* view = sparks->AddComponent<zv::ParticleImages>();
+    view->sprite = zv::GetIcon("circle");
+    view->Build();
+    flights->sparkle = sparks;
+  }
   for (int i = 0; i < kCoinFlights; ++i) {
     zv::GameObject* coin = UIObject("FlyingCoin", &holder->transform, {0, 0}, {0, 0}, {34, 34});
     AddIcon(coin, "coin")->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/anim/particles.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
@@ -110,6 +111,8 @@ void CoinFlights::Land() {
   ++landings_;
   bumpAge_ = 0;
   ShowCoins();
+  if (zv::ParticleSystem* sparks = sparkle ? sparkle->GetComponent<zv::ParticleSystem>() : nullptr)
+    sparks->Emit(zv::ParticleSystem::Scaled(kSparksPerLanding));
 }
 
 void CoinFlights::CancelAll() {

@@ -25,6 +25,9 @@ class CoinFlights : public zv::ComponentT<CoinFlights> {
   // Full-screen holder of the pictures, laid left to right in any language.
   zv::Ref<zv::GameObject> holder;
   std::vector<zv::Ref<zv::GameObject>> pictures;  // one per flight, hidden while idle
+  // Sparks thrown from the counter's icon at each landing (a particle system drawn as UI).
+  zv::Ref<zv::GameObject> sparkle;
+  static constexpr int kSparksPerLanding = 6;
 
   // The run screen's flights, or none (a build without a run screen).
   static CoinFlights* Current();

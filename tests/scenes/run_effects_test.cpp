@@ -88,14 +88,18 @@ TEST_F(RunEffectsTest, ACoinFliesToTheCounterAndCountsOnceOnArrival) {
   zvtest::SaveShot(host, "effects_coin_flight");
   // Every frame: the counter is the run's coins less those in the air.
   PlacePickupOnRunner("magnet");
+  int sparks = 0;
   for (int f = 0; f < 150; ++f) {
     host.Frames(1);
+    if (sparks == 0 && Particles(flights->sparkle.get()) > 0) zvtest::SaveShot(host, "effects_counter_sparkle");
+    sparks = std::max(sparks, Particles(flights->sparkle.get()));
     ASSERT_EQ(ShownCoins(), Modules::coinPlayer - flights->InFlight()) << "frame " << f;
     ASSERT_LE(flights->InFlight(), static_cast<int>(flights->pictures.size()));
     if (Modules::statusGame != StatusGame::play) break;
   }
   for (int f = 0; f < 60 && flights->InFlight() > 0; ++f) host.Frames(1);
   EXPECT_EQ(flights->InFlight(), 0);
+  EXPECT_GT(sparks, 0) << "no sparks where the coins landed";
   EXPECT_EQ(ShownCoins(), Modules::coinPlayer);
   EXPECT_EQ(flights->landings() - landingsBefore, Modules::coinPlayer - coinsBefore) << "one landing per coin";
   // The flight ends on the counter's coin icon, as the screen shows it.
