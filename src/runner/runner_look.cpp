@@ -113,7 +113,9 @@ void RunnerLook::Watch(const HeroController& hero, float dt) {
   if (hero.numberLaneNew != lastLane_ && (OnFeet(mode) || InAir(mode))) {
     leanSide_ = hero.numberLaneNew < lastLane_ ? 1.0f : -1.0f;
     leanAge_ = 0;
-    if (!InAir(mode) && !effect_level::Light()) {
+    // The feet's trail is for the ground, not for a flight's lane change.
+    const bool flying = Modules::useRocket || Modules::useCable || Modules::useJumper;
+    if (!InAir(mode) && !flying && !effect_level::Light()) {
       laneTrailAge_ = 0;
       SetEmitting(laneTrail.get(), true);
     }

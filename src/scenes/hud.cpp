@@ -1,7 +1,9 @@
 // The run screen: pause top left, score top right (large, zero-padded) with the
 // multiplier badge beside it and the coins under it, boost buttons bottom left,
 // power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), the
-// first-run guide's strip along the bottom, and the run's banners and overlays.
+// first-run guide's strip along the bottom, and the run's banners and overlays:
+// taken coins flying to the counter (CoinFlights), the crash's flash, the badge's
+// and the score's pops and the "NEW BEST" banner (RunMoments).
 // Right to left, the corners swap like every other page.
 #include "meta/button_item_buy.h"
 #include "meta/page_widgets.h"

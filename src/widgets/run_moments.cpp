@@ -40,7 +40,7 @@ void RunMoments::OnDisable() {
 void RunMoments::NewRun() {
   lastMultiplier_ = Modules::xPointPlayer;
   lastScore_ = Modules::scorePlayer;
-  lastThousands_ = static_cast<int>(Modules::scorePlayer / 1000.0f);
+  lastSteps_ = static_cast<int>(Modules::scorePlayer / kScoreStep);
   wasOver_ = Modules::statusGame == StatusGame::over;
   bestPassed_ = false;
   // The words are written now, at the run's start, so the moment itself only shows them.
@@ -65,9 +65,12 @@ void RunMoments::Watch() {
   }
   lastMultiplier_ = Modules::xPointPlayer;
 
-  const int thousands = static_cast<int>(Modules::scorePlayer / 1000.0f);
-  if (thousands > lastThousands_ && Running()) popAge_ = 0;
-  lastThousands_ = thousands;
+  const int steps = static_cast<int>(Modules::scorePlayer / kScoreStep);
+  if (steps > lastSteps_ && Running()) {
+    popAge_ = 0;
+    ++scorePops_;
+  }
+  lastSteps_ = steps;
 
   const bool over = Modules::statusGame == StatusGame::over;
   if (over && !wasOver_ && flash) {

@@ -278,7 +278,8 @@ TEST_F(RunEffectsTest, NewBestShowsOnceARunWhenTheBestIsPassed) {
   }
 }
 
-// The multiplier badge pulses when the multiplier rises, once per rise.
+// The multiplier badge pulses when the multiplier rises, once per rise, with a
+// "+N" that floats up under it; the score digits pop at each hundred.
 TEST_F(RunEffectsTest, TheMultiplierBadgePulsesWhenItRises) {
   SkipGuide();
   Play();
@@ -310,6 +311,17 @@ TEST_F(RunEffectsTest, TheMultiplierBadgePulsesWhenItRises) {
   EXPECT_EQ(moments->pulses(), before + 1);
   EXPECT_GT(biggest, 1.2f);
   EXPECT_FLOAT_EQ(moments->badge->transform.localScale.x, 1.0f);
+
+  // The score digits pop once as the score passes a hundred.
+  const int pops = moments->scorePops();
+  Modules::scorePlayer = 99.9f;
+  float digits = 1;
+  for (int f = 0; f < 30; ++f) {
+    host.Frames(1);
+    digits = std::max(digits, moments->score->transform.localScale.x);
+  }
+  EXPECT_EQ(moments->scorePops(), pops + 1);
+  EXPECT_GT(digits, 1.1f);
 }
 
 // Effects are drawn from the run, never into it: the same seed gives the same
