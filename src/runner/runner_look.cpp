@@ -28,8 +28,6 @@ bool Crashed(int mode) { return InRange(mode, 57, 60); }
 // One smooth hump from 0 up to 1 and back over t in 0..1.
 float Hump(float t) { return t <= 0 || t >= 1 ? 0 : std::sin(t * kPi); }
 
-bool Same(const zv::Quat& a, const zv::Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-
 }  // namespace
 
 bool RunnerLook::EnsureEffects() {
@@ -184,7 +182,7 @@ void RunnerLook::ApplyToBody() {
   zv::Transform& t = g->transform;
   // Take the clip's pose unless what is there is still the one drawn here.
   if (!posed_ || !(t.localPosition == shownPos_)) basePos_ = t.localPosition;
-  if (!posed_ || !Same(t.localRotation, shownRot_)) baseRot_ = t.localRotation;
+  if (!posed_ || !(t.localRotation == shownRot_)) baseRot_ = t.localRotation;
   if (!posed_ || !(t.localScale == shownScale_)) baseScale_ = t.localScale;
   const float sx = 1.0f / std::sqrt(std::max(0.5f, squash_));
   // Squashed about the feet: the hips come down with the height. The body widens
@@ -203,7 +201,7 @@ void RunnerLook::RestoreBody() {
   if (!g || !posed_) return;
   zv::Transform& t = g->transform;
   if (t.localPosition == shownPos_) t.localPosition = basePos_;
-  if (Same(t.localRotation, shownRot_)) t.localRotation = baseRot_;
+  if (t.localRotation == shownRot_) t.localRotation = baseRot_;
   if (t.localScale == shownScale_) t.localScale = baseScale_;
   posed_ = false;
   squash_ = 1;

@@ -155,6 +155,41 @@ TEST_F(RunEffectsTest, TheLevelOfEffectsSetsHowManyParticlesABurstThrows) {
   }
 }
 
+// A power-up bursts in its own colour, and its timer panel's look slides up into
+// the panel's place while the panel keeps its slot.
+TEST_F(RunEffectsTest, APowerUpBurstsInItsColourAndItsPanelSlidesIn) {
+  SkipGuide();
+  Play();
+  PlacePickupOnRunner("magnet");
+  zv::GameObject* pool = Modules::poolOthers.get();
+  HighItemsController* air = pool ? pool->GetComponent<HighItemsController>() : nullptr;
+  ASSERT_NE(air, nullptr);
+  zv::GameObject* panel = nullptr;
+  bool coloured = false;
+  float lowest = 0;
+  zv::Vec3 slot{};
+  for (int f = 0; f < 40; ++f) {
+    host.Frames(1);
+    for (auto& entry : air->listParEatItems)
+      for (zv::Transform* child : entry->transform.children())
+        if (auto* p = child->gameObject()->GetComponent<zv::ParticleSystem>(); p && p->isPlaying())
+          coloured = coloured || p->startColor == HighItemsController::BurstColour(TypeItems::magnet);
+    if (!panel)
+      for (zv::Transform* t : Modules::containMesItems->transform.children())
+        if (t->gameObject()->activeInHierarchy()) {
+          panel = t->gameObject();
+          slot = t->localPosition;
+        }
+    if (!panel) continue;
+    EXPECT_EQ(panel->transform.localPosition, slot) << "the panel left its slot";
+    lowest = std::min(lowest, Modules::GetChildGameObject(panel, "Icon")->transform.localPosition.y);
+  }
+  EXPECT_TRUE(coloured) << "the burst is not the magnet's red";
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(lowest, -10.0f) << "the look did not come from below";
+  EXPECT_EQ(Modules::GetChildGameObject(panel, "Icon")->transform.localPosition, (zv::Vec3{0, 0, 0}));
+}
+
 // Take-off squashes, the climb stretches, the landing squashes once and raises
 // dust; a lane change leans the body into the move and back; a roll trails.
 TEST_F(RunEffectsTest, TheRunnersMovesShowOnItsBody) {
