@@ -80,13 +80,12 @@ bool CoinFlights::FlightEnds(zv::Vec3 world, zv::Vec2& from, zv::Vec2& to) const
 bool CoinFlights::Start(zv::Vec3 world) {
   // At the lowest level the counter only bumps; otherwise fewer flights at once.
   const int allowed = effect_level::Light() ? 0 : effect_level::Count(static_cast<int>(flights_.size()));
-  if (InFlight() >= allowed) {
-    bumpAge_ = 0;
-    ++landings_;
+  zv::Vec2 from;
+  // No flight (none free, or the coin is out of view): it is on the counter at once.
+  if (InFlight() >= allowed || !ScreenPoint(world, from)) {
+    Counted();
     return false;
   }
-  zv::Vec2 from;
-  if (!ScreenPoint(world, from)) return false;
   for (size_t i = 0; i < flights_.size(); ++i) {
     Flight& f = flights_[i];
     if (f.active || !pictures[i]) continue;
@@ -99,6 +98,7 @@ bool CoinFlights::Start(zv::Vec3 world) {
     Place(pictures[i].get(), from, 1.0f);
     return true;
   }
+  Counted();
   return false;
 }
 
@@ -107,12 +107,16 @@ void CoinFlights::Place(zv::GameObject* picture, zv::Vec2 at, float scale) const
   picture->transform.localScale = {scale, scale, 1};
 }
 
-void CoinFlights::Land() {
+void CoinFlights::Counted() {
   ++landings_;
   bumpAge_ = 0;
-  ShowCoins();
   if (zv::ParticleSystem* sparks = sparkle ? sparkle->GetComponent<zv::ParticleSystem>() : nullptr)
     sparks->Emit(zv::ParticleSystem::Scaled(kSparksPerLanding));
+}
+
+void CoinFlights::Land() {
+  Counted();
+  ShowCoins();
 }
 
 void CoinFlights::CancelAll() {

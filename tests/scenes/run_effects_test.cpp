@@ -114,6 +114,24 @@ TEST_F(RunEffectsTest, ACoinFliesToTheCounterAndCountsOnceOnArrival) {
   EXPECT_NEAR(endOnScreen.y, icon.center().y, 1.0f);
 }
 
+// High in a jetpack flight the air line's coins count the same way: each once.
+TEST_F(RunEffectsTest, CoinsTakenInAFlightCountOnceToo) {
+  SkipGuide();
+  Play();
+  CoinFlights* flights = CoinFlights::Current();
+  ASSERT_NE(flights, nullptr);
+  const int coinsBefore = Modules::coinPlayer, landingsBefore = flights->landings();
+  PlacePickupOnRunner("jetpack");
+  for (int f = 0; f < 360 && Modules::statusGame != StatusGame::over; ++f) {
+    host.Frames(1);
+    ASSERT_EQ(ShownCoins(), Modules::coinPlayer - flights->InFlight()) << "frame " << f;
+  }
+  for (int f = 0; f < 60 && flights->InFlight() > 0; ++f) host.Frames(1);
+  EXPECT_GT(Modules::coinPlayer - coinsBefore, 5) << "the flight took few coins";
+  EXPECT_EQ(flights->landings() - landingsBefore, Modules::coinPlayer - coinsBefore);
+  EXPECT_EQ(ShownCoins(), Modules::coinPlayer);
+}
+
 // At the lowest level no coin flies: it is on the counter at once, which still bumps.
 TEST_F(RunEffectsTest, AtTheLowestLevelACoinCountsAtOnce) {
   SkipGuide();
