@@ -1,7 +1,7 @@
 // The camera shake (see camera_shake.h).
 #include "runner/camera_shake.h"
 
-#include "platform/core/random.h"
+#include "platform/core/look_random.h"
 #include "platform/time/time.h"
 
 zv::Ref<CameraShake> CameraShake::Instance;
@@ -16,10 +16,13 @@ void CameraShake::OnEnable() {
 }
 
 namespace {
+// What only shows draws from its own generator, never the run's.
+zv::LookRandom jitter{0x3C6EF372u};
+
 zv::Vec3 InsideUnitSphere() {
   // Rejection sampling: uniform inside the ball.
   for (;;) {
-    zv::Vec3 p(zv::Random::Range(-1.0f, 1.0f), zv::Random::Range(-1.0f, 1.0f), zv::Random::Range(-1.0f, 1.0f));
+    zv::Vec3 p(jitter.Range(-1.0f, 1.0f), jitter.Range(-1.0f, 1.0f), jitter.Range(-1.0f, 1.0f));
     if (p.SqrLength() <= 1.0f) return p;
   }
 }

@@ -1,4 +1,5 @@
-// CameraShake: shakes a transform for a moment in real (unscaled) time.
+// CameraShake: shakes a transform for a moment in real (unscaled) time, with
+// jitter from a generator of its own (the run's numbers are never drawn for it).
 #pragma once
 #include "platform/core/math.h"
 #include "platform/object/component.h"

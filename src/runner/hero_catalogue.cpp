@@ -15,6 +15,7 @@
 #include "runner/hero_controller.h"
 #include "track/hero_items_json.h"
 #include "runner/play_sparks_skis.h"
+#include "runner/runner_look.h"
 #include "runner/skis_back.h"
 #include "runner/skis_controller.h"
 #include "state/item_add_hero.h"
@@ -247,6 +248,7 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
   anim->playAutomatically = false;
   for (const auto& clip : bc.all) anim->AddClip(clip);
   auto* hero = root->AddComponent<HeroController>();
+  root->AddComponent<RunnerLook>()->body = bones["Hips"];
   hero->idHero = id;
   hero->codeBody = codeBody;
   hero->costHero = r.Num(c, "costHero", where);

@@ -17,6 +17,7 @@
 #include "runner/panel_show_use_item_timer.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
+#include "widgets/coin_flights.h"
 #include "widgets/hud_panels.h"
 
 namespace {
@@ -107,8 +108,9 @@ void HeroController::OnTriggerEnter(zv::Collider& other) {
     const zv::Transform* first = pickup->transform.GetChild(0);
     if (MoveToMagnet::Pulling(pickup) || (first && !first->gameObject()->activeSelf())) return;
     if (HighItemsController* air = AirLine()) air->PlayEffectEatCoins(at);
+    CoinFlights::CoinTaken(at);
   } else if (HighItemsController* air = AirLine()) {
-    air->PlayEffectEatItems(at);
+    air->PlayEffectEatItems(at, kind);
   }
   item->ResetItem();
   // A trampoline or bonus-road pickup stays visible under the runner.
@@ -124,7 +126,7 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
   switch (codeItem) {
     case TypeItems::coin:
       Modules::coinPlayer += 1;
-      if (zv::Label* label = Modules::textCoinPlay.get()) label->text = std::to_string(Modules::coinPlayer);
+      CoinFlights::ShowCoins();
       break;
     case TypeItems::key:
       Modules::totalKey += 1;

@@ -25,6 +25,7 @@
 #include "scenes/boundary_fill.h"
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
+#include "state/effect_level.h"
 #include "track/terrain_controller.h"
 #include "track/world_look.h"
 #include "platform/render/render_settings.h"
@@ -100,6 +101,8 @@ void BuildLoadingScene(zv::Scene& scene) {
 
 void BuildMainScene(zv::Scene& scene) {
   InstallBoundary();
+  // Every particle system emits as much as the level of effects asks.
+  effect_level::InstallEffectLevel();
   zv::GameObject* world = scene.CreateGameObject("World");
   // The camera rig: the menu puts it at the height of the ground the character
   // stands on. The world camera under it looks down the track.

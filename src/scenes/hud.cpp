@@ -1,16 +1,27 @@
 // The run screen: pause top left, score top right (large, zero-padded) with the
 // multiplier badge beside it and the coins under it, boost buttons bottom left,
 // power-up timer panels stacking up from the bottom (hud_timer_panels.cpp), the
-// first-run guide's strip along the bottom, and the run's banners and overlays.
+// first-run guide's strip along the bottom, and the run's banners and overlays:
+// taken coins flying to the counter (CoinFlights), the crash's flash, the badge's
+// and the score's pops and the "NEW BEST" banner (RunMoments).
 // Right to left, the corners swap like every other page.
 #include "meta/button_item_buy.h"
 #include "meta/page_widgets.h"
 #include "meta/page_main_game.h"
 #include "platform/anim/anim_content.h"
+#include "platform/anim/particles.h"
 #include "platform/core/log.h"
+#include "platform/object/engine.h"
+#include "platform/object/layers.h"
 #include "platform/panels2d/body2d.h"
+#include "art/icons.h"
+#include "platform/ui/particle_images.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "track/effects_content.h"
+#include "widgets/coin_flights.h"
+#include "widgets/floating_pop.h"
+#include "widgets/run_moments.h"
 
 namespace scenes {
 
@@ -58,6 +69,52 @@ zv::GameObject* BoostButtonTemplate(zv::Transform* parent) {
   return Hidden(t);
 }
 
+// How many coins may be in the air at once: a magnet pulls about this many into
+// the counter in the flight's time.
+constexpr int kCoinFlights = 12;
+
+// Taken coins fly over everything else of the run screen to the counter's icon.
+void BuildCoinFlights(zv::GameObject* hud, zv::GameObject* counter) {
+  zv::GameObject* holder = Stretched("CoinFlights", &hud->transform);
+  KeepLeftToRight(holder);
+  CoinFlights* flights = hud->AddComponent<CoinFlights>();
+  flights->counter = counter;
+  flights->target = Modules::GetChildGameObject(counter, "Icon");
+  flights->holder = holder;
+  // The landing's sparks, drawn as images over the counter's icon.
+  if (const zv::GameObject* effect = EffectsContent::Effect("counterSparkle")) {
+    zv::GameObject* sparks = zv::Instantiate(effect, &flights->target->transform);
+    sparks->name = "CounterSparkle";
+    sparks->layer = zv::Layers::kUI;
+    sparks->AddComponent<zv::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    sparks->SetActive(true);
+    zv::ParticleImages* view = sparks->AddComponent<zv::ParticleImages>();
+    view->sprite = art::GetIcon("circle");
+    view->Build();
+    flights->sparkle = sparks;
+  }
+  for (int i = 0; i < kCoinFlights; ++i) {
+    zv::GameObject* coin = UIObject("FlyingCoin", &holder->transform, {0, 0}, {0, 0}, {34, 34});
+    AddIcon(coin, "coin")->raycastTarget = false;
+    flights->pictures.push_back(Hidden(coin));
+  }
+}
+
+// Passing the best shows a small banner under the coins, clear of the road.
+void BuildRunMoments(zv::GameObject* hud, zv::GameObject* badge, zv::GameObject* score, zv::GameObject* flash) {
+  RunMoments* moments = hud->AddComponent<RunMoments>();
+  moments->badge = badge;
+  moments->score = score;
+  moments->flash = flash;
+  zv::GameObject* best = Hidden(UIObject("PanelNewBest", &hud->transform, {1, 1}, {-128, -150}, {200, 44}));
+  AddPanel(best, colors::kGo, "button_green");
+  zv::Image* back = best->GetComponent<zv::Image>();
+  if (back) back->raycastTarget = false;
+  zv::Label* words = ChildLabel("TextNewBest", &best->transform, "NEW BEST!", 26);
+  words->gameObject()->GetComponent<zv::RectTransform>()->Stretch(8, 2, 8, 2);
+  moments->newBest = best;
+}
+
 }  // namespace
 
 void BuildHud(PageMainGame& page, zv::Transform* ui) {
@@ -66,8 +123,11 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.containUIPlay = hud;
   zv::Transform* h = &hud->transform;
 
+  // The crash's white flash: it must never take a touch meant for the revive prompt.
   page.panelCrackGlass = Hidden(Stretched("PanelCrackGlass", h));
-  page.panelCrackGlass->AddComponent<zv::Image>()->color = {1, 1, 1, 0.25f};
+  zv::Image* glass = page.panelCrackGlass->AddComponent<zv::Image>();
+  glass->color = {1, 1, 1, 0.25f};
+  glass->raycastTarget = false;
 
   zv::GameObject* pause = IconButton("ButtonPause", h, {0, 1}, {52, -52}, {kTouch + 8, kTouch + 8}, "pause",
                                      colors::kSecondary, Bind(&page, &PageMainGame::ButtonPauseGameClick));
@@ -105,10 +165,12 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelShowBuyItems = BoostButtonTemplate(h);
   // Power-up timer panels stack up from the bottom, in the same 2D world.
   BuildTimerPanels(page, h);
-  page.containEffectAddPoint = Stretched("ContainEffectAddPoint", h);
+  // The "+N" of a multiplier's rise pops just under the badge and floats up to it.
+  page.containEffectAddPoint = UIObject("ContainEffectAddPoint", h, {1, 1}, {-246, -96}, {0, 0});
   zv::GameObject* addPoint = Hidden(UIObject("PanelEffectAddPoint", h, {0.5f, 0.5f}, {0, 0}, {120, 40}));
   zv::Label* plus = ChildLabel("TextXPoint", &addPoint->transform, "+1", 28);
   plus->color = colors::kCoin;
+  addPoint->AddComponent<FloatingPop>();
   page.panelEffectAddPoint = addPoint;
 
   // The score to beat, under the pause button: a caption over the points still to go.
@@ -160,6 +222,8 @@ void BuildHud(PageMainGame& page, zv::Transform* ui) {
   page.panelTextEffectWinLose = Hidden(Stretched("PanelTextEffectWinLose", h));
   page.parentResultOnline = Hidden(Stretched("ParentResultOnline", h));
   page.panelFakeCity = Hidden(Stretched("PanelFakeCity", h));
+  BuildCoinFlights(hud, coins);
+  BuildRunMoments(hud, badge, score, page.panelCrackGlass.get());
 }
 
 }  // namespace scenes

@@ -38,7 +38,9 @@ zv::GameObject* PanelTemplate(const char* name, zv::Transform* parent,
                               const std::shared_ptr<const zv::AnimatorController>& controller) {
   // Anchored on the holder's origin with its row-0 body resting on the floor.
   zv::GameObject* t = UIObject(name, parent, {0.5f, 0.5f}, {0, kRowHeight / 2}, kPanelSize);
-  AddPanel(t, colors::kPanel);
+  // The look lies on children only, so the opening slides it into the panel's
+  // place while the panel itself (its slot, its 2D body) stays put.
+  AddPanel(Stretched("Back", &t->transform), colors::kPanel);
   zv::GameObject* icon = UIObject("Icon", &t->transform, {0, 0.5f}, {32, 0}, {48, 48});
   icon->AddComponent<zv::Image>()->preserveAspect = true;
   zv::GameObject* track = UIObject("Track", &t->transform, {0, 0.5f}, {66, 0}, {140, 16}, {0, 0.5f});

@@ -171,13 +171,24 @@ void HighItemsController::PlayEffectCoin(zv::GameObject* parent) {
 
 namespace {
 
-void PlayFromPool(std::vector<zv::Ref<zv::GameObject>>& pool, zv::Vec3 pointShow, bool isCoins) {
+// A burst takes the colour given (white keeps the effect's own colours).
+void Tint(zv::GameObject* effect, zv::Color colour) {
+  for (zv::Transform* child : effect->transform.children())
+    if (zv::ParticleSystem* system = child->gameObject()->GetComponent<zv::ParticleSystem>()) {
+      system->startColor = colour;
+      system->colorEnd = {1, 1, 1, 0};
+    }
+}
+
+void PlayFromPool(std::vector<zv::Ref<zv::GameObject>>& pool, zv::Vec3 pointShow, bool isCoins,
+                  const zv::Color* colour = nullptr) {
   for (auto& ref : pool) {
     zv::GameObject* effect = ref.get();
     PlayParticle* particle = effect ? effect->GetComponent<PlayParticle>() : nullptr;
     if (!particle || particle->IsPlay()) continue;
     effect->SetActive(true);
     effect->transform.SetPosition(pointShow);
+    if (colour) Tint(effect, *colour);
     particle->Play(isCoins);
     return;
   }
@@ -189,3 +200,30 @@ void PlayFromPool(std::vector<zv::Ref<zv::GameObject>>& pool, zv::Vec3 pointShow
 void HighItemsController::PlayEffectEatCoins(zv::Vec3 pointShow) { PlayFromPool(listParEatCoins, pointShow, true); }
 
 void HighItemsController::PlayEffectEatItems(zv::Vec3 pointShow) { PlayFromPool(listParEatItems, pointShow, false); }
+
+void HighItemsController::PlayEffectEatItems(zv::Vec3 pointShow, TypeItems kind) {
+  const zv::Color colour = BurstColour(kind);
+  PlayFromPool(listParEatItems, pointShow, false, &colour);
+}
+
+zv::Color HighItemsController::BurstColour(TypeItems kind) {
+  // The main colour of each pickup's model (content/items/items.json).
+  switch (kind) {
+    case TypeItems::key: return zv::Color::Hex(0x38D6F5);
+    case TypeItems::sneaker: return zv::Color::Hex(0x4CD964);
+    case TypeItems::magnet: return zv::Color::Hex(0xE8463A);
+    case TypeItems::jetpack: return zv::Color::Hex(0xFF9A2E);
+    case TypeItems::trampoline: return zv::Color::Hex(0x3D7BFF);
+    case TypeItems::xpoint: return zv::Color::Hex(0x9B5CF0);
+    case TypeItems::hoverboard: return zv::Color::Hex(0xFF4FA3);
+    case TypeItems::scoreBooster: return zv::Color::Hex(0x4CD964);
+    case TypeItems::headStart: return zv::Color::Hex(0xFF9A2E);
+    case TypeItems::mysteryBox: return zv::Color::Hex(0x9B5CF0);
+    case TypeItems::hoverbike: return zv::Color::Hex(0xFF8A2A);
+    case TypeItems::missions: return zv::Color::Hex(0x4CD964);
+    case TypeItems::challenge: return zv::Color::Hex(0x38D6F5);
+    case TypeItems::roadBonus: return zv::Color::Hex(0xFFC83D);
+    default: return zv::Color::Hex(0xFFFFFF);
+  }
+}
+

@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
+#include "state/modules.h"
 
 class TerrainController;
 
@@ -37,6 +38,9 @@ class HighItemsController : public zv::ComponentT<HighItemsController> {
   void PlayEffectCoin(zv::GameObject* parent);
   void PlayEffectEatCoins(zv::Vec3 pointShow);
   void PlayEffectEatItems(zv::Vec3 pointShow);
+  // The same burst in the colour of the kind taken.
+  void PlayEffectEatItems(zv::Vec3 pointShow, TypeItems kind);
+  static zv::Color BurstColour(TypeItems kind);
 
   // The track stream on the main camera; air pickups ride with its frontmost
   // shown segment (set when the scene is built).

@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "track/high_items_controller.h"
 #include "track/item_information.h"
+#include "widgets/coin_flights.h"
 
 namespace {
 
@@ -113,8 +114,9 @@ void MoveToMagnet::FixedUpdate() {
   if (zv::GameObject* pool = Modules::poolOthers.get())
     if (HighItemsController* effects = pool->GetComponent<HighItemsController>())
       effects->PlayEffectEatCoins(self->position());
+  CoinFlights::CoinTaken(self->position());
   Modules::coinPlayer += 1;
-  if (zv::Label* label = Modules::textCoinPlay.get()) label->text = std::to_string(Modules::coinPlayer);
+  CoinFlights::ShowCoins();
   DestroyMe();
 }
 

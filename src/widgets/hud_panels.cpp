@@ -16,6 +16,8 @@ void ShowPanelEffectAddPoint(int amount, zv::Vec3 location, zv::GameObject* pare
   // The location is the label's position inside its parent.
   if (parent) label->transform.SetParent(&parent->transform, false);
   ui::SetText(ui::LabelOf(Modules::GetChildGameObject(label, "TextXPoint")), "+" + std::to_string(amount));
+  // The template waits hidden; its copy is shown.
+  label->SetActive(true);
   zv::Destroy(label, lifetime);
 }
 

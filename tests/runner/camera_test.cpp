@@ -2,7 +2,9 @@
 // the opening animation, fixed views.
 #include "runner_scene.h"
 
+#include "platform/core/random.h"
 #include "runner/camera_opening.h"
+#include "runner/camera_shake.h"
 
 using zv::Vec3;
 
@@ -66,4 +68,21 @@ TEST_F(RunnerTest, CameraWaitsForTheOpeningThenFollows) {
   EXPECT_NEAR(camera->transform()->position().y, 19.5f, 1e-4f);
   Run(0.3);
   EXPECT_LT(camera->transform()->position().y, 19.5f);
+}
+
+// The shake moves the shaken transform and puts it back, and it draws its jitter
+// from a generator of its own: the game's numbers go on as if it never shook.
+TEST_F(RunnerTest, TheShakeLeavesTheGamesNumbersAlone) {
+  zv::GameObject* rig = Create("ShakeRig");
+  auto* shake = rig->AddComponent<CameraShake>();
+  const Vec3 rest = rig->transform.localPosition;
+  const zv::Random::State before = zv::Random::state();
+  shake->StartCoroutine(shake->Shake(0.2f, 0.5f, 0.4f));
+  Run(0.1);
+  EXPECT_NE(rig->transform.localPosition, rest) << "no shake";
+  Run(1.0);
+  EXPECT_EQ(rig->transform.localPosition, rest) << "not back at rest";
+  const zv::Random::State after = zv::Random::state();
+  EXPECT_EQ(after.seed, before.seed);
+  EXPECT_EQ(after.draws, before.draws) << "the shake drew from the game's generator";
 }

@@ -2,6 +2,9 @@
 // generator so effects never disturb the game's seeded random sequence.
 #include "platform/anim/particles.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/object/engine.h"
 #include "platform/object/game_object.h"
 #include "platform/time/time.h"
@@ -29,11 +32,18 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       gravity(o.gravity), maxParticles(o.maxParticles), useUnscaledTime(o.useUnscaledTime),
       simulationSpace(o.simulationSpace), rateOverTime(o.rateOverTime), bursts(o.bursts), shape(o.shape),
       radius(o.radius), coneAngle(o.coneAngle), boxSize(o.boxSize), sizeEnd(o.sizeEnd), colorStart(o.colorStart),
-      colorEnd(o.colorEnd), additive(o.additive), drawnInWorld(o.drawnInWorld) {
+      colorEnd(o.colorEnd), additive(o.additive), drawnInWorld(o.drawnInWorld), drift(o.drift) {
   rng_ = 0x9e3779b9u * (gSeedCounter++) | 1u;
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::all() { return Systems(); }
+
+int ParticleSystem::Scaled(int count) {
+  if (count <= 0) return 0;
+  const float amount = std::clamp(Amount(), 0.0f, 1.0f);
+  if (amount <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * amount)));
+}
 
 void ParticleSystem::EnsureSystem() {
   if (gSystemResetCount == Engine::resetCount()) return;
@@ -96,7 +106,7 @@ void ParticleSystem::Play(bool withChildren) {
     emitAccumulator_ = 0;
     // Bursts at time 0 fire at once, so a one-shot effect shows on this frame.
     for (const Burst& b : bursts)
-      if (b.time <= 0) Emit(b.count);
+      if (b.time <= 0) Emit(Scaled(b.count));
   }
   if (withChildren) ApplyToChildren([](ParticleSystem& p, bool) { p.Play(false); }, false);
 }
@@ -159,7 +169,7 @@ void ParticleSystem::EmitOne() {
   if (simulationSpace == SimulationSpace::World && gameObject()) {
     const Transform& t = gameObject()->transform;
     p.position = t.TransformPoint(pos);
-    p.velocity = t.TransformDirection(dir) * speed;
+    p.velocity = t.TransformDirection(dir) * speed + drift;
   } else {
     p.position = pos;
     p.velocity = dir * speed;
@@ -195,8 +205,8 @@ void ParticleSystem::Simulate(float dt) {
   float before = time_;
   time_ += dt;
   for (const Burst& b : bursts)
-    if (b.time > 0 && b.time > before && b.time <= time_) Emit(b.count);
-  emitAccumulator_ += rateOverTime * dt;
+    if (b.time > 0 && b.time > before && b.time <= time_) Emit(Scaled(b.count));
+  emitAccumulator_ += rateOverTime * std::clamp(Amount(), 0.0f, 1.0f) * dt;
   int n = static_cast<int>(emitAccumulator_);
   emitAccumulator_ -= static_cast<float>(n);
   Emit(n);
@@ -204,7 +214,7 @@ void ParticleSystem::Simulate(float dt) {
     if (loop) {
       time_ -= duration;
       for (const Burst& b : bursts)
-        if (b.time <= time_) Emit(b.count);  // bursts at the start of the new cycle
+        if (b.time <= time_) Emit(Scaled(b.count));  // bursts at the start of the new cycle
     } else {
       playing_ = false;
     }

@@ -64,6 +64,9 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   // False when something else draws the particles (ParticleImages over a UI page):
   // the world renderer then leaves them out.
   bool drawnInWorld = true;
+  // Added to every new particle's velocity (world units a second): an emitter
+  // over ground that scrolls past leaves its particles behind with the ground.
+  Vec3 drift{0, 0, 0};
 
   ParticleSystem();
   ParticleSystem(const ParticleSystem& other);
@@ -85,6 +88,12 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
 
   static const std::vector<ParticleSystem*>& all();
   static void EnsureSystem();
+  // How much every system emits, 0..1, asked of the game (its effects setting)
+  // at each burst and each emission step; none set: everything emits in full.
+  static float Amount() { return amountSource_ ? amountSource_() : 1.0f; }
+  static void SetAmountSource(float (*source)()) { amountSource_ = source; }
+  // A count scaled by Amount(): at least one of a non-zero count while any emits.
+  static int Scaled(int count);
 
   // A copy (a pooled effect) comes with its particle pool, so its first play
   // mid-run allocates nothing.
@@ -98,6 +107,7 @@ class ParticleSystem : public ComponentT<ParticleSystem> {
   float Range(Vec2 r);
   float Random01();
   void ApplyToChildren(void (*fn)(ParticleSystem&, bool), bool arg);
+  static inline float (*amountSource_)() = nullptr;
   std::vector<Particle> pool_;
   int count_ = 0;
   bool playing_ = false;

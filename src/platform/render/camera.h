@@ -29,6 +29,9 @@ class Camera : public ComponentT<Camera> {
   float depth = 0;
   uint32_t cullingMask = ~0u;  // bit per layer
   RenderTexture* targetTexture = nullptr;  // draws there instead of the screen
+  // Moves only the drawn view, in the camera's own axes (a shake): the object's
+  // transform, and everything that reads it, stays where it is.
+  Vec3 drawOffset{0, 0, 0};
 
   // The vertical field of view, in degrees, drawn at this aspect (width / height).
   float VerticalFieldOfView(float aspect) const;
@@ -48,7 +51,7 @@ class Camera : public ComponentT<Camera> {
   Camera(const Camera& o) : ComponentT<Camera>(o), fieldOfView(o.fieldOfView),
       narrowestAspect(o.narrowestAspect), nearClipPlane(o.nearClipPlane),
       farClipPlane(o.farClipPlane), clearFlags(o.clearFlags), backgroundColor(o.backgroundColor), depth(o.depth),
-      cullingMask(o.cullingMask), targetTexture(o.targetTexture) {}
+      cullingMask(o.cullingMask), targetTexture(o.targetTexture), drawOffset(o.drawOffset) {}
 
  private:
   int listIndex_ = -1;

@@ -641,8 +641,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
 
   // View: the camera's inverse pose, then the one z mirror into GL's frame.
   const Transform& ct = camera.gameObject()->transform;
-  Vec3 cp = ct.position();
   Quat cq = ct.rotation();
+  Vec3 cp = ct.position() + cq * camera.drawOffset;
   glm::quat inv = glm::conjugate(glm::quat(cq.w, cq.x, cq.y, cq.z));
   glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
   glm::mat4 rotOnly = mirror * glm::mat4_cast(inv);
