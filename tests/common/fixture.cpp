@@ -1,6 +1,8 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 // Every test program links this file. fontconfig and the software GL driver keep
 // small allocations for the life of the process; those are theirs, not ours. The
 // driver is pinned so the leak checker can still name it after the window closes.
