@@ -7,6 +7,7 @@
 // ceiling of what any handler could reach on this machine.
 //   bench_scores_load [--players P] [--seconds S] [--clients N] [--stores sqlite,redis] [--copies 1,2]
 //                     [--redis-appendfsync always|everysec|off] [--older-program PATH]
+//                     [--kinds top,rivals,country,friends,post,new,mixed]
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -120,8 +121,22 @@ void Print(const char* what, const Result& r) {
 
 bool Ok(const httplib::Result& r, int status = 200) { return r && r->status == status; }
 
+// Whether `kind` ("top 20", "rivals (world)", ...) is among the comma-separated first words in `kinds` ("" is all).
+bool Chosen(const std::string& kinds, const std::string& kind) {
+  if (kinds.empty()) return true;
+  std::string word = kind.substr(0, kind.find(' '));
+  if (kind.find("(country)") != std::string::npos) word = "country";
+  for (std::size_t at = 0; at <= kinds.size();) {
+    std::size_t comma = std::min(kinds.find(',', at), kinds.size());
+    if (kinds.compare(at, comma - at, word) == 0) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
 // Every kind, then the mix, against the running copies.
-void MeasureKinds(const std::vector<int>& ports, const std::vector<Player>& roster, int clients, double seconds) {
+void MeasureKinds(const std::vector<int>& ports, const std::vector<Player>& roster, int clients, double seconds,
+                  const std::string& kinds) {
   const long players = static_cast<long>(roster.size());
   std::printf("  %-22s %10s %9s %9s %7s\n", "request", "per s", "p50 ms", "p99 ms", "failed");
   auto top = [](httplib::Client& c, std::mt19937& r) {
@@ -151,18 +166,18 @@ void MeasureKinds(const std::vector<int>& ports, const std::vector<Player>& rost
     json body{{"name", "New runner"}, {"country", kCountries[r() % 8]}, {"character", static_cast<int>(r() % 64)}};
     return Ok(c.Post("/v1/players", body.dump(), "application/json"), 201);
   };
-  Print("top 20", Hammer(ports, clients, seconds, top));
-  Print("rivals (world)", Hammer(ports, clients, seconds, rivals("world")));
-  Print("rivals (country)", Hammer(ports, clients, seconds, rivals(nullptr)));
-  Print("friends (10)", Hammer(ports, clients, seconds, friends));
-  Print("post score", Hammer(ports, clients, seconds, post));
-  Print("new player", Hammer(ports, clients, seconds, registration));
+  if (Chosen(kinds, "top 20")) Print("top 20", Hammer(ports, clients, seconds, top));
+  if (Chosen(kinds, "rivals (world)")) Print("rivals (world)", Hammer(ports, clients, seconds, rivals("world")));
+  if (Chosen(kinds, "rivals (country)")) Print("rivals (country)", Hammer(ports, clients, seconds, rivals(nullptr)));
+  if (Chosen(kinds, "friends (10)")) Print("friends (10)", Hammer(ports, clients, seconds, friends));
+  if (Chosen(kinds, "post score")) Print("post score", Hammer(ports, clients, seconds, post));
+  if (Chosen(kinds, "new player")) Print("new player", Hammer(ports, clients, seconds, registration));
   // The mix of a playing crowd: 20% posts, 40% top, 20% rivals, 20% friends.
   auto mixed = [&](httplib::Client& c, std::mt19937& r) {
     unsigned roll = r() % 100;
     return roll < 20 ? post(c, r) : roll < 60 ? top(c, r) : roll < 80 ? rivals(nullptr)(c, r) : friends(c, r);
   };
-  Print("mixed", Hammer(ports, clients, seconds, mixed));
+  if (Chosen(kinds, "mixed")) Print("mixed", Hammer(ports, clients, seconds, mixed));
 }
 
 // Every client of the load comes from one address, far past what one real address sends.
@@ -188,7 +203,7 @@ namespace {
 int Run(int argc, char** argv) {
   double seconds = 2;
   int clients = 32, players = 10000;
-  std::string appendfsync = "always", stores = "sqlite,redis", copiesList = "1,2", older;
+  std::string appendfsync = "always", stores = "sqlite,redis", copiesList = "1,2", older, kinds;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--seconds")) seconds = std::clamp(std::atof(argv[i + 1]), 0.2, 120.0);
     else if (!std::strcmp(argv[i], "--clients")) clients = std::clamp(std::atoi(argv[i + 1]), 1, 512);
@@ -197,6 +212,7 @@ int Run(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--stores")) stores = argv[i + 1];
     else if (!std::strcmp(argv[i], "--copies")) copiesList = argv[i + 1];
     else if (!std::strcmp(argv[i], "--older-program")) older = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--kinds")) kinds = argv[i + 1];
   }
   std::printf("zorvane-scores on loopback: %d players with scores, %d clients, %.1f s a kind, %u cores, Redis "
               "appendfsync %s%s%s\n",
@@ -248,7 +264,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
     std::printf("\nSQLite, %d players (filled in %.1f s, service up after %.1f s)\n", players, filled, timed());
-    MeasureKinds({sqlite.port()}, roster, clients, seconds);
+    MeasureKinds({sqlite.port()}, roster, clients, seconds, kinds);
   }
   if (stores.find("redis") != std::string::npos) {
     for (int copies : Split(copiesList)) {
@@ -277,7 +293,7 @@ int Run(int argc, char** argv) {
       }
       std::printf("\nRedis, %d %s, %d players (filled in %.1f s)\n", copies, copies == 1 ? "copy" : "copies", players,
                   filled);
-      MeasureKinds(ports, roster, clients, seconds);
+      MeasureKinds(ports, roster, clients, seconds, kinds);
     }
   }
   std::filesystem::remove_all(dir);

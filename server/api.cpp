@@ -112,6 +112,65 @@ json List(const std::string& board, const std::vector<Entry>& entries) {
   return json{{"board", board}, {"entries", std::move(list)}};
 }
 
+// A string as the JSON library writes it: UTF-8 kept, quotes, backslashes and control characters escaped.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          char code[8];
+          std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(ch));
+          out += code;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// The same text as List(...).dump(), written straight out: a list is the answer
+// asked most, and building it as a tree first cost more than the rest of the
+// request. Entries the store did not check are left to the library (which
+// refuses text that is not UTF-8).
+void AnswerList(httplib::Response& res, const std::string& board, const std::vector<Entry>& entries) {
+  for (const Entry& e : entries)
+    if (!IsDisplayName(e.profile.name) || !IsCountry(e.profile.country) || !IsFriendCode(e.friendCode))
+      return Answer(res, 200, List(board, entries));
+  std::string out;
+  out.reserve(40 + entries.size() * 112);
+  out += "{\"board\":";
+  AppendQuoted(out, board);
+  out += ",\"entries\":[";
+  for (const Entry& e : entries) {
+    if (&e != entries.data()) out += ',';
+    out += "{\"character\":";
+    out += std::to_string(e.profile.character);
+    out += ",\"country\":";
+    AppendQuoted(out, e.profile.country);
+    out += ",\"friendCode\":";
+    AppendQuoted(out, e.friendCode);
+    out += ",\"name\":";
+    AppendQuoted(out, e.profile.name);
+    out += ",\"rank\":";
+    out += std::to_string(e.rank);
+    out += ",\"score\":";
+    out += std::to_string(e.score);
+    out += '}';
+  }
+  out += "]}";
+  res.status = 200;
+  res.set_content(out, "application/json");
+}
+
 // Runs a handler, turning refusals and store failures into JSON error answers.
 template <typename Handler>
 httplib::Server::Handler Guarded(Handler handler) {
@@ -246,14 +305,14 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
   server.Get("/v1/top", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
     std::string board = BoardParam(req);
     int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
-    Answer(res, 200, List(board, store.Top(board, n)));
+    AnswerList(res, board, store.Top(board, n));
   }));
 
   server.Get("/v1/rivals", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
     std::string board = BoardParam(req);
     std::int64_t score = WholeParam(req, "score", 0, kMaxScore, std::nullopt);
     int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
-    Answer(res, 200, List(board, store.Above(board, score, n)));
+    AnswerList(res, board, store.Above(board, score, n));
   }));
 
   server.Get("/v1/friends", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
@@ -272,7 +331,7 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
       start = comma + 1;
     }
     if (listed == 0 || listed > kMaxFriendCodes) throw Refusal{400, "codes must list 1 to 50 friend codes"};
-    Answer(res, 200, List("friends", store.Friends(codes)));
+    AnswerList(res, "friends", store.Friends(codes));
   }));
 }
 

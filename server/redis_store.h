@@ -5,20 +5,22 @@
 // board of 20 is one read), token hash -> id (zv:token:HASH), friend code -> id (zv:code:CODE)
 // and each player's recent posts as an expiring sorted set (zv:rate:ID).
 // Every change is one Lua script, so concurrent copies never see half of one.
+// Reads are plain commands (a script costs Redis several times more), sent by all
+// of a copy's requests together over a few shared connections; a write that waits
+// for replicas has a connection of its own, so its WAIT holds up no reads.
 // The primary is a fixed address or found through Sentinel, asked again whenever
 // a connection breaks or finds itself on a replica, so the store follows a failover.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "redis_pipe.h"
 #include "store.h"
-
-struct redisContext;
-struct redisReply;
 
 namespace scores {
 
@@ -69,10 +71,7 @@ class RedisStore : public ScoreStore {
   void Import(const std::vector<ImportedPlayer>& players) override;
 
  private:
-  struct ReplyDeleter {
-    void operator()(redisReply* r) const;
-  };
-  using Reply = std::unique_ptr<redisReply, ReplyDeleter>;
+  struct Row;
 
   // One command, its arguments passed as they are (never formatted into a command line).
   // A kept write is followed by WAIT on the same connection, in the same round trip,
@@ -80,6 +79,13 @@ class RedisStore : public ScoreStore {
   enum Keep { kMayLose, kKeep };
   Reply Command(const std::vector<std::string>& args, Keep keep = kMayLose);
   Reply Send(const std::vector<std::string>& args, Keep keep);
+  // The replies to commands sent together over a shared connection, errors thrown.
+  std::vector<Reply> Together(const std::vector<Words>& commands);
+  std::shared_ptr<RedisPipe> Pipe();
+  // Rows for ids with their scores and their answers from zv:entries, in the same order.
+  std::vector<Row> Rows(const std::vector<std::string_view>& ids, const std::vector<const redisReply*>& scores,
+                        const std::vector<const redisReply*>& entries);
+  redisContext* ConnectToPrimary();
   RedisAddress Primary();
   std::string Where() const;
   Slot TakeSlot(const std::string& key, int limit, int windowSeconds);
@@ -88,7 +94,9 @@ class RedisStore : public ScoreStore {
 
   RedisPlace place_;
   std::mutex mutex_;
-  std::vector<redisContext*> idle_;  // connections not in use, one per concurrent request at most
+  std::vector<redisContext*> idle_;  // for writes that wait for replicas: one per such write at a time, at most
+  std::vector<std::shared_ptr<RedisPipe>> pipes_;  // shared by everything else; empty slots opened when needed
+  std::atomic<unsigned> nextPipe_{0};
   std::unordered_map<std::string, std::string> scriptShas_;  // script text -> its SHA-1 in Redis
 };
 
