@@ -1,7 +1,7 @@
-// The shared connection: the caller that finds nobody writing sends what has
-// gathered until nothing is left; the reading thread waits for bytes (no longer
-// than the oldest caller may still wait), parses whole replies and gives each
-// caller its share.
+// The shared connection's two roles, each held by one caller at a time: the writer
+// sends what has gathered until nothing is left; the reader waits for bytes,
+// parses whole replies and gives each caller its share until its own are in, then
+// hands the role to the oldest caller still waiting.
 #include "redis_pipe.h"
 
 #include <poll.h>
@@ -65,16 +65,13 @@ std::string SendAll(int fd, const std::string& bytes, std::chrono::steady_clock:
 }  // namespace
 
 RedisPipe::RedisPipe(redisContext* context, std::chrono::milliseconds timeout)
-    : context_(context), reader_(redisReaderCreate()), timeout_(timeout), reading_([this] { Read(); }) {}
+    : context_(context), reader_(redisReaderCreate()), timeout_(timeout) {
+  // A read waits this long at most, in one call rather than a poll and a read.
+  timeval wait{static_cast<time_t>(timeout.count() / 1000), static_cast<suseconds_t>(timeout.count() % 1000 * 1000)};
+  setsockopt(context_->fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+}
 
 RedisPipe::~RedisPipe() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  asked_.notify_one();
-  shutdown(context_->fd, SHUT_RDWR);  // ends a wait for bytes at once
-  reading_.join();
   redisReaderFree(reader_);
   redisFree(context_);
 }
@@ -90,7 +87,10 @@ void RedisPipe::Break(const std::string& why) {
 }
 
 void RedisPipe::Fail(const std::string& why) {
-  if (broken_.empty()) broken_ = why;
+  if (broken_.empty()) {
+    broken_ = why;
+    shutdown(context_->fd, SHUT_RDWR);  // a reader waiting for bytes stops at once
+  }
   for (Waiter* w : pending_) {
     w->error = broken_;
     w->done = true;
@@ -107,9 +107,17 @@ std::vector<Reply> RedisPipe::Call(const std::vector<Words>& commands) {
   for (const Words& c : commands) Append(out_, c);
   w.deadline = Clock::now() + timeout_;
   pending_.push_back(&w);
-  if (pending_.size() == 1) asked_.notify_one();
   if (!writing_) Flush(lock);
-  w.wake.wait(lock, [&w] { return w.done; });
+  while (!w.done) {
+    if (reading_) {
+      w.wake.wait(lock);
+      continue;
+    }
+    reading_ = true;
+    while (!w.done) ReadSome(lock);
+    reading_ = false;
+    if (!pending_.empty()) pending_.front()->wake.notify_one();
+  }
   if (!w.error.empty()) throw StoreError("redis: " + w.error);
   return std::move(w.replies);
 }
@@ -129,43 +137,34 @@ void RedisPipe::Flush(std::unique_lock<std::mutex>& lock) {
   writing_ = false;
 }
 
-void RedisPipe::Read() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (pending_.empty() || !broken_.empty()) asked_.wait(lock);
-    else ReadSome(lock);
-  }
-}
-
 void RedisPipe::ReadSome(std::unique_lock<std::mutex>& lock) {
   const Clock::time_point deadline = pending_.front()->deadline;
   lock.unlock();
 
   std::string failure;
   std::vector<Reply> got;
-  pollfd p{context_->fd, POLLIN, 0};
-  int ready = poll(&p, 1, MillisecondsLeft(deadline));
-  if (ready == 0) {
-    failure = "no answer within " + std::to_string(timeout_.count()) + " ms";
-  } else if (ready < 0) {
-    if (errno != EINTR) failure = std::strerror(errno);
-  } else {
-    char buffer[16384];
-    ssize_t n = recv(context_->fd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n == 0) failure = "Redis closed the connection";
-    else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) failure = std::strerror(errno);
-    else if (n > 0 && redisReaderFeed(reader_, buffer, static_cast<std::size_t>(n)) != REDIS_OK)
-      failure = "unreadable answer";
-    for (void* raw = nullptr; failure.empty();) {
-      if (redisReaderGetReply(reader_, &raw) != REDIS_OK) {
-        failure = "unreadable answer";
-      } else if (raw) {
-        got.emplace_back(static_cast<redisReply*>(raw));
-        raw = nullptr;
-        continue;
-      }
-      break;
+  char buffer[16384];
+  ssize_t n = recv(context_->fd, buffer, sizeof buffer, 0);
+  if (n == 0) {
+    failure = "Redis closed the connection";
+  } else if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (Clock::now() >= deadline) failure = "no answer within " + std::to_string(timeout_.count()) + " ms";
+    } else if (errno != EINTR) {
+      failure = std::strerror(errno);
     }
+  } else if (redisReaderFeed(reader_, buffer, static_cast<std::size_t>(n)) != REDIS_OK) {
+    failure = "unreadable answer";
+  }
+  for (void* raw = nullptr; n > 0 && failure.empty();) {
+    if (redisReaderGetReply(reader_, &raw) != REDIS_OK) {
+      failure = "unreadable answer";
+    } else if (raw) {
+      got.emplace_back(static_cast<redisReply*>(raw));
+      raw = nullptr;
+      continue;
+    }
+    break;
   }
 
   lock.lock();
@@ -182,7 +181,7 @@ void RedisPipe::ReadSome(std::unique_lock<std::mutex>& lock) {
       front->wake.notify_one();
     }
   }
-  if (!failure.empty() && !stopping_) Fail(failure);
+  if (!failure.empty()) Fail(failure);
 }
 
 }  // namespace scores

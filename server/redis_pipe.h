@@ -1,9 +1,10 @@
 // Many requests' commands over one connection to Redis. Each caller appends its
-// commands whole, and the first to find nobody writing sends everything gathered
-// by then; one thread of the connection's own reads the answers and hands each
-// caller its share, in order. Redis then reads many commands in one call and
-// answers them in one write that wakes one thread, instead of a call, a write and
-// a wake-up each.
+// commands whole; the first to find nobody writing sends everything gathered by
+// then, and the first to find nobody reading reads until its own answers are in,
+// handing every caller its share in order on the way. Redis then reads many
+// commands in one call and answers them in one write that wakes one thread,
+// instead of a call, a write and a wake-up each; and a caller alone on the
+// connection reads its answer itself, with no thread in between.
 // A connection that fails or keeps a caller waiting past the timeout is broken for
 // good: every caller on it gets an error and the owner opens a new one.
 #pragma once
@@ -17,7 +18,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace scores {
@@ -51,7 +51,6 @@ class RedisPipe {
   using Clock = std::chrono::steady_clock;
 
   void Flush(std::unique_lock<std::mutex>& lock);
-  void Read();  // the reading thread
   void ReadSome(std::unique_lock<std::mutex>& lock);
   void Fail(const std::string& why);  // with the lock held
 
@@ -61,10 +60,8 @@ class RedisPipe {
   std::mutex mutex_;
   std::string out_, sending_;  // commands not yet sent; those being sent
   std::deque<Waiter*> pending_;  // callers whose replies have not all come, in sending order
-  std::condition_variable asked_;  // for the reading thread: someone waits for an answer, or it is time to stop
-  bool writing_ = false, stopping_ = false;
+  bool writing_ = false, reading_ = false;
   std::string broken_;  // why the connection is unusable ("" while it works)
-  std::thread reading_;
 };
 
 }  // namespace scores
