@@ -298,8 +298,8 @@ int Run(int argc, char** argv) {
   PrintHeading();
   {
     httplib::Server plain;
+    ServePlain(plain);  // before binding: the listening socket's options are the connections' own
     int port = plain.bind_to_any_port("127.0.0.1");
-    ServePlain(plain);
     std::thread serving([&] { plain.listen_after_bind(); });
     while (!plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Print("GET / (library, in here)", Hammer({port}, clients, seconds, GetPlain));

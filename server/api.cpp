@@ -287,18 +287,20 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits) 
       throw Refusal{400, "score must be a whole number from 0 to 2^53"};
     if (!seconds.is_number() || !std::isfinite(seconds.get<double>()))
       throw Refusal{400, "seconds must be a number"};
+    double s = seconds.get<double>();
+    const bool lengthOk = s > 0 && s <= limits.maxSeconds;
+    const bool reachable = static_cast<double>(score.get<std::int64_t>()) <= s * limits.maxRate + limits.scoreSlack;
     // Every checked post counts, refused or not, so probing for the limit is slow too.
-    Slot slot = store.TakePostSlot(id, limits.postsPerWindow, limits.windowSeconds);
-    if (!slot.taken)
+    LimitedPost post = store.PostWithinLimit(id, limits.postsPerWindow, limits.windowSeconds,
+                                             score.get<std::int64_t>(), lengthOk && reachable);
+    if (!post.slot.taken)
       throw Refusal{429,
                     "more than " + std::to_string(limits.postsPerWindow) + " posts in " +
                         std::to_string(limits.windowSeconds) + " seconds",
-                    slot.retryAfterSeconds};
-    double s = seconds.get<double>();
-    if (s <= 0 || s > limits.maxSeconds) throw Refusal{422, "seconds must be above 0 and at most 36000"};
-    if (static_cast<double>(score.get<std::int64_t>()) > s * limits.maxRate + limits.scoreSlack)
-      throw Refusal{422, "the score is higher than a run of that length can reach"};
-    PostResult r = store.PostScore(id, score.get<std::int64_t>());
+                    post.slot.retryAfterSeconds};
+    if (!lengthOk) throw Refusal{422, "seconds must be above 0 and at most 36000"};
+    if (!reachable) throw Refusal{422, "the score is higher than a run of that length can reach"};
+    const PostResult& r = *post.result;
     Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
   }));
 

@@ -62,6 +62,36 @@ redis.call('PEXPIRE', KEYS[1], ARGV[2])
 return 0
 )lua";
 
+// KEYS: rate set, player, world board. ARGV: limit, window in ms, id, score, '1' to store it.
+// The slot as kTakeSlot takes it, then (when there was one and the score is to be
+// stored) the post as kPost makes it. Returns {ms to wait} when there was no slot,
+// {0} when nothing was to be stored, else {0, best, world rank, country rank}.
+constexpr const char* kPostWithinLimit = R"lua(
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local window = tonumber(ARGV[2])
+redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now - window)
+if redis.call('ZCARD', KEYS[1]) >= tonumber(ARGV[1]) then
+  local oldest = redis.call('ZRANGE', KEYS[1], 0, 0, 'WITHSCORES')
+  return {math.max(1, tonumber(oldest[2]) + window - now)}
+end
+redis.call('ZADD', KEYS[1], now, t[1] .. '.' .. t[2] .. '.' .. redis.call('ZCARD', KEYS[1]))
+redis.call('PEXPIRE', KEYS[1], ARGV[2])
+if ARGV[5] ~= '1' then return {0} end
+local country = redis.call('HGET', KEYS[2], 'country')
+if not country then return redis.error_reply('no such player') end
+redis.call('ZADD', KEYS[3], 'GT', ARGV[4], ARGV[3])
+local best = redis.call('ZSCORE', KEYS[3], ARGV[3])
+local world = redis.call('ZREVRANK', KEYS[3], ARGV[3])
+local own = -1
+if country ~= '' then
+  local board = 'zv:board:' .. country
+  redis.call('ZADD', board, 'GT', best, ARGV[3])
+  own = redis.call('ZREVRANK', board, ARGV[3])
+end
+return {0, best, world, own}
+)lua";
+
 // KEYS: player, world board. ARGV: id, score. Returns best, world rank, country rank (-1: none), 0-based.
 constexpr const char* kPost = R"lua(
 local country = redis.call('HGET', KEYS[1], 'country')
@@ -76,6 +106,59 @@ if country ~= '' then
   own = redis.call('ZREVRANK', board, ARGV[1])
 end
 return {best, world, own}
+)lua";
+
+// Shared by the read scripts: for ids with scores, rows of id, score and the entry
+// (name, country, character, code, one per line) from zv:entries in one read; a
+// player stored before that hash existed is read from the player's own hash.
+constexpr const char* kRows = R"lua(
+local function rows(list)
+  local ids = {}
+  for i = 1, #list, 2 do ids[#ids + 1] = list[i] end
+  local out = {}
+  if #ids == 0 then return out end
+  local packed = redis.call('HMGET', 'zv:entries', unpack(ids))
+  for k = 1, #ids do
+    local e = packed[k]
+    if not e then
+      local p = redis.call('HMGET', 'zv:player:' .. ids[k], 'name', 'country', 'character', 'code')
+      e = (p[1] or '') .. '\n' .. (p[2] or '') .. '\n' .. (p[3] or '') .. '\n' .. (p[4] or '')
+    end
+    out[#out + 1] = ids[k]
+    out[#out + 1] = list[2 * k]
+    out[#out + 1] = e
+  end
+  return out
+end
+)lua";
+
+// KEYS: board. ARGV: n.
+const std::string kTop = std::string(kRows) + R"lua(
+return rows(redis.call('ZREVRANGE', KEYS[1], 0, tonumber(ARGV[1]) - 1, 'WITHSCORES'))
+)lua";
+
+// KEYS: board. ARGV: score, n. The count of all above first, then the rows nearest first.
+const std::string kAbove = std::string(kRows) + R"lua(
+local ahead = redis.call('ZCOUNT', KEYS[1], '(' .. ARGV[1], '+inf')
+local r = rows(redis.call('ZRANGEBYSCORE', KEYS[1], '(' .. ARGV[1], '+inf', 'WITHSCORES', 'LIMIT', 0, tonumber(ARGV[2])))
+table.insert(r, 1, ahead)
+return r
+)lua";
+
+// KEYS: world board. ARGV: friend codes. Two reads for all of them: their ids, then their bests.
+const std::string kFriends = std::string(kRows) + R"lua(
+local keys = {}
+for i = 1, #ARGV do keys[i] = 'zv:code:' .. ARGV[i] end
+local ids = redis.call('MGET', unpack(keys))
+local present = {}
+for i = 1, #ids do if ids[i] then present[#present + 1] = ids[i] end end
+if #present == 0 then return {} end
+local bests = redis.call('ZMSCORE', KEYS[1], unpack(present))
+local found = {}
+for i = 1, #present do
+  if bests[i] then found[#found + 1] = present[i]; found[#found + 1] = bests[i] end
+end
+return rows(found)
 )lua";
 
 std::string BoardKey(const std::string& board) { return "zv:board:" + board; }
@@ -96,33 +179,35 @@ std::int64_t Number(const redisReply* r) {
   return value;
 }
 
-// An entry as zv:entries keeps it: name, country, character and code, one per line.
-Entry Unpacked(std::string_view packed, std::int64_t score) {
-  std::string_view fields[4];
-  for (std::size_t f = 0, at = 0; f < 4; ++f) {
-    std::size_t end = f < 3 ? packed.find('\n', at) : std::string_view::npos;
-    fields[f] = packed.substr(std::min(at, packed.size()), end == std::string_view::npos ? std::string_view::npos : end - at);
-    at = end == std::string_view::npos ? packed.size() : end + 1;
+struct Row {
+  std::string id;
+  Entry entry;
+};
+
+// Rows of three fields (id, score, entry) from `first` on, as kRows returns them.
+std::vector<Row> ReadRows(const redisReply* array, std::size_t first) {
+  if (!array || array->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected answer to a read");
+  std::vector<Row> out;
+  for (std::size_t i = first; i + 3 <= array->elements; i += 3) {
+    Row row;
+    row.id = Text(array->element[i]);
+    row.entry.score = Number(array->element[i + 1]);
+    std::string fields[4];
+    std::string packed = Text(array->element[i + 2]);
+    for (std::size_t f = 0, at = 0; f < 4; ++f) {
+      std::size_t end = f < 3 ? packed.find('\n', at) : std::string::npos;
+      fields[f] = packed.substr(std::min(at, packed.size()), end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? packed.size() : end + 1;
+    }
+    row.entry.profile.name = fields[0];
+    row.entry.profile.country = fields[1];
+    int character = 0;
+    std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), character);
+    row.entry.profile.character = character;
+    row.entry.friendCode = fields[3];
+    out.push_back(std::move(row));
   }
-  Entry e;
-  e.score = score;
-  e.profile.name = fields[0];
-  e.profile.country = fields[1];
-  int character = 0;
-  std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), character);
-  e.profile.character = character;
-  e.friendCode = fields[3];
-  return e;
-}
-
-std::string_view View(const redisReply* r) {
-  if (!r || (r->type != REDIS_REPLY_STRING && r->type != REDIS_REPLY_STATUS)) return {};
-  return {r->str, r->len};
-}
-
-const redisReply* Array(const std::vector<Reply>& replies, std::size_t i) {
-  if (i >= replies.size() || replies[i]->type != REDIS_REPLY_ARRAY) throw StoreError("redis: unexpected answer to a read");
-  return replies[i].get();
+  return out;
 }
 
 std::vector<std::string> Script(const std::string& body, std::initializer_list<std::string> keys) {
@@ -132,11 +217,6 @@ std::vector<std::string> Script(const std::string& body, std::initializer_list<s
 }
 
 }  // namespace
-
-struct RedisStore::Row {
-  std::string id;
-  Entry entry;
-};
 
 RedisStore::RedisStore(std::string host, int port) : RedisStore(RedisPlace{{std::move(host), port}, {}, "", 0, 1000}) {}
 
@@ -288,7 +368,7 @@ Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
 }
 
 Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
-  const bool wait = keep == kKeep && place_.replicas > 0;
+  const bool wait = keep != kMayLose && place_.replicas > 0;
   if (!wait) {
     std::vector<Reply> replies = Together({Words(args.begin(), args.end())});
     return std::move(replies.front());
@@ -315,7 +395,8 @@ Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
   GiveBack(c);
   if (!why.empty()) throw StoreError("redis: " + why);
   if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + std::string(reply->str, reply->len));
-  if (wait && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
+  const bool stored = keep != kKeepWhenStored || (reply->type == REDIS_REPLY_ARRAY && reply->elements > 1);
+  if (wait && stored && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
     throw StoreError("redis: " + std::to_string(confirmed->type == REDIS_REPLY_INTEGER ? confirmed->integer : 0) +
                      " of " + replicas + " replicas confirmed a write within " + waitMs +
                      " ms; it is not acknowledged");
@@ -407,71 +488,34 @@ PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {
   return out;
 }
 
-std::vector<RedisStore::Row> RedisStore::Rows(const std::vector<std::string_view>& ids,
-                                               const std::vector<const redisReply*>& scores,
-                                               const std::vector<const redisReply*>& entries) {
-  // A player stored before zv:entries existed is read from the player's own hash.
-  std::vector<Words> older;
-  std::vector<std::string> keys;
-  keys.reserve(ids.size());
-  for (std::size_t k = 0; k < ids.size(); ++k)
-    if (entries[k]->type != REDIS_REPLY_STRING) {
-      keys.push_back(PlayerKey(std::string(ids[k])));
-      older.push_back({"HMGET", keys.back(), "name", "country", "character", "code"});
-    }
-  std::vector<Reply> olderReplies = older.empty() ? std::vector<Reply>() : Together(older);
-  std::vector<Row> out;
-  out.reserve(ids.size());
-  for (std::size_t k = 0, o = 0; k < ids.size(); ++k) {
-    std::string packed;
-    if (entries[k]->type == REDIS_REPLY_STRING) {
-      packed = View(entries[k]);
-    } else {
-      const redisReply* p = Array(olderReplies, o++);
-      for (std::size_t f = 0; f < 4; ++f) {
-        if (f) packed += '\n';
-        if (f < p->elements) packed += View(p->element[f]);
-      }
-    }
-    out.push_back({std::string(ids[k]), Unpacked(packed, Number(scores[k]))});
+LimitedPost RedisStore::PostWithinLimit(const std::string& id, int limit, int windowSeconds, std::int64_t score,
+                                        bool store) {
+  std::vector<std::string> args = Script(kPostWithinLimit, {"zv:rate:" + id, PlayerKey(id), BoardKey("world")});
+  args.insert(args.end(), {std::to_string(limit), std::to_string(std::int64_t{windowSeconds} * 1000), id,
+                           std::to_string(score), store ? "1" : "0"});
+  Reply r = Command(args, kKeepWhenStored);
+  if (r->type != REDIS_REPLY_ARRAY || (r->elements != 1 && r->elements != 4))
+    throw StoreError("redis: unexpected answer to a post");
+  LimitedPost out;
+  std::int64_t waitMs = Number(r->element[0]);
+  out.slot.taken = waitMs == 0;
+  if (!out.slot.taken) out.slot.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (waitMs + 999) / 1000));
+  if (r->elements == 4) {
+    PostResult p;
+    p.best = Number(r->element[1]);
+    p.worldRank = static_cast<int>(Number(r->element[2])) + 1;
+    p.countryRank = static_cast<int>(Number(r->element[3])) + 1;  // -1 (no country) becomes 0
+    out.result = p;
   }
+  if (out.slot.taken && store && !out.result) throw StoreError("redis: unexpected answer to a post");
   return out;
 }
 
-namespace {
-
-// The ids and scores of a flat array of id, score, id, score, ...
-void Pairs(const redisReply* list, std::vector<std::string_view>& ids, std::vector<const redisReply*>& scores) {
-  for (std::size_t i = 0; i + 1 < list->elements; i += 2) {
-    ids.push_back(View(list->element[i]));
-    scores.push_back(list->element[i + 1]);
-  }
-}
-
-Words EntriesOf(const std::vector<std::string_view>& ids) {
-  Words words{"HMGET", "zv:entries"};
-  words.insert(words.end(), ids.begin(), ids.end());
-  return words;
-}
-
-// The elements of an array answer that has one for each of `count` things asked.
-std::vector<const redisReply*> Elements(const redisReply* array, std::size_t count) {
-  if (array->type != REDIS_REPLY_ARRAY || array->elements != count) throw StoreError("redis: unexpected answer to a read");
-  return {array->element, array->element + count};
-}
-
-}  // namespace
-
 std::vector<Entry> RedisStore::Top(const std::string& board, int n) {
-  const std::string key = BoardKey(board), last = std::to_string(n - 1);
-  std::vector<Reply> listed = Together({{"ZREVRANGE", key, "0", last, "WITHSCORES"}});
-  std::vector<std::string_view> ids;
-  std::vector<const redisReply*> scores;
-  Pairs(Array(listed, 0), ids, scores);
+  std::vector<std::string> args = Script(kTop, {BoardKey(board)});
+  args.push_back(std::to_string(n));
   std::vector<Entry> out;
-  if (ids.empty()) return out;
-  std::vector<Reply> entries = Together({EntriesOf(ids)});
-  for (Row& row : Rows(ids, scores, Elements(entries[0].get(), ids.size()))) {
+  for (Row& row : ReadRows(Command(args).get(), 0)) {
     out.push_back(std::move(row.entry));
     out.back().rank = static_cast<int>(out.size());
   }
@@ -479,24 +523,13 @@ std::vector<Entry> RedisStore::Top(const std::string& board, int n) {
 }
 
 std::vector<Entry> RedisStore::Above(const std::string& board, std::int64_t score, int n) {
-  const std::string key = BoardKey(board), above = "(" + std::to_string(score), count = std::to_string(n);
-  // The count and the rows in one transaction, so a post between them cannot shift the ranks.
-  std::vector<Reply> r = Together({{"MULTI"},
-                                   {"ZCOUNT", key, above, "+inf"},
-                                   {"ZRANGEBYSCORE", key, above, "+inf", "WITHSCORES", "LIMIT", "0", count},
-                                   {"EXEC"}});
-  const redisReply* done = Array(r, 3);
-  if (done->elements != 2 || done->element[0]->type != REDIS_REPLY_INTEGER ||
-      done->element[1]->type != REDIS_REPLY_ARRAY)
-    throw StoreError("redis: unexpected answer to a read");
-  int ahead = static_cast<int>(done->element[0]->integer);
-  std::vector<std::string_view> ids;
-  std::vector<const redisReply*> scores;
-  Pairs(done->element[1], ids, scores);
+  std::vector<std::string> args = Script(kAbove, {BoardKey(board)});
+  args.insert(args.end(), {std::to_string(score), std::to_string(n)});
+  Reply r = Command(args);
+  if (r->type != REDIS_REPLY_ARRAY || r->elements < 1) throw StoreError("redis: unexpected answer to a read");
+  int ahead = static_cast<int>(Number(r->element[0]));
+  std::vector<Row> nearestFirst = ReadRows(r.get(), 1);
   std::vector<Entry> out;
-  if (ids.empty()) return out;
-  std::vector<Reply> entries = Together({EntriesOf(ids)});
-  std::vector<Row> nearestFirst = Rows(ids, scores, Elements(entries[0].get(), ids.size()));
   int m = static_cast<int>(nearestFirst.size());
   for (int i = m - 1; i >= 0; --i) {
     out.push_back(std::move(nearestFirst[static_cast<std::size_t>(i)].entry));
@@ -506,38 +539,13 @@ std::vector<Entry> RedisStore::Above(const std::string& board, std::int64_t scor
 }
 
 std::vector<Entry> RedisStore::Friends(const std::vector<std::string>& codes) {
-  std::vector<std::string> keys;
-  keys.reserve(codes.size());
-  Words mget{"MGET"};
-  for (const std::string& code : codes) {
-    keys.push_back("zv:code:" + code);
-    mget.push_back(keys.back());
-  }
-  std::vector<Reply> found = Together({mget});
-  const redisReply* idReplies = Array(found, 0);
-  std::vector<std::string_view> present;
-  for (std::size_t i = 0; i < idReplies->elements; ++i)
-    if (idReplies->element[i]->type == REDIS_REPLY_STRING) present.push_back(View(idReplies->element[i]));
-  std::vector<Entry> out;
-  if (present.empty()) return out;
-  // Their bests and entries in one round trip; a player with no best is on no board.
-  Words bests{"ZMSCORE", "zv:board:world"};
-  bests.insert(bests.end(), present.begin(), present.end());
-  std::vector<Reply> r = Together({bests, EntriesOf(present)});
-  std::vector<const redisReply*> allScores = Elements(r[0].get(), present.size());
-  std::vector<const redisReply*> allEntries = Elements(r[1].get(), present.size());
-  std::vector<std::string_view> ids;
-  std::vector<const redisReply*> scores, entries;
-  for (std::size_t i = 0; i < present.size(); ++i)
-    if (allScores[i]->type == REDIS_REPLY_STRING) {
-      ids.push_back(present[i]);
-      scores.push_back(allScores[i]);
-      entries.push_back(allEntries[i]);
-    }
-  std::vector<Row> rows = Rows(ids, scores, entries);
+  std::vector<std::string> args = Script(kFriends, {BoardKey("world")});
+  args.insert(args.end(), codes.begin(), codes.end());
+  std::vector<Row> rows = ReadRows(Command(args).get(), 0);
   std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a.entry.score != b.entry.score ? a.entry.score > b.entry.score : a.id > b.id;
   });
+  std::vector<Entry> out;
   for (Row& row : rows) {
     out.push_back(std::move(row.entry));
     out.back().rank = static_cast<int>(out.size());
