@@ -5,6 +5,7 @@
 #include <hiredis.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace scores {

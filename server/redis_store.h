@@ -12,7 +12,6 @@
 // a connection breaks or finds itself on a replica, so the store follows a failover.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,7 +94,6 @@ class RedisStore : public ScoreStore {
   std::mutex mutex_;
   std::vector<redisContext*> idle_;  // for writes that wait for replicas: one per such write at a time, at most
   std::vector<std::shared_ptr<RedisPipe>> pipes_;  // shared by everything else; empty slots opened when needed
-  std::atomic<unsigned> nextPipe_{0};
   std::unordered_map<std::string, std::string> scriptShas_;  // script text -> its SHA-1 in Redis
 };
 
