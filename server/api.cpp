@@ -115,6 +115,65 @@ json List(const std::string& board, const std::vector<Entry>& entries) {
   return json{{"board", board}, {"entries", std::move(list)}};
 }
 
+// A string as the JSON library writes it: UTF-8 kept, quotes, backslashes and control characters escaped.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (char ch : text) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          char code[8];
+          std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(ch));
+          out += code;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+// The same text as List(...).dump(), written straight out: a list is the answer
+// asked most, and building it as a tree first cost more than the rest of the
+// request. Entries the store did not check are left to the library (which
+// refuses text that is not UTF-8).
+void AnswerList(httplib::Response& res, const std::string& board, const std::vector<Entry>& entries) {
+  for (const Entry& e : entries)
+    if (!IsDisplayName(e.profile.name) || !IsCountry(e.profile.country) || !IsFriendCode(e.friendCode))
+      return Answer(res, 200, List(board, entries));
+  std::string out;
+  out.reserve(40 + entries.size() * 112);
+  out += "{\"board\":";
+  AppendQuoted(out, board);
+  out += ",\"entries\":[";
+  for (const Entry& e : entries) {
+    if (&e != entries.data()) out += ',';
+    out += "{\"character\":";
+    out += std::to_string(e.profile.character);
+    out += ",\"country\":";
+    AppendQuoted(out, e.profile.country);
+    out += ",\"friendCode\":";
+    AppendQuoted(out, e.friendCode);
+    out += ",\"name\":";
+    AppendQuoted(out, e.profile.name);
+    out += ",\"rank\":";
+    out += std::to_string(e.rank);
+    out += ",\"score\":";
+    out += std::to_string(e.score);
+    out += '}';
+  }
+  out += "]}";
+  res.status = 200;
+  res.set_content(out, "application/json");
+}
+
 // Runs a handler, turning refusals and store failures into JSON error answers.
 template <typename Handler>
 httplib::Server::Handler Guarded(Handler handler) {
@@ -258,19 +317,23 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, 
       throw Refusal{400, "score must be a whole number from 0 to 2^53"};
     if (!seconds.is_number() || !std::isfinite(seconds.get<double>()))
       throw Refusal{400, "seconds must be a number"};
+    double s = seconds.get<double>();
+    const bool lengthOk = s > 0 && s <= limits.maxSeconds;
+    const bool reachable = static_cast<double>(score.get<std::int64_t>()) <= s * limits.maxRate + limits.scoreSlack;
     // Every checked post counts, refused or not, so probing for the limit is slow too.
-    Slot slot = store.TakePostSlot(id, limits.postsPerWindow, limits.windowSeconds);
-    if (!slot.taken)
+    // A service that ranks as claimed stores the score in the same step; one that
+    // verifies stores nothing until the replay agrees.
+    LimitedPost post = store.PostWithinLimit(id, limits.postsPerWindow, limits.windowSeconds,
+                                             score.get<std::int64_t>(), lengthOk && reachable && !runs.queue);
+    if (!post.slot.taken)
       throw Refusal{429,
                     "more than " + std::to_string(limits.postsPerWindow) + " posts in " +
                         std::to_string(limits.windowSeconds) + " seconds",
-                    slot.retryAfterSeconds};
-    double s = seconds.get<double>();
-    if (s <= 0 || s > limits.maxSeconds) throw Refusal{422, "seconds must be above 0 and at most 36000"};
-    if (static_cast<double>(score.get<std::int64_t>()) > s * limits.maxRate + limits.scoreSlack)
-      throw Refusal{422, "the score is higher than a run of that length can reach"};
+                    post.slot.retryAfterSeconds};
+    if (!lengthOk) throw Refusal{422, "seconds must be above 0 and at most 36000"};
+    if (!reachable) throw Refusal{422, "the score is higher than a run of that length can reach"};
     if (!runs.queue) {
-      PostResult r = store.PostScore(id, score.get<std::int64_t>());
+      const PostResult& r = *post.result;
       Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
       return;
     }
@@ -317,14 +380,14 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, 
   server.Get("/v1/top", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
     std::string board = BoardParam(req);
     int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
-    Answer(res, 200, List(board, store.Top(board, n)));
+    AnswerList(res, board, store.Top(board, n));
   }));
 
   server.Get("/v1/rivals", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
     std::string board = BoardParam(req);
     std::int64_t score = WholeParam(req, "score", 0, kMaxScore, std::nullopt);
     int n = static_cast<int>(WholeParam(req, "n", 1, kMaxListLength, kDefaultListLength));
-    Answer(res, 200, List(board, store.Above(board, score, n)));
+    AnswerList(res, board, store.Above(board, score, n));
   }));
 
   server.Get("/v1/friends", Guarded([&store](const httplib::Request& req, httplib::Response& res) {
@@ -343,7 +406,7 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, 
       start = comma + 1;
     }
     if (listed == 0 || listed > kMaxFriendCodes) throw Refusal{400, "codes must list 1 to 50 friend codes"};
-    Answer(res, 200, List("friends", store.Friends(codes)));
+    AnswerList(res, "friends", store.Friends(codes));
   }));
 }
 

@@ -25,7 +25,8 @@ struct Front::Connection {
   int fd = -1;
   std::string address, localAddress;
   int peerPort = 0, localPort = 0;
-  std::string in;  // bytes received and not yet served
+  std::string in;   // bytes received and not yet served
+  std::string out;  // an answer being gathered, sent whole (its room kept for the next)
   Clock::time_point deadline;
   bool started = false;     // a request has begun to arrive; the deadline is its own
   // A worker has it. The accept thread reads this, and the worker gives the
@@ -93,14 +94,17 @@ std::string Answer(int status, const std::string& reason, const std::string& all
   return out + "\r\n" + body;
 }
 
-// One whole request, read from the connection's buffer; answers go to the socket,
-// each within the write deadline.
+// One whole request, read from the connection's buffer. The answer is gathered and
+// sent in one call (the library writes its head and body apart, which would cost a
+// send and a wake-up of the client each), within the write deadline.
 class RequestStream : public httplib::Stream {
  public:
-  RequestStream(int fd, const std::string& bytes, std::size_t length, const std::string& peer, int peerPort,
-                const std::string& local, int localPort, std::chrono::steady_clock::time_point deadline)
-      : fd_(fd), bytes_(bytes), length_(length), peer_(peer), local_(local), peerPort_(peerPort),
-        localPort_(localPort), deadline_(deadline) {}
+  RequestStream(int fd, const std::string& bytes, std::size_t length, std::string& out, const std::string& peer,
+                int peerPort, const std::string& local, int localPort, std::chrono::steady_clock::time_point deadline)
+      : fd_(fd), bytes_(bytes), length_(length), out_(out), peer_(peer), local_(local), peerPort_(peerPort),
+        localPort_(localPort), deadline_(deadline) {
+    out_.clear();
+  }
 
   bool is_readable() const override { return true; }
   bool is_writable() const override { return !failed_; }
@@ -111,6 +115,19 @@ class RequestStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
+    if (failed_) return -1;
+    out_.append(ptr, size);
+    if (out_.size() >= kGatherAtMost) Flush();
+    return failed_ ? -1 : static_cast<ssize_t>(size);
+  }
+  // Sends what has gathered; false when the client did not take it in time.
+  bool Flush() {
+    SendAll(out_.data(), out_.size());
+    out_.clear();
+    if (out_.capacity() > kKeepRoom) std::string().swap(out_);  // an idle connection holds a little memory only
+    return !failed_;
+  }
+  void SendAll(const char* ptr, std::size_t size) {
     std::size_t sent = 0;
     while (!failed_ && sent < size) {
       ssize_t n = send(fd_, ptr + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -126,7 +143,6 @@ class RequestStream : public httplib::Stream {
         continue;
       failed_ = true;
     }
-    return failed_ ? -1 : static_cast<ssize_t>(size);
   }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     ip = peer_;
@@ -141,8 +157,10 @@ class RequestStream : public httplib::Stream {
 
  private:
   int fd_;
+  static constexpr std::size_t kGatherAtMost = 64 * 1024, kKeepRoom = 16 * 1024;
   const std::string& bytes_;
   std::size_t length_, offset_ = 0;
+  std::string& out_;
   const std::string &peer_, &local_;
   int peerPort_, localPort_;
   std::chrono::steady_clock::time_point deadline_;
@@ -416,11 +434,12 @@ void Front::Work(Connection& c) {
       }
     }
     if (f.kind != Framing::complete) break;
-    RequestStream stream(c.fd, c.in, f.length, c.address, c.peerPort, c.localAddress, c.localPort,
+    RequestStream stream(c.fd, c.in, f.length, c.out, c.address, c.peerPort, c.localAddress, c.localPort,
                          Clock::now() + Seconds(options_.writeSeconds));
     bool last = ++c.served >= options_.maxRequestsPerConnection || stopping_;
     bool closed = false;
     bool ok = serve_(stream, last, closed);
+    stream.Flush();
     c.in.erase(0, f.length);  // exactly this request, however much of it the handler read
     c.continued = false;
     quickUntil = Clock::now() + kQuickRead;

@@ -5,12 +5,14 @@
 #include <hiredis.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace scores {
 namespace {
 
 constexpr timeval kTimeout{2, 0};
+constexpr std::size_t kPipes = 4;  // shared connections per copy
 
 // KEYS: player, code, token. ARGV: id, name, country, character, code.
 constexpr const char* kAddPlayer = R"lua(
@@ -59,6 +61,36 @@ end
 redis.call('ZADD', KEYS[1], now, t[1] .. '.' .. t[2] .. '.' .. redis.call('ZCARD', KEYS[1]))
 redis.call('PEXPIRE', KEYS[1], ARGV[2])
 return 0
+)lua";
+
+// KEYS: rate set, player, world board. ARGV: limit, window in ms, id, score, '1' to store it.
+// The slot as kTakeSlot takes it, then (when there was one and the score is to be
+// stored) the post as kPost makes it. Returns {ms to wait} when there was no slot,
+// {0} when nothing was to be stored, else {0, best, world rank, country rank}.
+constexpr const char* kPostWithinLimit = R"lua(
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+local window = tonumber(ARGV[2])
+redis.call('ZREMRANGEBYSCORE', KEYS[1], '-inf', now - window)
+if redis.call('ZCARD', KEYS[1]) >= tonumber(ARGV[1]) then
+  local oldest = redis.call('ZRANGE', KEYS[1], 0, 0, 'WITHSCORES')
+  return {math.max(1, tonumber(oldest[2]) + window - now)}
+end
+redis.call('ZADD', KEYS[1], now, t[1] .. '.' .. t[2] .. '.' .. redis.call('ZCARD', KEYS[1]))
+redis.call('PEXPIRE', KEYS[1], ARGV[2])
+if ARGV[5] ~= '1' then return {0} end
+local country = redis.call('HGET', KEYS[2], 'country')
+if not country then return redis.error_reply('no such player') end
+redis.call('ZADD', KEYS[3], 'GT', ARGV[4], ARGV[3])
+local best = redis.call('ZSCORE', KEYS[3], ARGV[3])
+local world = redis.call('ZREVRANK', KEYS[3], ARGV[3])
+local own = -1
+if country ~= '' then
+  local board = 'zv:board:' .. country
+  redis.call('ZADD', board, 'GT', best, ARGV[3])
+  own = redis.call('ZREVRANK', board, ARGV[3])
+end
+return {0, best, world, own}
 )lua";
 
 // KEYS: player, world board. ARGV: id, score. Returns best, world rank, country rank (-1: none), 0-based.
@@ -187,8 +219,6 @@ std::vector<std::string> Script(const std::string& body, std::initializer_list<s
 
 }  // namespace
 
-void RedisStore::ReplyDeleter::operator()(redisReply* r) const { freeReplyObject(r); }
-
 RedisStore::RedisStore(std::string host, int port) : RedisStore(RedisPlace{{std::move(host), port}, {}, "", 0, 1000}) {}
 
 RedisStore::RedisStore(RedisPlace place) : place_(std::move(place)) {
@@ -238,15 +268,7 @@ RedisAddress RedisStore::Primary() {
   throw StoreError("cannot find the Redis primary: " + why);
 }
 
-redisContext* RedisStore::Borrow() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      redisContext* c = idle_.back();
-      idle_.pop_back();
-      return c;
-    }
-  }
+redisContext* RedisStore::ConnectToPrimary() {
   RedisAddress primary = Primary();
   redisContext* c = Connect(primary, kTimeout);
   const std::string where = primary.host + ":" + std::to_string(primary.port);
@@ -266,6 +288,50 @@ redisContext* RedisStore::Borrow() {
   return c;
 }
 
+redisContext* RedisStore::Borrow() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      redisContext* c = idle_.back();
+      idle_.pop_back();
+      return c;
+    }
+  }
+  return ConnectToPrimary();
+}
+
+std::shared_ptr<RedisPipe> RedisStore::Pipe() {
+  // Each thread keeps to one connection, so the requests of a copy spread over all of them.
+  static std::atomic<unsigned> threads{0};
+  thread_local const unsigned mine = threads++;
+  const std::size_t slot = mine % kPipes;
+  std::shared_ptr<RedisPipe> pipe;
+  {
+    std::lock_guard lock(mutex_);
+    if (pipes_.empty()) pipes_.resize(kPipes);
+    pipe = pipes_[slot];
+  }
+  if (pipe && !pipe->broken()) return pipe;
+  auto fresh = std::make_shared<RedisPipe>(ConnectToPrimary(), std::chrono::milliseconds(kTimeout.tv_sec * 1000));
+  std::lock_guard lock(mutex_);
+  // Another thread of this slot may have replaced it meanwhile; the first working one stays.
+  if (pipes_[slot] == pipe || !pipes_[slot] || pipes_[slot]->broken()) pipes_[slot] = fresh;
+  return pipes_[slot];
+}
+
+std::vector<Reply> RedisStore::Together(const std::vector<Words>& commands) {
+  std::shared_ptr<RedisPipe> pipe = Pipe();
+  std::vector<Reply> replies = pipe->Call(commands);
+  for (const Reply& r : replies) {
+    if (r->type != REDIS_REPLY_ERROR) continue;
+    std::string error(r->str, r->len);
+    // A primary turned replica refuses writes; the next request asks Sentinel again.
+    if (error.rfind("READONLY", 0) == 0) pipe->Break(error);
+    throw StoreError("redis: " + error);
+  }
+  return replies;
+}
+
 void RedisStore::GiveBack(redisContext* c) {
   if (c->err) {  // a broken connection is dropped; the next request opens a new one
     redisFree(c);
@@ -275,7 +341,7 @@ void RedisStore::GiveBack(redisContext* c) {
   idle_.push_back(c);
 }
 
-RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
+Reply RedisStore::Command(const std::vector<std::string>& args, Keep keep) {
   if (args.size() < 2 || args[0] != "EVAL") return Send(args, keep);
   // A script is sent once (SCRIPT LOAD) and then named by its SHA-1, so Redis neither reads
   // nor hashes its text on every call. A Redis that does not have it (restarted, or a
@@ -302,14 +368,18 @@ RedisStore::Reply RedisStore::Command(const std::vector<std::string>& args, Keep
   return Send(args, keep);
 }
 
-RedisStore::Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
+Reply RedisStore::Send(const std::vector<std::string>& args, Keep keep) {
+  const bool wait = keep != kMayLose && place_.replicas > 0;
+  if (!wait) {
+    std::vector<Reply> replies = Together({Words(args.begin(), args.end())});
+    return std::move(replies.front());
+  }
   std::vector<const char*> argv;
   std::vector<std::size_t> lengths;
   for (const std::string& a : args) {
     argv.push_back(a.data());
     lengths.push_back(a.size());
   }
-  const bool wait = keep == kKeep && place_.replicas > 0;
   const std::string replicas = std::to_string(place_.replicas), waitMs = std::to_string(place_.replicaWaitMs);
   redisContext* c = Borrow();
   redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
@@ -326,7 +396,8 @@ RedisStore::Reply RedisStore::Send(const std::vector<std::string>& args, Keep ke
   GiveBack(c);
   if (!why.empty()) throw StoreError("redis: " + why);
   if (reply->type == REDIS_REPLY_ERROR) throw StoreError("redis: " + std::string(reply->str, reply->len));
-  if (wait && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
+  const bool stored = keep != kKeepWhenStored || (reply->type == REDIS_REPLY_ARRAY && reply->elements > 1);
+  if (wait && stored && (confirmed->type != REDIS_REPLY_INTEGER || confirmed->integer < place_.replicas))
     throw StoreError("redis: " + std::to_string(confirmed->type == REDIS_REPLY_INTEGER ? confirmed->integer : 0) +
                      " of " + replicas + " replicas confirmed a write within " + waitMs +
                      " ms; it is not acknowledged");
@@ -415,6 +486,29 @@ PostResult RedisStore::PostScore(const std::string& id, std::int64_t score) {
   out.best = Number(r->element[0]);
   out.worldRank = static_cast<int>(Number(r->element[1])) + 1;
   out.countryRank = static_cast<int>(Number(r->element[2])) + 1;  // -1 (no country) becomes 0
+  return out;
+}
+
+LimitedPost RedisStore::PostWithinLimit(const std::string& id, int limit, int windowSeconds, std::int64_t score,
+                                        bool store) {
+  std::vector<std::string> args = Script(kPostWithinLimit, {"zv:rate:" + id, PlayerKey(id), BoardKey("world")});
+  args.insert(args.end(), {std::to_string(limit), std::to_string(std::int64_t{windowSeconds} * 1000), id,
+                           std::to_string(score), store ? "1" : "0"});
+  Reply r = Command(args, kKeepWhenStored);
+  if (r->type != REDIS_REPLY_ARRAY || (r->elements != 1 && r->elements != 4))
+    throw StoreError("redis: unexpected answer to a post");
+  LimitedPost out;
+  std::int64_t waitMs = Number(r->element[0]);
+  out.slot.taken = waitMs == 0;
+  if (!out.slot.taken) out.slot.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, (waitMs + 999) / 1000));
+  if (r->elements == 4) {
+    PostResult p;
+    p.best = Number(r->element[1]);
+    p.worldRank = static_cast<int>(Number(r->element[2])) + 1;
+    p.countryRank = static_cast<int>(Number(r->element[3])) + 1;  // -1 (no country) becomes 0
+    out.result = p;
+  }
+  if (out.slot.taken && store && !out.result) throw StoreError("redis: unexpected answer to a post");
   return out;
 }
 

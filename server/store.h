@@ -61,6 +61,12 @@ struct ImportedPlayer {
   std::optional<std::int64_t> best;
 };
 
+// What a post that counts against the limit came to: the slot, and the result when the score was stored.
+struct LimitedPost {
+  Slot slot;
+  std::optional<PostResult> result;
+};
+
 class ScoreStore {
  public:
   virtual ~ScoreStore() = default;
@@ -81,6 +87,14 @@ class ScoreStore {
   // Keeps the better of the player's best and `score` on the world board and the
   // player's country board, and ranks the best on both.
   virtual PostResult PostScore(const std::string& id, std::int64_t score) = 0;
+  // A post as the service takes it: a slot as TakePostSlot takes one and, when there
+  // was one and `store` is true, PostScore. A store may do both in one step.
+  virtual LimitedPost PostWithinLimit(const std::string& id, int limit, int windowSeconds, std::int64_t score,
+                                      bool store) {
+    LimitedPost out{TakePostSlot(id, limit, windowSeconds), std::nullopt};
+    if (out.slot.taken && store) out.result = PostScore(id, score);
+    return out;
+  }
 
   // `board` is "world" or a country code; entries best first, ranked on the board.
   virtual std::vector<Entry> Top(const std::string& board, int n) = 0;

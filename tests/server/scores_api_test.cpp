@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -224,6 +225,38 @@ TEST_P(ScoresApiTest, FriendsAreRankedAmongThemselves) {
   Reply none = Call("GET", "/v1/friends?codes=ZZZZ2222");
   ASSERT_EQ(none.status, 200);
   EXPECT_TRUE(none.body["entries"].empty());
+}
+
+// Lists are written as text directly; the text is the one the JSON library writes for them.
+TEST_P(ScoresApiTest, ListsAreTheJsonLibrarysOwnText) {
+  const std::vector<std::string> names = {"", "Ana \"the\" best", "back\\slash", "Jürgen", "ゆき", "🏃 run", "a/b <c>"};
+  std::string codes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Player p = Register(names[i], i % 2 ? "DE" : "", static_cast<int>(i * 9));
+    ASSERT_EQ(Post(p, 100 + static_cast<std::int64_t>(i % 3)).status, 200);
+    codes += (i ? "," : "") + p.code;
+  }
+  const std::vector<std::string> paths = {"/v1/top?board=world", "/v1/top?board=DE&n=2",
+                                          "/v1/rivals?board=world&score=100", "/v1/friends?codes=" + codes,
+                                          "/v1/top?board=FR"};
+  for (const std::string& path : paths) {
+    httplib::Result r = client_->Get(path);
+    ASSERT_TRUE(r) << path;
+    ASSERT_EQ(r->status, 200) << path;
+    json parsed = json::parse(r->body, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << r->body;
+    EXPECT_EQ(r->body, parsed.dump()) << path;
+    EXPECT_EQ(r->get_header_value("Content-Type"), "application/json");
+  }
+  httplib::Result top = client_->Get("/v1/top?board=world");
+  ASSERT_TRUE(top);
+  json all = json::parse(top->body);
+  std::vector<std::string> listed;
+  for (const json& e : all["entries"]) listed.push_back(e["name"]);
+  std::vector<std::string> sortedListed = listed, sortedNames = names;
+  std::sort(sortedListed.begin(), sortedListed.end());
+  std::sort(sortedNames.begin(), sortedNames.end());
+  EXPECT_EQ(sortedListed, sortedNames);
 }
 
 TEST_P(ScoresApiTest, EqualScoresGetOneOrderOnEveryList) {

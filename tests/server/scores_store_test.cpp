@@ -1,15 +1,19 @@
 // What each store must do beyond the shared protocol: SQLite keeps its data over
 // a restart and a crash, refuses a damaged file or another program's database
 // without touching it, and never holds a token; many service copies on one
-// Redis share their boards and limits, and a Redis that goes away fails
-// requests instead of losing them quietly.
+// Redis share their boards and limits, a copy reads over a few connections
+// shared by all its requests (each caller getting its own answers), and a Redis
+// that goes away or stops answering fails requests instead of losing them
+// quietly or keeping them waiting.
 #include <gtest/gtest.h>
 #include <hiredis.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <latch>
@@ -17,7 +21,9 @@
 #include <sstream>
 #include <thread>
 
+#include "redis_pipe.h"
 #include "service_harness.h"
+#include "store.h"
 
 namespace {
 
@@ -362,6 +368,144 @@ TEST_F(RedisScores, AStoreThatIsGoneFailsRequestsPlainly) {
   EXPECT_EQ(health.status, 503);
   EXPECT_EQ(health.body["ok"], false) << health.body;
   EXPECT_TRUE(health.body["error"].is_string()) << health.body;
+}
+
+// A field of Redis's INFO, as a number.
+long RedisInfo(int port, const std::string& section, const std::string& field) {
+  redisContext* r = redisConnect("127.0.0.1", port);
+  auto* info = r && !r->err ? static_cast<redisReply*>(redisCommand(r, "INFO %s", section.c_str())) : nullptr;
+  std::string text = info && info->type == REDIS_REPLY_STRING ? std::string(info->str, info->len) : "";
+  if (info) freeReplyObject(info);
+  redisFree(r);
+  std::size_t at = text.find(field + ":");
+  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + field.size() + 1);
+}
+
+TEST_F(RedisScores, ManyClientsAtOnceAreReadOverAFewRedisConnections) {
+  ScoresService s;
+  StartCopy(s);
+  httplib::Client c = s.Client();
+  Player ana = Register(c, "Ana", "DE");
+  ASSERT_EQ(Post(c, ana, 900).status, 200);
+  const long before = RedisInfo(redis_.port(), "clients", "connected_clients");
+  constexpr int kClients = 24, kEach = 40;  // within the connections one address may hold
+  std::latch start(kClients);
+  std::atomic<int> right{0};
+  std::vector<std::thread> clients;
+  for (int t = 0; t < kClients; ++t)
+    clients.emplace_back([&, t] {
+      httplib::Client mine = s.Client();
+      mine.set_keep_alive(true);
+      start.arrive_and_wait();
+      for (int i = 0; i < kEach; ++i) {
+        const std::string path = (t + i) % 3 == 0   ? "/v1/top?board=DE"
+                                 : (t + i) % 3 == 1 ? "/v1/rivals?board=world&score=100"
+                                                    : "/v1/friends?codes=" + ana.code;
+        Reply r = Send(mine, "GET", path);
+        if (r.status == 200 && r.body["entries"].size() == 1 && r.body["entries"][0]["name"] == "Ana" &&
+            r.body["entries"][0]["score"] == 900)
+          ++right;
+        else
+          ADD_FAILURE() << path << ": " << r.status << " " << r.body;
+      }
+    });
+  for (std::thread& t : clients) t.join();
+  EXPECT_EQ(right, kClients * kEach);
+  // This test's own INFO connection aside, the copy holds no more than its few shared ones, however many
+  // requests it serves at once: a Redis serves many copies within its connection limit.
+  const long after = RedisInfo(redis_.port(), "clients", "connected_clients");
+  EXPECT_LE(after - 1, 4) << "before the load: " << before - 1;
+}
+
+// The scripts Redis has run (each a change or a list, and each change a sync of the append-only file).
+long ScriptsRun(int port) {
+  long calls = 0;
+  redisContext* r = redisConnect("127.0.0.1", port);
+  auto* info = r && !r->err ? static_cast<redisReply*>(redisCommand(r, "INFO commandstats")) : nullptr;
+  std::string text = info && info->type == REDIS_REPLY_STRING ? std::string(info->str, info->len) : "";
+  if (info) freeReplyObject(info);
+  redisFree(r);
+  for (const char* name : {"cmdstat_eval:calls=", "cmdstat_evalsha:calls="}) {
+    std::size_t at = text.find(name);
+    if (at != std::string::npos) calls += std::atol(text.c_str() + at + std::strlen(name));
+  }
+  return calls;
+}
+
+TEST_F(RedisScores, APostWithItsLimitIsOneScript) {
+  ScoresService s;
+  StartCopy(s);
+  httplib::Client c = s.Client();
+  Player ana = Register(c, "Ana", "DE");
+  struct Case {
+    int score;
+    double seconds;
+    int status;
+  };
+  // Stored, refused as unreachable (the slot still counts), then the limit of six reached.
+  const std::vector<Case> cases = {{900, 600, 200}, {999999, 1, 422}, {950, 600, 200}, {10, 600, 200},
+                                   {20, 600, 200},  {30, 600, 200},    {40, 600, 429}};
+  for (const Case& k : cases) {
+    const long before = ScriptsRun(redis_.port());
+    Reply r = Send(c, "POST", "/v1/scores", json{{"score", k.score}, {"seconds", k.seconds}}.dump(), ana.token);
+    EXPECT_EQ(r.status, k.status) << k.score << " " << r.body;
+    EXPECT_EQ(ScriptsRun(redis_.port()) - before, 1) << k.score;
+  }
+  Reply top = Send(c, "GET", "/v1/top?board=DE");
+  ASSERT_EQ(top.body["entries"].size(), 1u);
+  EXPECT_EQ(top.body["entries"][0]["score"], 950);
+}
+
+TEST_F(RedisScores, EachCallerOnASharedConnectionGetsItsOwnAnswers) {
+  redisContext* context = redisConnect("127.0.0.1", redis_.port());
+  ASSERT_TRUE(context && !context->err);
+  scores::RedisPipe pipe(context, std::chrono::milliseconds(2000));
+  constexpr int kThreads = 16, kEach = 200;
+  std::atomic<int> right{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        const std::string key = "k" + std::to_string(t), value = std::to_string(t * 100000 + i);
+        // A call's commands run in order, none of another caller's between them.
+        std::vector<scores::Reply> r =
+            pipe.Call({{"SET", key, value}, {"GET", key}, {"APPEND", key, "!"}, {"GET", key}, {"NOSUCHCOMMAND"}});
+        if (r.size() == 5 && r[1]->type == REDIS_REPLY_STRING && std::string(r[1]->str, r[1]->len) == value &&
+            r[2]->type == REDIS_REPLY_INTEGER && r[2]->integer == static_cast<long long>(value.size() + 1) &&
+            std::string(r[3]->str, r[3]->len) == value + "!" && r[4]->type == REDIS_REPLY_ERROR)
+          ++right;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(right, kThreads * kEach);
+  EXPECT_FALSE(pipe.broken());
+}
+
+TEST_F(RedisScores, ARedisThatStopsAnsweringFailsEveryWaitingRequestAndIsUsedAgainAfter) {
+  ScoresService s;
+  StartCopy(s);
+  httplib::Client c = s.Client();
+  Player ana = Register(c, "Ana", "DE");
+  ASSERT_EQ(Post(c, ana, 900).status, 200);
+  const long pid = RedisInfo(redis_.port(), "server", "process_id");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+  // Requests waiting on the shared connections at once: each gets its answer (503), none waits for ever.
+  std::vector<std::thread> waiting;
+  std::atomic<int> refused{0};
+  for (int t = 0; t < 8; ++t)
+    waiting.emplace_back([&] {
+      httplib::Client mine = s.Client();
+      Reply r = Send(mine, "GET", "/v1/top?board=DE");
+      if (r.status == 503 && r.body["error"].is_string()) ++refused;
+    });
+  for (std::thread& t : waiting) t.join();
+  kill(static_cast<pid_t>(pid), SIGCONT);
+  EXPECT_EQ(refused, 8);
+  Reply back = Send(c, "GET", "/v1/top?board=DE");
+  ASSERT_EQ(back.status, 200) << back.body;
+  EXPECT_EQ(back.body["entries"][0]["name"], "Ana");
+  EXPECT_EQ(Post(c, ana, 950).status, 200);
 }
 
 TEST(RedisDurability, TheServiceStartsOnlyOnARedisThatKeepsWhatItAcknowledges) {
