@@ -347,9 +347,10 @@ void MountApi(httplib::Server& server, ScoreStore& store, const Limits& limits, 
       Answer(res, 200, {{"best", r.best}, {"worldRank", r.worldRank}, {"countryRank", r.countryRank}});
       return;
     }
-    RunJob job{NewPlayerId(), id, score.get<std::int64_t>(), run.seconds, std::move(record), 0, {}};
-    if (!runs.queue->Add(job, runs.queueLimit))
-      throw Refusal{503, "too many runs are waiting to be verified", runs.retryAfterSeconds};
+    RunJob job{NewPlayerId(), id, score.get<std::int64_t>(), run.seconds, std::move(record), 0, {}, RunIdentity(run)};
+    Added added = runs.queue->Add(job, runs.queueLimit);
+    if (added == Added::full) throw Refusal{503, "too many runs are waiting to be verified", runs.retryAfterSeconds};
+    if (added == Added::anotherPlayers) throw Refusal{409, "this run was posted by another player"};
     runs.queue->CountRun(id, run.seconds);
     Answer(res, 202, {{"run", job.run}, {"state", "pending"}, {"best", best.value_or(0)}});
   }));

@@ -14,10 +14,15 @@ constexpr const char* kStream = "zv:runs";
 constexpr const char* kGroup = "verifiers";
 
 std::string RunKey(const std::string& run) { return "zv:run:" + run; }
+std::string OwnerKey(const std::string& identity) { return "zv:run-owner:" + identity; }
 
-// KEYS: stream, run. ARGV: bound, player, score, ms, record, run id.
+// KEYS: stream, run, the run identity's owner. ARGV: bound, player, score, ms, record, run id.
+// 1 added, 0 the queue is full, 2 another player posted this run first.
 constexpr const char* kAdd = R"lua(
 if redis.call('XLEN', KEYS[1]) >= tonumber(ARGV[1]) then return 0 end
+local owner = redis.call('GET', KEYS[3])
+if owner and owner ~= ARGV[2] then return 2 end
+if not owner then redis.call('SET', KEYS[3], ARGV[2]) end
 redis.call('HSET', KEYS[2], 'player', ARGV[2], 'score', ARGV[3], 'ms', ARGV[4], 'record', ARGV[5],
            'state', 'pending', 'attempts', 0)
 redis.call('XADD', KEYS[1], '*', 'run', ARGV[6])
@@ -161,9 +166,9 @@ void RedisRunQueue::CountRun(const std::string& player, double seconds) {
   GiveBack(std::move(c));
 }
 
-bool RedisRunQueue::Add(const RunJob& job, int limit) {
+Added RedisRunQueue::Add(const RunJob& job, int limit) {
   auto c = Borrow();
-  Reply r = c->Run({"EVAL", kAdd, "2", kStream, RunKey(job.run), std::to_string(limit), job.player,
+  Reply r = c->Run({"EVAL", kAdd, "3", kStream, RunKey(job.run), OwnerKey(job.identity), std::to_string(limit), job.player,
                     std::to_string(job.score), std::to_string(static_cast<long long>(job.seconds * 1000)), job.record,
                     job.run});
   if (r->type == REDIS_REPLY_INTEGER && r->integer == 1 && place_.replicas > 0) {
@@ -174,7 +179,8 @@ bool RedisRunQueue::Add(const RunJob& job, int limit) {
       throw StoreError("fewer than " + std::to_string(place_.replicas) + " replicas confirmed a run");
   }
   GiveBack(std::move(c));
-  return r->type == REDIS_REPLY_INTEGER && r->integer == 1;
+  if (r->type != REDIS_REPLY_INTEGER) throw StoreError("Redis: an unexpected answer to a run's add");
+  return r->integer == 1 ? Added::queued : r->integer == 2 ? Added::anotherPlayers : Added::full;
 }
 
 std::optional<RunStatus> RedisRunQueue::Status(const std::string& player, const std::string& run) {

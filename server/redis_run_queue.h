@@ -3,7 +3,9 @@
 // by one consumer group (verifiers), each run's fields in a hash (zv:run:ID) and
 // each player's runs and time played in another (zv:played:ID). A run is added
 // together with its stream entry by one script, only while fewer than the bound
-// are undecided (an entry leaves the stream when its run is decided). A worker
+// are undecided (an entry leaves the stream when its run is decided), and only
+// when its identity's owner (zv:run-owner:IDENTITY, set in that script if unset,
+// never expiring) is its player. A worker
 // takes new entries with XREADGROUP; an entry whose worker died stays pending
 // and is claimed by another (XAUTOCLAIM) once it has been idle for the claim time.
 // With Sentinel, each new connection asks for the primary, and one that meets a
@@ -33,7 +35,7 @@ class RedisRunQueue : public RunQueue {
 
   std::optional<std::int64_t> VerifiedBest(const std::string& player) override;
   void CountRun(const std::string& player, double seconds) override;
-  bool Add(const RunJob& job, int limit) override;
+  Added Add(const RunJob& job, int limit) override;
   std::optional<RunStatus> Status(const std::string& player, const std::string& run) override;
   std::optional<RunJob> Take(const std::string& worker, double waitSeconds) override;
   void Finish(const RunJob& job, RunState state, const std::string& reason) override;

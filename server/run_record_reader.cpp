@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "sha256.h"
+
 namespace scores {
 namespace {
 
@@ -118,8 +120,8 @@ bool ReadRunRecord(std::string_view file, RecordedRun& out, std::string& error) 
   RecordedRun r;
   r.build = f.Text();
   r.content = f.Fixed(8);
-  f.Fixed(8), f.Varint();  // where the generator stood at the menu's reset
-  f.Fixed(8), f.Varint();  // and when the run began
+  r.roadSeed = f.Fixed(8), r.roadDraws = f.Varint();  // where the generator stood at the menu's reset
+  r.runSeed = f.Fixed(8), r.runDraws = f.Varint();    // and when the run began
   f.Signed();              // the local clock
   f.Skip(4 * 8);           // the engine's clocks
   f.Signed(), f.Signed();  // frame and fixed-step counts
@@ -156,6 +158,22 @@ bool ReadRunRecord(std::string_view file, RecordedRun& out, std::string& error) 
   }
   out = std::move(r);
   return true;
+}
+
+std::string RunIdentity(const RecordedRun& run) {
+  std::string bytes;
+  auto put = [&bytes](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>(v >> (8 * i));
+  };
+  auto bits = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return std::uint64_t{b};
+  };
+  put(run.content);
+  put(run.roadSeed), put(run.roadDraws), put(run.runSeed), put(run.runDraws);
+  put(bits(run.score)), put(static_cast<std::uint64_t>(run.coins)), put(bits(run.distance)), put(bits(run.seconds));
+  return Sha256Hex(bytes).substr(0, 32);
 }
 
 }  // namespace scores

@@ -20,6 +20,7 @@ CREATE TABLE IF NOT EXISTS runs(
 );
 CREATE INDEX IF NOT EXISTS runs_state ON runs(state, at_ms);
 CREATE TABLE IF NOT EXISTS played(player_id TEXT PRIMARY KEY, runs INTEGER NOT NULL, played_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS run_owners(identity TEXT PRIMARY KEY, player_id TEXT NOT NULL) WITHOUT ROWID;
 )sql";
 
 std::int64_t NowMs() {
@@ -57,14 +58,24 @@ void SqliteRunQueue::CountRun(const std::string& player, double seconds) {
   s.Run();
 }
 
-bool SqliteRunQueue::Add(const RunJob& job, int limit) {
+Added SqliteRunQueue::Add(const RunJob& job, int limit) {
   {
     std::lock_guard lock(mutex_);
     Transaction t(*db_, Transaction::kWrite);
     {
       Statement count(*db_, "SELECT count(*) FROM runs WHERE state IN ('waiting', 'taken')");
       count.Step();
-      if (count.Int(0) >= limit) return false;
+      if (count.Int(0) >= limit) return Added::full;
+    }
+    // Claimed in the transaction that queues the run: of two posts racing, one owns it.
+    Statement(*db_, "INSERT INTO run_owners(identity, player_id) VALUES(?, ?) ON CONFLICT(identity) DO NOTHING")
+        .Bind(1, job.identity)
+        .Bind(2, job.player)
+        .Run();
+    {
+      Statement owner(*db_, "SELECT player_id FROM run_owners WHERE identity = ?");
+      owner.Bind(1, job.identity);
+      if (!owner.Step() || owner.Text(0) != job.player) return Added::anotherPlayers;
     }
     Statement s(*db_,
                 "INSERT INTO runs(id, player_id, score, played_ms, record, state, at_ms) "
@@ -76,7 +87,7 @@ bool SqliteRunQueue::Add(const RunJob& job, int limit) {
     t.Commit();
   }
   added_.notify_one();
-  return true;
+  return Added::queued;
 }
 
 std::optional<RunStatus> SqliteRunQueue::Status(const std::string& player, const std::string& run) {

@@ -1,7 +1,8 @@
 // The run queue as tables in the service's SQLite file: `runs` (each run posted
 // for replay: waiting, taken, verified or refused, with its record until decided;
-// refused ones keep theirs for inspection) and `played` (runs and seconds played
-// per player). The service's own worker threads take runs from it; a run taken
+// refused ones keep theirs for inspection), `played` (runs and seconds played
+// per player) and `run_owners` (each run identity ever queued and the player who
+// posted it first, kept for good: a record can be posted again at any time). The service's own worker threads take runs from it; a run taken
 // when the service stopped waits again at the next start.
 #pragma once
 
@@ -29,7 +30,7 @@ class SqliteRunQueue : public RunQueue {
 
   std::optional<std::int64_t> VerifiedBest(const std::string& player) override;
   void CountRun(const std::string& player, double seconds) override;
-  bool Add(const RunJob& job, int limit) override;
+  Added Add(const RunJob& job, int limit) override;
   std::optional<RunStatus> Status(const std::string& player, const std::string& run) override;
   std::optional<RunJob> Take(const std::string& worker, double waitSeconds) override;
   void Finish(const RunJob& job, RunState state, const std::string& reason) override;

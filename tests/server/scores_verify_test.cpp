@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <latch>
 #include <sstream>
 #include <thread>
 
@@ -143,6 +145,44 @@ std::string WithProfileValue(const Recorded& r, const std::string& key, int valu
   const std::uint64_t count = Varint(body, at);
   const std::string entry = VarintBytes(key.size()) + key + '\x01' + VarintBytes(std::uint64_t(value) << 1);
   body = body.substr(0, countAt) + VarintBytes(count + 1) + entry + body.substr(at);
+  return Pack(body);
+}
+
+// Where the parts of a record's body begin that a copier may edit without
+// touching what the run is: the clock, the engine's clocks and the stream.
+struct BodyParts {
+  std::size_t clock = 0, engineClocks = 0, streamLength = 0;
+};
+BodyParts PartsOf(const std::string& body) {
+  BodyParts parts;
+  std::size_t at = 0;
+  at += Varint(body, at);  // the build's name
+  at += 8;                 // the content
+  for (int i = 0; i < 2; ++i) at += 8, Varint(body, at);
+  parts.clock = at;
+  Varint(body, at);
+  parts.engineClocks = at;
+  at += 32;
+  Varint(body, at), Varint(body, at);
+  for (std::uint64_t n = Varint(body, at); n > 0; --n) {
+    at += Varint(body, at);
+    const char kind = body[at++];
+    if (kind == 1) Varint(body, at);
+    else at += Varint(body, at);
+  }
+  Varint(body, at), Varint(body, at);  // the road's scene and segment
+  at += 8;                             // its point and the runner's height
+  at += Varint(body, at);              // its segment codes
+  at += 4, Varint(body, at), at += 8;  // score, coins, distance and seconds
+  at += 1;                             // flags
+  parts.streamLength = at;
+  return parts;
+}
+
+// The record with its body changed by `edit` (given the body and its parts).
+std::string Edited(const Recorded& r, const std::function<void(std::string&, const BodyParts&)>& edit) {
+  std::string body = Unpack(r.file);
+  edit(body, PartsOf(body));
   return Pack(body);
 }
 
@@ -373,7 +413,8 @@ TEST_P(ScoresVerifyTest, AVerifierPastItsTimeIsKilledAndTheRunRefusedAfterThreeT
 // A hundred fresh accounts post invented runs at the rate rule's very limit
 // (5,220,050 points in 36,000 s): without a record, with a made-up one, with a
 // real one claiming more than it holds, and with a real one whose result was
-// written over. None reaches a board.
+// written over (replayed once, for its first poster; the same run from the others
+// is refused at once). None reaches a board.
 TEST_P(ScoresVerifyTest, InventedScoresFromFreshAccountsReachNoBoard) {
   StartService({"--verify-workers", "4"});
   const Recorded& real = Records()[0];
@@ -388,9 +429,11 @@ TEST_P(ScoresVerifyTest, InventedScoresFromFreshAccountsReachNoBoard) {
                 : i % 4 == 2 ? PostBody(real.file, claimed, seconds)
                              : PostBody(forged, claimed, seconds);
     Reply r = Call("POST", "/v1/scores", body.dump(), p.token);
-    if (i % 4 == 3) {
+    if (i == 3) {
       EXPECT_EQ(r.status, 202) << r.body;
       if (r.status == 202) pending.emplace_back(p, r.body["run"]);
+    } else if (i % 4 == 3) {
+      EXPECT_EQ(r.status, 409) << "the forged record belongs to its first poster: " << r.body;
     } else {
       EXPECT_TRUE(r.status == 400 || r.status == 422) << i << ": " << r.status << " " << r.body;
     }
@@ -398,6 +441,109 @@ TEST_P(ScoresVerifyTest, InventedScoresFromFreshAccountsReachNoBoard) {
   for (const auto& [p, run] : pending) EXPECT_EQ(Decided(p, run)["state"], "refused");
   EXPECT_TRUE(WorldTop().empty());
   EXPECT_TRUE(Call("GET", "/v1/top?board=DE&n=20").body["entries"].empty());
+}
+
+// One good run copied to many accounts ranks one of them: the first to post it.
+// A copy edited where the run stays the same run is still the same run.
+TEST_P(ScoresVerifyTest, OneRecordPostedFromManyAccountsRanksOnlyItsFirstPoster) {
+  StartService();
+  const Recorded& run = Records()[0];
+  Player ana = Register("Ana");
+  Reply first = PostRun(ana, run);
+  ASSERT_EQ(first.status, 202) << first.body;
+  for (int i = 1; i < 20; ++i) {
+    Player copier = Register("Copy " + std::to_string(i));
+    Reply r = PostRun(copier, run);
+    EXPECT_EQ(r.status, 409) << i << ": " << r.body;
+    EXPECT_EQ(r.body.value("error", ""), "this run was posted by another player") << r.body;
+  }
+  EXPECT_EQ(Decided(ana, first.body["run"])["state"], "verified");
+  json top = WorldTop();
+  ASSERT_EQ(top.size(), 1u) << top;
+  EXPECT_EQ(top[0]["name"], "Ana");
+
+  // Its owner may post it again, as before: counted against the best it set.
+  Reply again = PostRun(ana, run);
+  EXPECT_EQ(again.status, 200) << again.body;
+  EXPECT_EQ(again.body["best"], std::llround(run.run.score));
+
+  struct Copy {
+    const char* what;
+    std::string file;
+  };
+  const Copy copies[] = {
+      {"an input after the run ended", Edited(run, [](std::string& body, const BodyParts& parts) {
+         std::size_t at = parts.streamLength;
+         const std::uint64_t length = Varint(body, at);
+         body = body.substr(0, parts.streamLength) + VarintBytes(length + 3) + body.substr(at) + std::string("\x01\x10\x00", 3);
+       })},
+      {"another clock", Edited(run, [](std::string& body, const BodyParts& parts) {
+         std::size_t at = parts.clock;
+         const std::uint64_t clock = Varint(body, at);
+         body = body.substr(0, parts.clock) + VarintBytes(clock + 7200) + body.substr(at);
+       })},
+      {"other engine clocks", Edited(run, [](std::string& body, const BodyParts& parts) {
+         for (int i = 0; i < 3; ++i) body[parts.engineClocks + 8 * i + 7] ^= 0x01;
+       })},
+      {"a starting profile with one more value", WithProfileValue(run, "SaveLevelMagnet", 10)},
+  };
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.what);
+    scores::RecordedRun read;
+    std::string error;
+    ASSERT_TRUE(scores::ReadRunRecord(c.file, read, error)) << error;
+    EXPECT_EQ(scores::RunIdentity(read), scores::RunIdentity(run.run));
+    Player copier = Register(std::string("Edit ") + c.what[0]);
+    Reply r = Call("POST", "/v1/scores", PostBody(c.file, std::llround(run.run.score), run.run.seconds).dump(),
+                   copier.token);
+    EXPECT_EQ(r.status, 409) << r.body;
+  }
+  EXPECT_EQ(WorldTop().size(), 1u);
+
+  // Another run is nobody else's.
+  Player bea = Register("Bea");
+  EXPECT_NE(scores::RunIdentity(Records()[1].run), scores::RunIdentity(run.run));
+  Reply other = PostRun(bea, Records()[1]);
+  ASSERT_EQ(other.status, 202) << other.body;
+  EXPECT_EQ(Decided(bea, other.body["run"])["state"], "verified");
+  EXPECT_EQ(WorldTop().size(), 2u);
+}
+
+// Accounts posting one record at the same moment: exactly one owns it.
+TEST_P(ScoresVerifyTest, AccountsRacingOneRecordLeaveOneOwner) {
+  StartService();
+  const Recorded& run = Records()[0];
+  constexpr int kRacers = 12;
+  std::vector<Player> players;
+  for (int i = 0; i < kRacers; ++i) players.push_back(Register("Racer " + std::to_string(i)));
+  const std::string body = PostBody(run.file, std::llround(run.run.score), run.run.seconds).dump();
+  std::vector<Reply> replies(kRacers);
+  std::latch ready(kRacers);
+  std::vector<std::thread> racers;
+  for (int i = 0; i < kRacers; ++i)
+    racers.emplace_back([&, i] {
+      httplib::Client client = service_.Client();
+      Send(client, "GET", "/v1/health");  // connected before the start
+      ready.arrive_and_wait();
+      replies[i] = Send(client, "POST", "/v1/scores", body, players[i].token);
+    });
+  for (std::thread& t : racers) t.join();
+  int winner = -1, refused = 0;
+  for (int i = 0; i < kRacers; ++i) {
+    if (replies[i].status == 202) {
+      EXPECT_EQ(winner, -1) << "a second account was taken: " << i;
+      winner = i;
+    } else {
+      EXPECT_EQ(replies[i].status, 409) << replies[i].body;
+      ++refused;
+    }
+  }
+  ASSERT_NE(winner, -1) << "one account owns the run";
+  EXPECT_EQ(refused, kRacers - 1);
+  EXPECT_EQ(Decided(players[winner], replies[winner].body["run"])["state"], "verified");
+  json top = WorldTop();
+  ASSERT_EQ(top.size(), 1u) << top;
+  EXPECT_EQ(top[0]["name"], "Racer " + std::to_string(winner));
 }
 
 // With Redis, verifiers on any machine share the queue: one that dies mid-replay
