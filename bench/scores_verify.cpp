@@ -4,6 +4,7 @@
 // from the first post to the last verdict, and times `zorvane --verify` alone on
 // one core for the records used.
 //   bench_scores_verify [--posts P] [--workers 1,2,4,8] [--stores sqlite,redis]
+#include <algorithm>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,9 +68,10 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/zv-scores-verify-bench-XXXXXX";
   if (!mkdtemp(dir)) return 1;
 
-  // Autopilot runs of the game, recorded by the game.
+  // Autopilot runs of the game, recorded by the game: one for each post, as the
+  // service takes each run from one account only.
   std::vector<Record> records;
-  for (int seed : {1, 2, 5, 22}) {
+  for (int seed = 1; seed <= std::max(posts, 4); ++seed) {
     const std::string path = std::string(dir) + "/run" + std::to_string(seed) + ".zvrr";
     const std::string command = std::string(ZV_GAME_PROGRAM) + " --headless --seconds 300 --seed " + std::to_string(seed) +
                                 " --data-dir " + dir + "/data" + std::to_string(seed) + " --fresh --record " + path +
@@ -86,8 +88,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the game recorded no runs\n");
     return 1;
   }
-  // One replay alone, on one core: `zorvane --verify` from start to exit.
-  for (const Record& r : records) {
+  // One replay alone, on one core: `zorvane --verify` from start to exit, for the first few.
+  for (std::size_t k = 0; k < std::min<std::size_t>(records.size(), 4); ++k) {
+    const Record& r = records[k];
     const std::string path = std::string(dir) + "/one.zvrr";
     std::ofstream(path, std::ios::binary) << r.file;
     const int rounds = 5;

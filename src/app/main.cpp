@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "app/demo.h"
@@ -26,6 +27,15 @@
 #endif
 
 namespace {
+
+// A launch's seed when none is given: the system's entropy mixed with the clock.
+// The clock alone is coarse in a browser, where many players would share a seed,
+// and the score service takes each run from one account only.
+uint64_t LaunchSeed() {
+  std::random_device device;
+  const uint64_t entropy = (static_cast<uint64_t>(device()) << 32) ^ device();
+  return entropy ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 void OpenSavedData(const AppOptions& o) {
   if (!o.dataDir.empty()) zv::Device::SetDataFolder(o.dataDir);
@@ -118,8 +128,7 @@ int main(int argc, char** argv) {
   // A replay plays offline on a profile of its own: the player's is never opened.
   if (!options.verify.empty()) return VerifyRecordFile(options);
   if (!options.replay.empty()) return ReplayRecordFile(options);
-  zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed)
-                                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  zv::Random::Seed(options.seed >= 0 ? static_cast<uint64_t>(options.seed) : LaunchSeed());
   OpenSavedData(options);
   {
     const nlohmann::json& cfg = zv::Device::config();
