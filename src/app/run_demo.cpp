@@ -27,6 +27,7 @@
 #include "runner/swipe_recogniser.h"
 #include "scenes/world.h"
 #include "state/modules.h"
+#include "track/world_distance.h"
 #include "track/barrier_controller.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
@@ -160,6 +161,7 @@ TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, 
   obstacles.clear();
   CollectObstacles(&Modules::poolTerrains->transform);
   ApplySceneLookInMotion(content, sceneIndex, cam);
+  WorldDistance::Build(cam, content, stream);
   const TrackSceneSpec& scene = content.scenes[sceneIndex];
   Modules::indexTypeTerrain = sceneIndex;
   Modules::indexRunTerrain = 0;

@@ -24,10 +24,13 @@
 #include "runner/swipe_recogniser.h"
 #include "platform/core/log.h"
 #include "runner/camera_controller.h"
+#include "runner/speed_look.h"
+#include "platform/anim/particles.h"
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "track/terrain_controller.h"
 #include "track/world_look.h"
+#include "track/soft_shadow.h"
 #include "platform/render/render_settings.h"
 #include "widgets/generic_components.h"
 #include "startup/loading.h"
@@ -121,12 +124,14 @@ void BuildMainScene(zv::Scene& scene) {
   CameraController* follow = cam->AddComponent<CameraController>();
   follow->originPoint = runPoint;
   follow->originAngle = runAngle;
-  ConfigureStream(*cam->AddComponent<TerrainController>());
+  TerrainController* stream = cam->AddComponent<TerrainController>();
+  ConfigureStream(*stream);
   // The scenery's sky turns slowly, its clouds drifting, while sky effects are on
   // (the settings dialog switches this component).
   RotateSkyBox* sky = cam->AddComponent<RotateSkyBox>();
   sky->myMatSky = zv::RenderSettings::skybox;
   sky->speed = kSkyTurnSpeed;
+  BuildWorldDistance(cam, *stream);
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
@@ -134,6 +139,11 @@ void BuildMainScene(zv::Scene& scene) {
   std::string pursuerError;
   if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
   RunScene::enemy = pursuer;
+  auto* pursuerShadow = enemy->AddComponent<SoftShadow>();
+  pursuerShadow->trackLanding = true;
+  pursuerShadow->followFirstChild = true;
+  pursuerShadow->radius = 0.9f;
+  pursuerShadow->stretchZ = 1.2f;
   // The player's country and the rivals' lists from the score service.
   zv::GameObject* rivals = scene.CreateGameObject("Rivals");
   rivals->AddComponent<GetCountryPlayer>();
@@ -170,6 +180,17 @@ void BuildMainScene(zv::Scene& scene) {
     return g;
   };
   page->parSpeedFly = effect("speedLines", &cam->transform, {0, -1, 8});
+  // The top of the speed ramp: the view widens a little and a sparser copy of the
+  // flight's speed lines streams past.
+  SpeedLook* speedLook = cam->AddComponent<SpeedLook>();
+  speedLook->topSpeedLines = effect("speedLines", &cam->transform, {0, -1, 8});
+  if (zv::GameObject* lines = speedLook->topSpeedLines.get()) {
+    if (auto* ps = lines->GetComponent<zv::ParticleSystem>()) {
+      ps->rateOverTime *= 0.35f;
+      ps->startColor.a *= 0.7f;
+      ps->Stop(true, true);
+    }
+  }
   page->parReborn = effect("reviveBurst", &world->transform, {0, 1, 0});
   page->parSkisCollider = effect("hoverboardCrash", &world->transform, {0, 0.5f, 0});
   zv::Transform* ui = &main->transform;

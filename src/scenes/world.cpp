@@ -27,6 +27,7 @@
 #include "track/track_content.h"
 #include "track/track_link.h"
 #include "track/track_setup.h"
+#include "track/world_distance.h"
 #include "track/world_look.h"
 
 namespace scenes {
@@ -138,6 +139,12 @@ void ConfigureStream(TerrainController& stream) {
   int index = Modules::indexTypeTerrain;
   if (index < 0 || index >= static_cast<int>(w.track.scenes.size())) index = 0;
   ApplySceneLook(w.track, index);
+}
+
+void BuildWorldDistance(zv::GameObject* cam, TerrainController& stream) {
+  WorldContent& w = World();
+  if (!w.loaded) return;
+  WorldDistance::Build(cam, w.track, &stream);
 }
 
 bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out) {

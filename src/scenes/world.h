@@ -25,6 +25,9 @@ HighItemsController* BuildAirLine(zv::GameObject* pool);
 // Sets up the track stream on the main scene's camera from the loaded content and
 // the scenery's sky and fog.
 void ConfigureStream(TerrainController& stream);
+// The distance behind the track (skyline, sky life) for every scenery look, on the
+// camera that carries `stream`, following the stream's scenery.
+void BuildWorldDistance(zv::GameObject* cam, TerrainController& stream);
 // The runner's, the track's and the run flow's hooks into each other.
 void WireWorldHooks();
 // The part of them the runner needs to run on the track alone (the run demo): the
