@@ -59,8 +59,9 @@ void BuildLoadingScene(zv::Scene& scene) {
   zv::GameObject* canvas = scene.CreateGameObject("Canvas");
   canvas->AddComponent<zv::Canvas>();
   zv::Transform* ui = &canvas->transform;
-  Stretched("Background", ui)->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1F3A68);
-  AddLabel(UIObject("Title", ui, {0.5f, 0.5f}, {0, 160}, {440, 100}), "ZORVANE", 72)->color = colors::kCoin;
+  zv::GameObject* background = Stretched("Background", ui);
+  background->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1F3A68);
+  AddLabel(UIObject("Title", ui, {0.5f, 1}, {0, -150}, {440, 100}), "ZORVANE", 72)->color = colors::kCoin;
   zv::GameObject* bar = UIObject("Progress", ui, {0.5f, 0}, {0, 200}, {360, 28});
   AddPanel(bar, colors::kSecondary, "button_grey");
   zv::GameObject* fill = Stretched("Fill", &bar->transform);
@@ -69,8 +70,10 @@ void BuildLoadingScene(zv::Scene& scene) {
   fillImage->type = zv::ImageType::Filled;
   fillImage->fillMethod = zv::FillMethod::Horizontal;
   fillImage->color = colors::kGo;
-  zv::Label* percent = AddLabel(UIObject("Percent", ui, {0.5f, 0}, {0, 250}, {200, 40}), "0 %", 28);
-  zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 300}, {440, 60});
+  // The percentage on the bar, and "Tap to play" in the bar's place once it is full,
+  // so the character above stands clear.
+  zv::Label* percent = AddLabel(UIObject("Percent", ui, {0.5f, 0}, {0, 200}, {200, 40}), "0 %", 24);
+  zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 200}, {440, 60});
   AddLabel(tap, "", 36);
 
   // The advertising controller and its network live to the end of the process;
@@ -88,6 +91,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   load->pressAnyKey = tap;
   load->_text = percent;
   load->_slider = fillImage;
+  load->progressBar = bar;
   // The two pools survive the change to the main scene.
   zv::GameObject* poolOthers = scene.CreateGameObject("PoolOthers");
   load->poolOthers = poolOthers;
@@ -96,6 +100,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   std::string error;
   if (!BuildWorldContent(poolOthers, pool, error))
     zv::LogWarning("the game runs without its world: " + error);
+  BuildLoadingArt(scene, ui, background);
   BuildConsentDialog(ui, ads, loader);
   // The attribution link, like the advertising controller, lives to the end of the process.
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();

@@ -141,6 +141,11 @@ void ConfigureStream(TerrainController& stream) {
   ApplySceneLook(w.track, index);
 }
 
+const TrackContent* WorldTrackContent() {
+  WorldContent& w = World();
+  return w.loaded ? &w.track : nullptr;
+}
+
 void BuildWorldDistance(zv::GameObject* cam, TerrainController& stream) {
   WorldContent& w = World();
   if (!w.loaded) return;
