@@ -43,13 +43,17 @@ zv::GameObject* AddObject(const char* name, zv::Transform* parent, std::shared_p
   return g;
 }
 
-// The three skyline layers: distance, haze towards the horizon, height range.
+// The three skyline layers, nearest first (so the farther ones' hidden pixels fail
+// the depth test early): distance, haze towards the horizon, height range.
 struct Layer {
   float z, haze, minH, maxH;
 };
-constexpr Layer kLayers[3] = {{310, 0.55f, 26, 62}, {240, 0.36f, 16, 42}, {180, 0.18f, 9, 28}};
-constexpr float kBase = -40;  // bases below the horizon, so no gap shows under the skyline
+constexpr Layer kLayers[3] = {{180, 0.18f, 9, 28}, {240, 0.36f, 16, 42}, {310, 0.55f, 26, 62}};
+constexpr float kBase = -8;  // bases a little below the street, so no gap shows under the skyline
 constexpr float kHalfWidth = 330;
+
+// A coarse sphere: far off, a few facets are all that show (and all that cost).
+std::shared_ptr<zv::Mesh> CoarseSphere(Color c) { return zv::MeshBuilder().Sphere({}, 1, c, 8, 5).Build(); }
 
 // A puffy cloud of a few flattened spheres, its underside a little greyer.
 std::shared_ptr<zv::Mesh> CloudMesh(Sequence& s, Color top, Color under) {
@@ -57,7 +61,7 @@ std::shared_ptr<zv::Mesh> CloudMesh(Sequence& s, Color top, Color under) {
   int n = 3 + static_cast<int>(s.Next() * 3);
   for (int i = 0; i < n; ++i) {
     float x = (i - 0.5f * (n - 1)) * s.Range(5, 8), r = s.Range(6, 10) * (i == 0 || i == n - 1 ? 0.75f : 1.0f);
-    b.Add(*zv::meshes::Sphere(1, top), Vec3{x, s.Range(0, 2.5f), s.Range(-2, 2)}, {}, Vec3{r, r * 0.6f, r * 0.7f});
+    b.Add(*CoarseSphere(top), Vec3{x, s.Range(0, 2.5f), s.Range(-2, 2)}, {}, Vec3{r, r * 0.6f, r * 0.7f});
   }
   b.Box(Vec3{0, -1.5f, 0}, Vec3{n * 7.0f, 2.5f, 10}, under);
   return b.Build();
@@ -146,7 +150,7 @@ void RailSkyline(zv::MeshBuilder& b, Sequence& s, const TrackLook& look, LookDis
       // A sawtooth roof of wedges along the hall.
       for (float tx = x + 3; tx < x + w - 2; tx += 6) b.Wedge(Vec3{tx, h + 2, z}, Vec3{12, 4, 6}, c, Quat::Euler(0, -90, 0));
       float r = s.Next();
-      if (r < 0.3f && li > 0) {
+      if (r < 0.3f && li < 2) {
         // A chimney, steaming.
         float ch = h + s.Range(9, 16), cx = x + s.Range(4, w - 4);
         b.Cylinder(Vec3{cx, 0.5f * (ch + kBase), z - 4}, 2.2f, ch - kBase, Color::Lerp(c, dusk, 0.3f));
@@ -156,11 +160,11 @@ void RailSkyline(zv::MeshBuilder& b, Sequence& s, const TrackLook& look, LookDis
           p.base = {cx, ch + 1, z - 4};
           p.period = s.Range(5, 7);
           p.phase = k / 4.0f;
-          p.size = li == 2 ? 4.5f : 5.5f;
+          p.size = li == 0 ? 4.5f : 5.5f;
           p.rise = 18;
           d.puffs.push_back(p);
         }
-      } else if (r < 0.45f && li == 2) {
+      } else if (r < 0.45f && li == 0) {
         // A gantry crane with a red light on top and a welder's sparks below.
         float ch = h + 16, cx = x + 0.5f * w;
         b.Box(Vec3{cx - 8, 0.5f * (ch + kBase), z - 8}, Vec3{1.2f, ch - kBase, 1.2f}, c);
@@ -175,7 +179,7 @@ void RailSkyline(zv::MeshBuilder& b, Sequence& s, const TrackLook& look, LookDis
     }
   }
   auto steam = FarMaterial(Color::Lerp(Color::Hex(0xF7F1EA), look.skyHorizon, 0.25f));
-  auto puff = zv::MeshBuilder().Sphere({}, 1, {1, 1, 1, 1}, 10, 6).Build();
+  auto puff = CoarseSphere({1, 1, 1, 1});
   for (Puff& p : d.puffs) p.object = AddObject("Steam", root, puff, steam, p.base);
 }
 
@@ -197,11 +201,11 @@ void MarketSkyline(zv::MeshBuilder& b, zv::MeshBuilder& windows, Sequence& s, co
         b.Box(Vec3{cx, h + 10, z}, Vec3{0.6f, 5, 0.6f}, c);
       }
       // Lit windows on the faces towards the road.
-      if (li > 0)
+      if (li < 2)
         for (float wy = 3; wy < h - 2; wy += 5)
           for (float wx = x + 2.5f; wx < x + w - 2; wx += 4)
             if (s.Next() < 0.45f) windows.Box(Vec3{wx, wy, z - 6.3f}, Vec3{1.6f, 2.2f, 0.3f}, s.Next() < 0.7f ? warm : orange);
-      if (li == 2) roofs.push_back({cx, h, z - 6.5f});
+      if (li == 0) roofs.push_back({cx, h, z - 6.5f});
       x += w + s.Range(0, 2);
     }
   }
@@ -297,7 +301,7 @@ LookDistance BuildLook(const TrackLook& look, zv::Transform* parent) {
       for (float x = -kHalfWidth; x < kHalfWidth; x += s.Range(14, 24)) {
         float r = s.Range(10, 18);
         Color c = Color::Lerp({1, 1, 1, 1}, look.skyHorizon, layer.haze * 0.5f);
-        sky.Add(*zv::meshes::Sphere(1, c), Vec3{x, -22 + s.Range(-4, 6), layer.z}, {}, Vec3{r * 1.4f, r * 0.7f, r});
+        sky.Add(*CoarseSphere(c), Vec3{x, -22 + s.Range(-4, 6), layer.z}, {}, Vec3{r * 1.4f, r * 0.7f, r});
       }
     AddClouds(d, t, s, 8, {1, 1, 1, 1}, Color::Hex(0xFFE3F1), 18, 60);
   }

@@ -756,6 +756,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   AddBatches(m, view, frustum, unbent, night);
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     // By program and material (fewest switches), then near to far so hidden pixels fail the depth test early.
+    // What lies past the fog comes last: nearly all of it is hidden by what stands in front.
+    if (a.material->fogged != b.material->fogged) return a.material->fogged;
     bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
     if (ta != tb) return tb;
     return a.material != b.material ? a.material < b.material : a.depth < b.depth;
