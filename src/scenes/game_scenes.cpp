@@ -33,6 +33,7 @@
 #include "track/soft_shadow.h"
 #include "platform/render/render_settings.h"
 #include "widgets/generic_components.h"
+#include "widgets/page_transition.h"
 #include "startup/loading.h"
 #include "services/ads_consent.h"
 #include "services/analytics_manager.h"
@@ -232,6 +233,13 @@ void BuildMainScene(zv::Scene& scene) {
   BuildPageOpenBox(*page, &pages->transform);
   BuildPageAchievement(*page, &pages->transform);
   BuildLaterPages(*page, &pages->transform);
+  // Page changes slide the new page's content in under a veil that fades off.
+  zv::GameObject* veilCanvas = scene.CreateGameObject("PageVeil");
+  veilCanvas->AddComponent<zv::Canvas>()->sortingOrder = 40;  // over the pages, under the house ads
+  zv::Image* veil = Stretched("Veil", &veilCanvas->transform)->AddComponent<zv::Image>();
+  veil->color = colors::kOutline;
+  veil->raycastTarget = false;
+  pages->AddComponent<PageTransitions>()->veil = veil;
   // The characters and boards page is built: its menu button shows.
   if (zv::GameObject* heroButton = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonHero")) heroButton->SetActive(true);
   SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();
