@@ -6,7 +6,6 @@
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "startup/loading_showcase.h"
-#include "track/world_distance.h"
 #include "track/world_look.h"
 
 namespace scenes {
@@ -43,7 +42,7 @@ void BuildLoadingArt(zv::Scene& scene, zv::Transform* ui, zv::GameObject* plainB
   showcase->content = content;
   showcase->stage = stage;
   showcase->road = ground;
-  showcase->distance = WorldDistance::Build(cam, *content, nullptr);
+  showcase->camera = cam;
 
   // The tips, on a panel above the bottom edge.
   zv::GameObject* panel = UIObject("TipPanel", ui, {0.5f, 0}, {0, 100}, {440, 110});

@@ -25,8 +25,10 @@ void LoadingShowcase::Start() {
     // A sky already made (the main scene may be built first, its turning sky holding
     // that material) is only retinted by the distance, never replaced.
     if (!zv::RenderSettings::skybox) ApplySceneLook(*content, index);
-    if (WorldDistance* d = distance.get()) d->ShowScene(index);
     const TrackLook* look = content->FindLook(content->scenes[static_cast<size_t>(index)].look);
+    // Only the look shown: the loading scene never changes scenery.
+    if (zv::GameObject* cam = camera.get(); cam && look) distance = WorldDistance::Build(cam, *content, nullptr, look->name);
+    if (WorldDistance* d = distance.get()) d->ShowScene(index);
     if (zv::GameObject* r = road.get(); r && look)
       if (auto* mr = r->GetComponent<zv::MeshRenderer>(); mr && mr->material) mr->material->color = look->ground;
   }

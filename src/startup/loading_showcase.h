@@ -14,7 +14,8 @@ class WorldDistance;
 class LoadingShowcase : public zv::ComponentT<LoadingShowcase> {
  public:
   const TrackContent* content = nullptr;
-  zv::Ref<WorldDistance> distance;
+  zv::Ref<zv::GameObject> camera;    // the skyline of the saved scenery is built on it
+  zv::Ref<WorldDistance> distance;   // made at Start
   zv::Ref<zv::GameObject> stage;     // the character stands here
   zv::Ref<zv::GameObject> road;      // tinted with the scenery's ground
   zv::Ref<zv::GameObject> shown;     // the character shown

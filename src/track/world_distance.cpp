@@ -53,7 +53,8 @@ float Brightness(const Light& light, float t) {
 
 using namespace world_distance;
 
-WorldDistance* WorldDistance::Build(zv::GameObject* owner, const TrackContent& content, TerrainController* stream) {
+WorldDistance* WorldDistance::Build(zv::GameObject* owner, const TrackContent& content, TerrainController* stream,
+                                    const std::string& onlyLook) {
   // At the top of the owner's hierarchy: the distance stays where it is while the camera moves.
   zv::Transform* top = &owner->transform;
   while (top->parent()) top = top->parent();
@@ -62,6 +63,7 @@ WorldDistance* WorldDistance::Build(zv::GameObject* owner, const TrackContent& c
   distance->content = &content;
   distance->stream = stream;
   for (const TrackLook& look : content.looks) {
+    if (!onlyLook.empty() && look.name != onlyLook) continue;
     distance->looks.push_back(BuildLook(look, &holder->transform));
     distance->looks.back().root->SetActive(false);
   }

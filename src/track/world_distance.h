@@ -77,8 +77,10 @@ class WorldDistance : public zv::ComponentT<WorldDistance> {
   zv::Ref<TerrainController> stream;
   std::vector<world_distance::LookDistance> looks;
 
-  // Builds every look's distance under a new object beside `owner`'s scene root.
-  static WorldDistance* Build(zv::GameObject* owner, const TrackContent& content, TerrainController* stream);
+  // Builds every look's distance (only the look named `onlyLook` when one is given)
+  // under a new object at the top of `owner`'s hierarchy.
+  static WorldDistance* Build(zv::GameObject* owner, const TrackContent& content, TerrainController* stream,
+                              const std::string& onlyLook = {});
   // The look shown now (empty before the first frame or without a stream).
   const std::string& shownLook() const { return shown_; }
   void LateUpdate() override;

@@ -204,7 +204,9 @@ void MarketSkyline(zv::MeshBuilder& b, zv::MeshBuilder& windows, Sequence& s, co
       if (li < 2)
         for (float wy = 3; wy < h - 2; wy += 5)
           for (float wx = x + 2.5f; wx < x + w - 2; wx += 4)
-            if (s.Next() < 0.45f) windows.Box(Vec3{wx, wy, z - 6.3f}, Vec3{1.6f, 2.2f, 0.3f}, s.Next() < 0.7f ? warm : orange);
+            if (s.Next() < 0.45f)  // a flat pane facing the road: seen from the front only
+              windows.Plane(Vec3{wx, wy, z - 6.1f}, zv::Vec2{1.6f, 2.2f}, s.Next() < 0.7f ? warm : orange,
+                            Quat::Euler(-90, 0, 0));
       if (li == 0) roofs.push_back({cx, h, z - 6.5f});
       x += w + s.Range(0, 2);
     }

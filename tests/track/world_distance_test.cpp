@@ -111,7 +111,9 @@ TEST_F(WorldDistanceTest, LightsStayInRangeAndChange) {
     EXPECT_GE(lo, 0.0f);
     EXPECT_LE(hi, 1.0f);
     EXPECT_GT(hi - lo, 0.25f) << static_cast<int>(kind);
-    if (kind == Light::Kind::Flicker) EXPECT_GT(lo, 0.35f) << "a lantern wavers, it does not go out";
+    if (kind == Light::Kind::Flicker) {
+      EXPECT_GT(lo, 0.35f) << "a lantern wavers, it does not go out";
+    }
   }
 }
 
