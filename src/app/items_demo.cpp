@@ -22,6 +22,7 @@
 #include "track/hero_items_content.h"
 #include "track/magnet_controller.h"
 #include "runner/panel_show_use_item_timer.h"
+#include "runner/speed_look.h"
 #include "state/modules.h"
 #include "track/effects_content.h"
 #include "track/high_items_controller.h"
@@ -91,6 +92,7 @@ int RunItemsDemo(const std::string& what, const std::string& png) {
   zv::GameObject* cam = e.CreateGameObject("MainCamera");
   cam->tag = "MainCamera";
   cam->AddComponent<zv::Camera>()->fieldOfView = 55;
+  cam->AddComponent<SpeedLook>();  // the flight's wider view, as in the game
   auto* follow = cam->AddComponent<CameraController>();
   follow->originPoint = Vec3{0, 7.0f, -11.0f};  // the run view of the opening
   follow->originAngle = Vec3{18, 0, 0};

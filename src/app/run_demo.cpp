@@ -26,6 +26,7 @@
 #include "scenes/boundary_fill.h"
 #include "scenes/world.h"
 #include "state/modules.h"
+#include "track/world_distance.h"
 #include "track/barrier_controller.h"
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
@@ -159,6 +160,7 @@ TerrainController* BuildTrack(const TrackContent& content, zv::GameObject* cam, 
   obstacles.clear();
   CollectObstacles(&Modules::poolTerrains->transform);
   ApplySceneLookInMotion(content, sceneIndex, cam);
+  WorldDistance::Build(cam, content, stream);
   const TrackSceneSpec& scene = content.scenes[sceneIndex];
   Modules::indexTypeTerrain = sceneIndex;
   Modules::indexRunTerrain = 0;

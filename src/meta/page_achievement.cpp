@@ -1,6 +1,8 @@
 // The results and rankings page.
 #include "meta/page_achievement.h"
 
+#include "widgets/arrive_in_turn.h"
+
 #include <cctype>
 
 #include "art/icons.h"
@@ -220,6 +222,10 @@ void PageAchievement::ShowBoard(BoardView& view, int kind, bool force) {
   }
   for (std::size_t i = shown; i < view.rows.size(); ++i)
     if (view.rows[i].root) view.rows[i].root->SetActive(false);
+  // A board that changed comes in line by line.
+  if (shown > 0 && view.rows.front().root)
+    if (zv::Transform* list = view.rows.front().root->transform.parent())
+      if (auto* arrive = list->gameObject()->GetComponent<ArriveInTurn>()) arrive->Play();
   view.revealIn = view.ownLine >= 0 ? 2 : 0;
   zv::GameObject* loading = view.loading.get();
   if (!loading) return;

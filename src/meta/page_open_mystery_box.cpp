@@ -1,6 +1,8 @@
 // The mystery-box page.
 #include "meta/page_open_mystery_box.h"
 
+#include "widgets/arrive_in_turn.h"
+
 #include <algorithm>
 
 #include "localisation/all_languages.h"
@@ -52,6 +54,7 @@ void PageOpenMysteryBox::TapScene() {
     Modules::PlayAudioClipFree(Modules::audioOpenBox, false);
     if (mysteryBoxUse) {
       ui::SetTrigger(mysteryBoxUse.get(), "TriOpen");
+      if (auto* shake = mysteryBoxUse->GetComponent<Wiggle>()) shake->Burst(0.35f);
       zv::Destroy(mysteryBoxUse.get(), 0.4f);
     }
     if (effectExplosion) {

@@ -19,6 +19,8 @@
 #include "runner/skis_back.h"
 #include "runner/skis_controller.h"
 #include "state/item_add_hero.h"
+#include "state/modules.h"
+#include "track/soft_shadow.h"
 
 using zv::Vec3;
 
@@ -247,6 +249,16 @@ zv::GameObject* BuildHero(const Reader& r, const json& c, const json& bodies,
   auto* anim = root->AddComponent<zv::Animation>();
   anim->playAutomatically = false;
   for (const auto& clip : bc.all) anim->AddClip(clip);
+  // A soft shadow on whatever it stands on; in flight, on the street below.
+  auto* shadow = root->AddComponent<SoftShadow>();
+  shadow->trackLanding = true;
+  shadow->followFirstChild = true;
+  shadow->radius = 0.75f;
+  shadow->stretchZ = 1.25f;
+  shadow->fadeHeight = 30;  // a jetpack flight still marks the street below
+  shadow->inFlight = [] {
+    return Modules::useRocket || Modules::useCable || Modules::useJumper || Modules::statusGame == StatusGame::flyScene;
+  };
   auto* hero = root->AddComponent<HeroController>();
   root->AddComponent<RunnerLook>()->body = bones["Hips"];
   hero->idHero = id;

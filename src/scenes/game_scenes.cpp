@@ -23,13 +23,17 @@
 #include "platform/core/log.h"
 #include "runner/camera_controller.h"
 #include "scenes/boundary_fill.h"
+#include "runner/speed_look.h"
+#include "platform/anim/particles.h"
 #include "scenes/ui_build.h"
 #include "scenes/world.h"
 #include "state/effect_level.h"
 #include "track/terrain_controller.h"
 #include "track/world_look.h"
+#include "track/soft_shadow.h"
 #include "platform/render/render_settings.h"
 #include "widgets/generic_components.h"
+#include "widgets/page_transition.h"
 #include "startup/loading.h"
 #include "services/ads_consent.h"
 #include "services/analytics_manager.h"
@@ -57,8 +61,9 @@ void BuildLoadingScene(zv::Scene& scene) {
   zv::GameObject* canvas = scene.CreateGameObject("Canvas");
   canvas->AddComponent<zv::Canvas>();
   zv::Transform* ui = &canvas->transform;
-  Stretched("Background", ui)->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1F3A68);
-  AddLabel(UIObject("Title", ui, {0.5f, 0.5f}, {0, 160}, {440, 100}), "ZORVANE", 72)->color = colors::kCoin;
+  zv::GameObject* background = Stretched("Background", ui);
+  background->AddComponent<zv::Image>()->color = zv::Color::Hex(0x1F3A68);
+  AddLabel(UIObject("Title", ui, {0.5f, 1}, {0, -150}, {440, 100}), "ZORVANE", 72)->color = colors::kCoin;
   zv::GameObject* bar = UIObject("Progress", ui, {0.5f, 0}, {0, 200}, {360, 28});
   AddPanel(bar, colors::kSecondary, "button_grey");
   zv::GameObject* fill = Stretched("Fill", &bar->transform);
@@ -67,8 +72,10 @@ void BuildLoadingScene(zv::Scene& scene) {
   fillImage->type = zv::ImageType::Filled;
   fillImage->fillMethod = zv::FillMethod::Horizontal;
   fillImage->color = colors::kGo;
-  zv::Label* percent = AddLabel(UIObject("Percent", ui, {0.5f, 0}, {0, 250}, {200, 40}), "0 %", 28);
-  zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 300}, {440, 60});
+  // The percentage on the bar, and "Tap to play" in the bar's place once it is full,
+  // so the character above stands clear.
+  zv::Label* percent = AddLabel(UIObject("Percent", ui, {0.5f, 0}, {0, 200}, {200, 40}), "0 %", 24);
+  zv::GameObject* tap = UIObject("PressAnyKey", ui, {0.5f, 0}, {0, 200}, {440, 60});
   AddLabel(tap, "", 36);
 
   // The advertising controller and its network live to the end of the process;
@@ -86,6 +93,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   load->pressAnyKey = tap;
   load->_text = percent;
   load->_slider = fillImage;
+  load->progressBar = bar;
   // The two pools survive the change to the main scene.
   zv::GameObject* poolOthers = scene.CreateGameObject("PoolOthers");
   load->poolOthers = poolOthers;
@@ -94,6 +102,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   std::string error;
   if (!BuildWorldContent(poolOthers, pool, error))
     zv::LogWarning("the game runs without its world: " + error);
+  BuildLoadingArt(scene, ui, background);
   BuildConsentDialog(ui, ads, loader);
   // The attribution link, like the advertising controller, lives to the end of the process.
   scene.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
@@ -125,12 +134,14 @@ void BuildMainScene(zv::Scene& scene) {
   CameraController* follow = cam->AddComponent<CameraController>();
   follow->originPoint = runPoint;
   follow->originAngle = runAngle;
-  ConfigureStream(*cam->AddComponent<TerrainController>());
+  TerrainController* stream = cam->AddComponent<TerrainController>();
+  ConfigureStream(*stream);
   // The scenery's sky turns slowly, its clouds drifting, while sky effects are on
   // (the settings dialog switches this component).
   RotateSkyBox* sky = cam->AddComponent<RotateSkyBox>();
   sky->myMatSky = zv::RenderSettings::skybox;
   sky->speed = kSkyTurnSpeed;
+  BuildWorldDistance(cam, *stream);
 
   // The pursuer stands behind the runner; its model is its direct children.
   zv::GameObject* enemy = scene.CreateGameObject("Enemy", &world->transform);
@@ -138,6 +149,11 @@ void BuildMainScene(zv::Scene& scene) {
   std::string pursuerError;
   if (!BuildPursuer(enemy, *pursuer, pursuerError)) zv::LogWarning("the pursuer has no model: " + pursuerError);
   Modules::pursuerObject = enemy;
+  auto* pursuerShadow = enemy->AddComponent<SoftShadow>();
+  pursuerShadow->trackLanding = true;
+  pursuerShadow->followFirstChild = true;
+  pursuerShadow->radius = 0.9f;
+  pursuerShadow->stretchZ = 1.2f;
   // The player's country and the rivals' lists from the score service.
   zv::GameObject* rivals = scene.CreateGameObject("Rivals");
   rivals->AddComponent<GetCountryPlayer>();
@@ -175,6 +191,17 @@ void BuildMainScene(zv::Scene& scene) {
     return g;
   };
   page->parSpeedFly = effect("speedLines", &cam->transform, {0, -1, 8});
+  // The top of the speed ramp: the view widens a little and a sparser copy of the
+  // flight's speed lines streams past.
+  SpeedLook* speedLook = cam->AddComponent<SpeedLook>();
+  speedLook->topSpeedLines = effect("speedLines", &cam->transform, {0, -1, 8});
+  if (zv::GameObject* lines = speedLook->topSpeedLines.get()) {
+    if (auto* ps = lines->GetComponent<zv::ParticleSystem>()) {
+      ps->rateOverTime *= 0.35f;
+      ps->startColor.a *= 0.7f;
+      ps->Stop(true, true);
+    }
+  }
   page->parReborn = effect("reviveBurst", &world->transform, {0, 1, 0});
   page->parSkisCollider = effect("hoverboardCrash", &world->transform, {0, 0.5f, 0});
   zv::Transform* ui = &main->transform;
@@ -211,6 +238,13 @@ void BuildMainScene(zv::Scene& scene) {
   BuildPageOpenBox(*page, &pages->transform);
   BuildPageAchievement(*page, &pages->transform);
   BuildLaterPages(*page, &pages->transform);
+  // Page changes slide the new page's content in under a veil that fades off.
+  zv::GameObject* veilCanvas = scene.CreateGameObject("PageVeil");
+  veilCanvas->AddComponent<zv::Canvas>()->sortingOrder = 40;  // over the pages, under the house ads
+  zv::Image* veil = Stretched("Veil", &veilCanvas->transform)->AddComponent<zv::Image>();
+  veil->color = colors::kOutline;
+  veil->raycastTarget = false;
+  pages->AddComponent<PageTransitions>()->veil = veil;
   // The characters and boards page is built: its menu button shows.
   if (zv::GameObject* heroButton = Modules::GetChildGameObject(page->containUIMenu.get(), "ButtonHero")) heroButton->SetActive(true);
   SwipeRecogniser* swipes = content->AddComponent<SwipeRecogniser>();

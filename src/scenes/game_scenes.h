@@ -19,6 +19,9 @@ constexpr float kSkyTurnSpeed = 3.0f;
 // Registers both scenes with the engine.
 void RegisterGameScenes();
 void BuildLoadingScene(zv::Scene& scene);
+// The loading scene's art (loading_art.cpp): the chosen character on the scenery's
+// road before its skyline, and the tips; `plainBackground` hides when it is up.
+void BuildLoadingArt(zv::Scene& scene, zv::Transform* ui, zv::GameObject* plainBackground);
 void BuildMainScene(zv::Scene& scene);
 
 // The parts of the main scene, one file each. `ui` is the canvas root.

@@ -13,6 +13,7 @@
 #include "platform/ui/scroll.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "widgets/arrive_in_turn.h"
 #include "services/fb_controller.h"
 #include "widgets/generic_components.h"
 
@@ -28,6 +29,7 @@ void BuildBoardLines(zv::Transform* list, float topInset, PageAchievement::Board
   scrollView->GetComponent<zv::RectTransform>()->Stretch(6, 6, 6, topInset + 6);
   scrollView->AddComponent<zv::Image>()->color = zv::Color{0, 0, 0, 0};
   zv::GameObject* content = AddVerticalScroll(scrollView, "Content", 3)->gameObject();
+  content->AddComponent<ArriveInTurn>();  // a board's lines arrive one after another
   view.scroll = scrollView->GetComponent<zv::ScrollRect>();
   for (int i = 0; i < kBoardLines; ++i) {
     zv::GameObject* line = UIObject("Line" + std::to_string(i), &content->transform, {0.5f, 1}, {0, 0}, {420, kLineHeight});

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "scenes/game_scenes.h"
 #include "scenes/ui_build.h"
+#include "widgets/arrive_in_turn.h"
 
 namespace scenes {
 
@@ -53,6 +54,7 @@ void BuildPageOpenBox(PageMainGame& page, zv::Transform* root) {
   templates->SetActive(false);
   zv::GameObject* closed = UIObject("MysteryBox", &templates->transform, {0.5f, 0.5f}, {0, 40}, {200, 200});
   AddIcon(closed, "mysterybox");
+  closed->AddComponent<Wiggle>();  // shakes now and then while it waits, hard when tapped
   box->mysteryBox = closed;
   zv::GameObject* aura = UIObject("EffectAura", &templates->transform, {0.5f, 0.5f}, {0, 40}, {300, 300});
   AddIcon(aura, "circle")->color = {1, 0.85f, 0.3f, 0.35f};

@@ -22,6 +22,7 @@
 #include "track/terrain_controller.h"
 #include "track/track_content.h"
 #include "track/track_setup.h"
+#include "track/world_distance.h"
 #include "track/world_look.h"
 
 namespace scenes {
@@ -128,6 +129,17 @@ void ConfigureStream(TerrainController& stream) {
   int index = Modules::indexTypeTerrain;
   if (index < 0 || index >= static_cast<int>(w.track.scenes.size())) index = 0;
   ApplySceneLook(w.track, index);
+}
+
+const TrackContent* WorldTrackContent() {
+  WorldContent& w = World();
+  return w.loaded ? &w.track : nullptr;
+}
+
+void BuildWorldDistance(zv::GameObject* cam, TerrainController& stream) {
+  WorldContent& w = World();
+  if (!w.loaded) return;
+  WorldDistance::Build(cam, w.track, &stream);
 }
 
 bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out) {

@@ -7,6 +7,7 @@
 #include "platform/object/game_object.h"
 
 class TerrainController;
+struct TrackContent;
 class HighItemsController;
 struct BarrierFacts;
 
@@ -24,6 +25,11 @@ HighItemsController* BuildAirLine(zv::GameObject* pool);
 // Sets up the track stream on the main scene's camera from the loaded content and
 // the scenery's sky and fog.
 void ConfigureStream(TerrainController& stream);
+// The track content BuildWorldContent loaded (nullptr before or when it was refused).
+const TrackContent* WorldTrackContent();
+// The distance behind the track (skyline, sky life) for every scenery look, on the
+// camera that carries `stream`, following the stream's scenery.
+void BuildWorldDistance(zv::GameObject* cam, TerrainController& stream);
 // The runner's view of an obstacle part, from its BarrierInformation: false when it has none.
 bool ReadBarrier(const zv::GameObject* g, BarrierFacts& out);
 

@@ -109,6 +109,7 @@ void LoadController::Update() {
     readyForTap_ = true;
     zv::startup::MarkTapToPlay();
     ui::SetText(_text, "");
+    if (progressBar) progressBar->SetActive(false);
     if (pressAnyKey) {
       pressAnyKey->SetActive(true);
       const auto& row = AllLanguages::menuTapToPlay;

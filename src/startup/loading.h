@@ -36,6 +36,7 @@ class LoadController : public zv::ComponentT<LoadController> {
   zv::Ref<zv::GameObject> poolTerrains, poolOthers;
   zv::Ref<zv::GameObject> effectPanel;
   zv::Ref<zv::GameObject> pressAnyKey;
+  zv::Ref<zv::GameObject> progressBar;  // hidden when "Tap to play" takes its place
   ui::LabelRef _text;
   ui::ImageRef _slider;  // the bar's fill, 0 to 1 for 0 to 100
   int iLang = 0;

@@ -3,6 +3,9 @@
 // of a part as y + half its height scale); meshes are unit shapes scaled the same way.
 #include "track/segment_builder.h"
 
+#include "track/soft_shadow.h"
+#include "track/world_distance.h"
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -24,6 +27,7 @@
 #include "track/item_information.h"
 #include "track/terrain_controller.h"
 #include "track/terrain_information.h"
+#include "track/soft_shadow.h"
 #include "track/world_look.h"
 
 namespace {
@@ -299,6 +303,15 @@ zv::GameObject* SegmentBuilder::BuildPickup(const TrackObjectSpec& o, int itemKi
   const zv::GameObject* pickup = PickupTemplate(kind);
   const zv::Transform* model = pickup ? pickup->transform.GetChild(0) : nullptr;
   if (!model) return go;
+  if (!o.air) {
+    // A soft shadow on the surface the pickup floats over (an arc's coins over the
+    // surface under the arc's ends).
+    auto* shadow = go->AddComponent<SoftShadow>();
+    shadow->followFirstChild = true;
+    shadow->drop = 1.0f + (local.y - o.y);
+    shadow->radius = kind == TypeItems::coin ? 0.42f : 0.6f;
+    shadow->alpha = 0.32f;
+  }
   zv::GameObject* copy = e.Instantiate(model->gameObject(), &holder->transform);
   copy->name = "Spin";
   copy->transform.localPosition = Vec3{0, 1.0f, 0};
@@ -390,7 +403,8 @@ void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& lo
   if (!withMeshes) return;
   const float L = seg.length;
   zv::MeshBuilder b;
-  zv::MeshBuilder glow;
+  // The market's lanterns, in as many groups as the flicker has materials.
+  zv::MeshBuilder glow[world_distance::kLanternMaterials];
   bool anyGlow = false;
   for (float side : {-1.0f, 1.0f}) {
     uint32_t h = Hash(seg.code, side < 0 ? 1 : 2);
@@ -409,7 +423,8 @@ void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& lo
       } else if (look.name == "market") {
         b.Box(Vec3{side * 11.5f, 1.2f, z}, Vec3{4.0f, 2.4f, 6.0f}, c);
         b.Box(Vec3{side * 11.0f, 2.8f, z}, Vec3{5.0f, 0.3f, 6.6f}, r > 0.5f ? look.accent : look.groundLine);  // awning
-        glow.Box(Vec3{side * 9.0f, 5.0f, z}, Vec3{0.7f, 0.9f, 0.7f}, r > 0.5f ? look.accent : Color::Hex(0xFFD56B));
+        glow[(h >> 8) % world_distance::kLanternMaterials].Box(Vec3{side * 9.0f, 5.0f, z}, Vec3{0.7f, 0.9f, 0.7f},
+                                                               r > 0.5f ? look.accent : Color::Hex(0xFFD56B));
         anyGlow = true;
       } else {
         b.Box(Vec3{side * 14.0f, -3.0f + 6 * r, z}, Vec3{3.0f, 3.0f, 3.0f}, c);  // floating blocks of the bonus sky
@@ -417,11 +432,13 @@ void SegmentBuilder::BuildSides(const TrackSegmentSpec& seg, const TrackLook& lo
     }
   }
   AddMesh(sides, b.Build());
-  if (anyGlow) {
-    zv::GameObject* lanterns = e.CreateGameObject("Lanterns", &sides->transform);
-    lanterns->layer = art::Layers::kNight;
-    AddMesh(lanterns, glow.Build(), Color::Hex(0xFF7B54), true);
-  }
+  if (anyGlow)
+    for (int i = 0; i < world_distance::kLanternMaterials; ++i) {
+      if (glow[i].vertexCount() == 0) continue;
+      zv::GameObject* lanterns = e.CreateGameObject("Lanterns", &sides->transform);
+      lanterns->layer = art::Layers::kNight;
+      lanterns->AddComponent<zv::MeshRenderer>(glow[i].Build(), world_distance::LanternMaterial(i));
+    }
 }
 
 zv::GameObject* SegmentBuilder::Build(const TrackSegmentSpec& recipe, zv::Transform* parent) {

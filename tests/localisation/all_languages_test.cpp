@@ -67,9 +67,9 @@ TEST_F(AllLanguagesTest, EveryRowHasElevenTextsWithTheEnglishTagsAndLineBreaks) 
       EXPECT_EQ(row.row->size(), 11u) << row.key;
     }
   }
-  EXPECT_EQ(rows, 162u);
+  EXPECT_EQ(rows, 163u);
   const std::vector<Entry> entries = AllEntries();
-  EXPECT_EQ(entries.size(), (142 + 5 + 7 + 10 + 5 + 5 + 5 + 6) * 11u);
+  EXPECT_EQ(entries.size(), (142 + 5 + 7 + 10 + 5 + 5 + 6 + 5 + 6) * 11u);
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.where + " " + AllLanguages::listLangShort[e.language]);
     EXPECT_FALSE(e.text->empty());

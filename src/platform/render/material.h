@@ -24,6 +24,9 @@ struct Material {
   const Sprite* texture = nullptr;  // optional, multiplies too ("_MainTex")
   Color emission{0, 0, 0, 1};     // added after lighting ("_EmissionColor")
   bool transparent = false;       // blended by alpha, drawn after the opaque ones, far to near
+  // False for scenery past the fog (a skyline): its colours carry their own haze,
+  // and the curved-world bend leaves it alone.
+  bool fogged = true;
   // Sky only: colours at the zenith and at the horizon, and the turn about the
   // vertical axis in degrees ("_Rotation").
   Color skyTop = Color::Hex(0x8FD3FF);

@@ -21,6 +21,7 @@
 #include "platform/object/layers.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl.h"
+#include "platform/render/ground_shadows.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/window/screen.h"
@@ -239,6 +240,7 @@ struct Renderer::Impl {
     const Material* boundMaterial = nullptr;
     float boundBrightness = -1;
     int boundMode = -1;
+    bool boundFog = true;
   };
   Program programs[kProgramCount];
   int currentProgram = -1;
@@ -545,7 +547,8 @@ void Renderer::DrawFrame(int width, int height) {
 
 // Groups the still renderers by batch key and adds one draw per batch, merging
 // (again) only the batches whose members changed.
-static void AddBatches(Renderer::Impl& m, const glm::mat4& view, const ViewVolume& frustum, int night) {
+static void AddBatches(Renderer::Impl& m, const glm::mat4& view, const ViewVolume& frustum, const ViewVolume& unbent,
+                       int night) {
   using Candidate = Renderer::Impl::Candidate;
   std::sort(m.candidates.begin(), m.candidates.end(), [](const Candidate& a, const Candidate& b) {
     if (!(a.key == b.key)) return a.key < b.key;
@@ -590,7 +593,7 @@ static void AddBatches(Renderer::Impl& m, const glm::mat4& view, const ViewVolum
     float radius = (merged.boundsMax - merged.boundsMin).Length() * 0.5f;
     glm::vec3 cv = glm::vec3(view * glm::vec4(c.x, c.y, c.z, 1.0f));
     item.depth = -cv.z;
-    if (frustum.MayShow(cv, radius)) m.opaque.push_back(item);
+    if ((item.material->fogged ? frustum : unbent).MayShow(cv, radius)) m.opaque.push_back(item);
     i = j;
   }
 }
@@ -677,8 +680,19 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     pr.boundMaterial = nullptr;
     pr.boundBrightness = -1;
     pr.boundMode = -1;
+    pr.boundFog = true;
   }
   glActiveTexture(GL_TEXTURE0);
+  // Scenery past the fog (unfogged materials) is neither fogged nor bent: the bend
+  // grows with the square of the distance and would hurl a skyline about.
+  auto setFog = [&cw](Impl::Program& pr, bool on) {
+    if (on == pr.boundFog) return;
+    pr.boundFog = on;
+    if (on && RenderSettings::fog) glUniform2f(pr.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    else glUniform2f(pr.fog, 0, 0);
+    if (on && cw.enabled) glUniform4f(pr.curve, cw.xBend, cw.yBend, cw.xBias, cw.yBias);
+    else glUniform4f(pr.curve, 0, 0, 0, 0);
+  };
 
   // Gather what this camera sees.
   ViewVolume frustum;
@@ -686,6 +700,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   frustum.tanY = std::tan(glm::radians(fov) * 0.5f);
   frustum.nearPlane = camera.nearClipPlane;
   frustum.farPlane = camera.farClipPlane;
+  ViewVolume unbent = frustum;  // for the scenery past the fog
   if (cw.enabled) frustum.curve = {cw.xBend, cw.yBend, cw.xBias, cw.yBias};
   m.opaque.clear();
   m.transparent.clear();
@@ -735,12 +750,14 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     }
     glm::vec3 cv = glm::vec3(view * wc);
     item.depth = -cv.z;
-    if (!frustum.MayShow(cv, radius)) continue;
+    if (!(mat->fogged ? frustum : unbent).MayShow(cv, radius)) continue;
     (transparent ? m.transparent : m.opaque).push_back(item);
   }
-  AddBatches(m, view, frustum, night);
+  AddBatches(m, view, frustum, unbent, night);
   std::sort(m.opaque.begin(), m.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     // By program and material (fewest switches), then near to far so hidden pixels fail the depth test early.
+    // What lies past the fog comes last: nearly all of it is hidden by what stands in front.
+    if (a.material->fogged != b.material->fogged) return a.material->fogged;
     bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
     if (ta != tb) return tb;
     return a.material != b.material ? a.material < b.material : a.depth < b.depth;
@@ -766,6 +783,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
         }
         SetColor4(pr.color, mat->color);
         glUniform3f(pr.emission, mat->emission.r, mat->emission.g, mat->emission.b);
+        setFog(pr, mat->fogged);
         if (mat->texture) glBindTexture(GL_TEXTURE_2D, TextureFor(mat->texture));
       }
       if (d.brightness != pr.boundBrightness) {
@@ -812,6 +830,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glDepthMask(GL_FALSE);
   glm::mat4 identity(1.0f);
   Impl::Program& pp = m.Use(kTextured);
+  setFog(pp, true);
   glUniformMatrix4fv(pp.model, 1, GL_FALSE, glm::value_ptr(identity));
   glm::mat3 identity3(1.0f);
   glUniformMatrix3fv(pp.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
@@ -823,6 +842,36 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   pp.boundMaterial = nullptr;
   pp.boundMode = 1;
   pp.boundBrightness = 1;
+  // Ground shadows: flat soft discs, blended over the ground they lie on.
+  // Cameras that see only their own layer (pictures of items) leave them out.
+  if (GroundShadows::count() > 0 && (camera.cullingMask & (1u << Layers::kDefault))) {
+    m.particleVerts.clear();
+    const GroundShadow* shadows = GroundShadows::items();
+    const Color tint = GroundShadows::tint;
+    for (int i = 0; i < GroundShadows::count(); ++i) {
+      if (m.particleVerts.size() + 6 > m.particleCapacity) break;
+      const GroundShadow& sh = shadows[i];
+      // Lifted a little so it never fights the ground for depth.
+      Vec3 c = sh.centre + Vec3{0, 0.04f, 0};
+      Vec3 rx{sh.radiusX, 0, 0}, rz{0, 0, sh.radiusZ};
+      uint32_t col = PackColor(Color{tint.r, tint.g, tint.b, mathf::Clamp01(sh.alpha)});
+      Vertex a{c - rx - rz, {0, 1, 0}, {0, 0}, col}, b{c + rx - rz, {0, 1, 0}, {1, 0}, col};
+      Vertex cc{c + rx + rz, {0, 1, 0}, {1, 1}, col}, d{c - rx + rz, {0, 1, 0}, {0, 1}, col};
+      m.particleVerts.push_back(a);
+      m.particleVerts.push_back(b);
+      m.particleVerts.push_back(cc);
+      m.particleVerts.push_back(a);
+      m.particleVerts.push_back(cc);
+      m.particleVerts.push_back(d);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
+                 m.particleVerts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
+    ++stats_.drawCalls;
+  }
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
     m.particleVerts.clear();

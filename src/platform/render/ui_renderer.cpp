@@ -215,7 +215,12 @@ void UIRenderer::Draw(int width, int height, RenderStats& stats) {
       if (!ComputeUIFrame(g->gameObject(), frame)) continue;
       if (auto* image = dynamic_cast<Image*>(g)) {
         scratch_.clear();
-        BuildImageGeometry(*image, frame.world(), c, scratch_);
+        Rect r = frame.world();
+        if (image->drawScale != 1) {
+          const Vec2 mid = r.center(), half = (r.max - r.min) * (0.5f * image->drawScale);
+          r = {mid - half, mid + half};
+        }
+        BuildImageGeometry(*image, r, c, scratch_);
         // A camera's target holds its rows bottom first.
         if (image->sprite && image->sprite->renderTexture)
           for (UIVertex& v : scratch_) v.uv.y = 1.0f - v.uv.y;

@@ -21,6 +21,9 @@ class Graphic : public UIBehaviour {
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
   Color tint{1, 1, 1, 1};  // multiplied with color; buttons set it
+  // Drawn this much smaller or larger about its centre (a pressed button); what it
+  // catches stays its whole rectangle.
+  float drawScale = 1;
 
   Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
   // Inside its rectangle and inside the clip of any scroll list above it.

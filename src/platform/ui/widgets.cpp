@@ -1,9 +1,11 @@
 // Button, slider and touch-area behaviour.
 #include "platform/ui/widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/object/game_object.h"
+#include "platform/time/time.h"
 
 namespace zv {
 
@@ -23,11 +25,63 @@ bool Button::OnPointerDown(const PointerData&) {
 
 void Button::OnPointerUp(const PointerData&) { pressed_ = false; }
 
-void Button::OnPointerClick(const PointerData&) { Click(); }
+void Button::OnPointerClick(const PointerData&) {
+  // A tap too quick to be seen held still dips the button once.
+  if (!squeezing_ && interactable) {
+    StartSqueeze();
+    squeezeSpeed_ = 16;
+  }
+  Click();
+}
 
-void Button::OnDisable() { pressed_ = false; }
+void Button::StartSqueeze() {
+  squeezing_ = true;
+  onTopCount_ = 0;
+  for (Transform* t : transform()->children()) {
+    if (onTopCount_ >= kMostOnTop) break;
+    onTop_[onTopCount_] = t->gameObject();
+    onTopScale_[onTopCount_++] = t->localScale;
+  }
+}
+
+void Button::ShowSqueeze(float factor) {
+  Graphic* g = targetGraphic.get();
+  if (!g) g = GetComponent<Graphic>();
+  if (g) g->drawScale = factor;
+  for (int i = 0; i < onTopCount_; ++i)
+    if (GameObject* o = onTop_[i].get()) o->transform.localScale = onTopScale_[i] * factor;
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  // Hidden mid-spring: back to its size at once.
+  if (squeezing_) ShowSqueeze(1);
+  squeezing_ = false;
+  squeeze_ = squeezeSpeed_ = 0;
+}
+
+void Button::Squeeze() {
+  const float target = pressed_ ? 1.0f : 0.0f;
+  if (!squeezing_) {
+    if (!pressed_) return;  // at rest: nothing is touched
+    StartSqueeze();
+  }
+  // An underdamped spring: quick in, and a little bounce on the way out.
+  const float dt = std::min(Time::unscaledDeltaTime, 1.0f / 30.0f);
+  const float stiffness = 900, damping = 2 * 0.42f * std::sqrt(stiffness);
+  squeezeSpeed_ += (stiffness * (target - squeeze_) - damping * squeezeSpeed_) * dt;
+  squeeze_ += squeezeSpeed_ * dt;
+  if (!pressed_ && std::fabs(squeeze_) < 0.002f && std::fabs(squeezeSpeed_) < 0.05f) {
+    squeeze_ = squeezeSpeed_ = 0;
+    squeezing_ = false;
+    ShowSqueeze(1);
+    return;
+  }
+  ShowSqueeze(1 - (1 - pressScale) * squeeze_);
+}
 
 void Button::LateUpdate() {
+  Squeeze();
   Graphic* g = targetGraphic.get();
   if (!g) g = GetComponent<Graphic>();
   if (!g) return;

@@ -25,6 +25,13 @@ class Button : public ComponentT<Button, UIBehaviour> {
   static inline void (*onClicked)(const Button& button) = nullptr;
   bool pressed() const { return pressed_; }
 
+  // The press look: held, the button is drawn smaller, to pressScale (its graphic
+  // and what lies on it); let go, it springs back past its size and settles, on
+  // real time. What it catches stays its whole rectangle throughout.
+  float pressScale = 0.93f;
+  // How far it is pressed in now: 0 at rest, 1 fully in (overshoots below 0 on the way back).
+  float squeeze() const { return squeeze_; }
+
   bool OnPointerDown(const PointerData&) override;
   void OnPointerUp(const PointerData&) override;
   void OnPointerClick(const PointerData&) override;
@@ -32,7 +39,17 @@ class Button : public ComponentT<Button, UIBehaviour> {
   void OnDisable() override;
 
  private:
+  void Squeeze();
+  void StartSqueeze();
+  void ShowSqueeze(float factor);
   bool pressed_ = false;
+  float squeeze_ = 0, squeezeSpeed_ = 0;
+  bool squeezing_ = false;
+  // What lies on the button, drawn smaller with it, and the scales it had.
+  static constexpr int kMostOnTop = 6;
+  Ref<GameObject> onTop_[kMostOnTop];
+  Vec3 onTopScale_[kMostOnTop];
+  int onTopCount_ = 0;
 };
 
 // A value between minValue and maxValue set by pressing or dragging along x. The
