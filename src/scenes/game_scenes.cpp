@@ -71,6 +71,7 @@ void BuildLoadingScene(zv::Scene& scene) {
   zv::Image* fillImage = fill->AddComponent<zv::Image>();
   fillImage->type = zv::ImageType::Filled;
   fillImage->fillMethod = zv::FillMethod::Horizontal;
+  fillImage->fillAmount = 0;  // empty while the first launch waits for the consent answer
   fillImage->color = colors::kGo;
   // The percentage on the bar, and "Tap to play" in the bar's place once it is full,
   // so the character above stands clear.
