@@ -42,7 +42,7 @@ int CoinFlights::InFlight() const {
 
 void CoinFlights::CoinTaken(zv::Vec3 world) {
   CoinFlights* flights = Current();
-  if (flights && flights->gameObject()->activeInHierarchy()) flights->Start(world);
+  if (flights && flights->gameObject()->activeInHierarchy()) flights->Launch(world);
 }
 
 void CoinFlights::ShowCoins() {
@@ -77,7 +77,7 @@ bool CoinFlights::FlightEnds(zv::Vec3 world, zv::Vec2& from, zv::Vec2& to) const
   return ScreenPoint(world, from) && TargetPoint(to);
 }
 
-bool CoinFlights::Start(zv::Vec3 world) {
+bool CoinFlights::Launch(zv::Vec3 world) {
   // At the lowest level the counter only bumps; otherwise fewer flights at once.
   const int allowed = effect_level::Light() ? 0 : effect_level::Count(static_cast<int>(flights_.size()));
   zv::Vec2 from;

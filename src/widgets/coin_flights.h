@@ -53,7 +53,7 @@ class CoinFlights : public zv::ComponentT<CoinFlights> {
     float age = 0;
     zv::Vec2 from, bend;  // start and the curve's sideways pull, holder units
   };
-  bool Start(zv::Vec3 world);
+  bool Launch(zv::Vec3 world);
   void Counted();  // the counter bumps and sparks: one more coin on it
   void Land();
   void CancelAll();

@@ -685,7 +685,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   glActiveTexture(GL_TEXTURE0);
   // Scenery past the fog (unfogged materials) is neither fogged nor bent: the bend
   // grows with the square of the distance and would hurl a skyline about.
-  auto setFog = [&cw](Impl::Program& pr, bool on) {
+  auto setFog = [&](Impl::Program& pr, bool on) {
     if (on == pr.boundFog) return;
     pr.boundFog = on;
     if (on && RenderSettings::fog) glUniform2f(pr.fog, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
