@@ -154,9 +154,11 @@ void LoadListEnemy::PostScore() {
   ScoreService& service = ScoreService::Get();
   auto posted = [finished](int score) {
     return [finished, score](const ScoreService::PostResult& result) {
-      if (result.ok) {
-        // Taken, ranked or kept by the service for its replay: it need not be sent again.
-        Modules::NoteBestPosted(static_cast<float>(result.pending ? std::max(result.best, score) : result.best));
+      if (result.ok || result.refused) {
+        // Taken, ranked or kept by the service for its replay, or refused for good:
+        // either way it need not be sent again.
+        Modules::NoteBestPosted(static_cast<float>(
+            result.refused ? score : result.pending ? std::max(result.best, score) : result.best));
         if (Modules::bestRunPosted >= Modules::bestRun && !SaveLoadData::LoadData(kKeyBestRecord, false).empty()) {
           SaveLoadData::SaveData(kKeyBestRecord, "", false);
           SaveLoadData::SaveData(kKeyBestRecordSeconds, "", false);

@@ -299,6 +299,12 @@ void ScoreService::PostScore(const Player& player, int score, double seconds, co
                   else done(PostResult{});
                 });
                 return;
+              } else if (status == 400 || status == 409 || status == 413 || status == 422) {
+                // Read and refused for good (a record that cannot be read or verified,
+                // or one another player posted first): sending it again would change nothing.
+                result.refused = true;
+                lastPost_ = result;
+                zv::LogWarning("score service: the run was refused (status " + std::to_string(status) + ")");
               } else if (status != 0) {
                 zv::LogWarning("score service: the score was refused (status " + std::to_string(status) + ")");
               }

@@ -70,7 +70,7 @@ class ScoreService {
   struct PostResult {
     bool ok = false;       // the service took the run: ranked, or waiting for its replay
     bool pending = false;  // its replay is still to come: the page says "checking"
-    bool refused = false;  // the replay did not give the run's result
+    bool refused = false;  // the replay did not give the run's result, or the run was refused unread
     std::string run;       // the id of the run being checked
     int best = 0, worldRank = 0, countryRank = 0;
   };

@@ -439,6 +439,45 @@ std::vector<std::string> Replayed(std::vector<std::string> more = {}) {
   return args;
 }
 
+// A kept record the service refuses for good (here one that cannot be read) is
+// let go: the next starts do not post it again, and the page says it was not
+// confirmed rather than "checking".
+TEST_F(RivalsOnline, AKeptRecordRefusedForGoodIsNotPostedAgain) {
+  std::string error;
+  auto restart = [&](std::vector<std::string> checks) {
+    service.Stop();
+    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
+    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  };
+  restart(Replayed({"--verify-workers", "0"}));
+  BecomePlayer("ida", "DE");
+  service.Stop();
+  const int score = PlayOneRun(3);
+  ASSERT_GT(score, 0);
+  ASSERT_FALSE(SaveLoadData::LoadData(LoadListEnemy::kKeyBestRecord, false).empty());
+  SaveLoadData::SaveData(LoadListEnemy::kKeyBestRecord, "bm90IGEgcmVjb3Jk", false);  // "not a record"
+  zv::KeyValueStore::Main().Flush();
+
+  restart(Replayed({"--verify-workers", "0"}));
+  Relaunch();
+  SettleWithService();
+  EXPECT_TRUE(ScoreService::Get().lastPost().refused);
+  EXPECT_TRUE(SaveLoadData::LoadData(LoadListEnemy::kKeyBestRecord, false).empty()) << "refused: the profile lets it go";
+  EXPECT_EQ(Modules::bestRunPosted, static_cast<float>(score));
+  EXPECT_TRUE(service.Get("/v1/top?board=world&n=20")["entries"].empty());
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), ui::Lang(AllLanguages::topNotConfirmed));
+  Click("ButtonGoHome");
+  // The next start posts nothing: a post would have come back refused again.
+  Relaunch();
+  SettleWithService();
+  EXPECT_FALSE(ScoreService::Get().lastPost().refused) << "nothing was posted";
+}
+
 // A best run played while the service is away keeps its record in the profile;
 // at the next start it is posted with it, and the rankings page says "checking"
 // while the run waits for its replay, then shows its rank once the replay agrees.
