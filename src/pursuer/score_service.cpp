@@ -23,6 +23,7 @@ constexpr const char* kKeyId = "ScoresPlayerId";
 constexpr const char* kKeyToken = "ScoresToken";
 constexpr const char* kKeyCode = "ScoresFriendCode";
 constexpr const char* kKeyFriends = "ScoresFriends";
+constexpr const char* kKeyPendingRun = "ScoresPendingRun";  // the run the service is still replaying
 
 // A field of an answer, or the fallback when it is missing or of another type
 // (an answer is outside input: nothing in it may throw).
@@ -125,6 +126,13 @@ void ScoreService::LoadAccount() {
     token_.clear();
     friendCode_.clear();
   }
+  // A run still being checked when the game last closed is asked about again.
+  const std::string pending = SaveLoadData::LoadData(kKeyPendingRun, true);
+  if (!playerId_.empty() && IsHex(pending)) {
+    lastPost_.ok = true;
+    lastPost_.pending = true;
+    lastPost_.run = pending;
+  }
   friends_.clear();
   const std::string list = SaveLoadData::LoadData(kKeyFriends, true);
   std::size_t at = 0;
@@ -136,6 +144,11 @@ void ScoreService::LoadAccount() {
     at = comma + 1;
   }
   sentPlayer_.clear();
+}
+
+void ScoreService::KeepPendingRun(const std::string& run) {
+  SaveLoadData::SaveData(kKeyPendingRun, run, true);
+  zv::KeyValueStore::Main().Flush();
 }
 
 void ScoreService::SaveAccount() {
@@ -292,6 +305,7 @@ void ScoreService::PostScore(const Player& player, int score, double seconds, co
                 result.run = Field(doc, "run", std::string());
                 result.best = Field(doc, "best", 0);
                 lastPost_ = result;
+                KeepPendingRun(result.run);
               } else if (status == 401 && !retried) {
                 token_.clear();
                 EnsurePlayer(player, [again, done](bool ok) {
@@ -304,6 +318,7 @@ void ScoreService::PostScore(const Player& player, int score, double seconds, co
                 // or one another player posted first): sending it again would change nothing.
                 result.refused = true;
                 lastPost_ = result;
+                KeepPendingRun("");
                 zv::LogWarning("score service: the run was refused (status " + std::to_string(status) + ")");
               } else if (status != 0) {
                 zv::LogWarning("score service: the score was refused (status " + std::to_string(status) + ")");
@@ -339,6 +354,7 @@ void ScoreService::CheckPendingRun(std::function<void()> changed) {
     } else {
       return;  // still being checked, or no answer: asked again later
     }
+    KeepPendingRun("");
     changed();
   });
 }

@@ -106,6 +106,8 @@ class ScoreService {
   void Request(const char* method, const std::string& path, const std::string& body, bool auth, Answer done);
   void FetchList(const std::string& path, std::function<void(bool ok, const std::vector<ScoreEntry>&)> done);
   void Register(const Player& player, std::function<void(bool)> done);
+  // The run still being checked, kept in the profile across starts ("" when none).
+  void KeepPendingRun(const std::string& run);
   void SaveAccount();
   void SetBoard(BoardKind kind, BoardState state, std::vector<ScoreEntry> entries = {});
 

@@ -439,6 +439,49 @@ std::vector<std::string> Replayed(std::vector<std::string> more = {}) {
   return args;
 }
 
+// A run still being checked when the game closes is asked about again after the
+// next start: the page says "checking" until its replay agrees, then its rank.
+TEST_F(RivalsOnline, ARunBeingCheckedIsFollowedAcrossARelaunch) {
+  RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");  // as the program does
+  std::string error;
+  auto restart = [&](std::vector<std::string> checks) {
+    service.Stop();
+    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
+    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  };
+  restart(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
+  BecomePlayer("jo", "DE");
+  const int score = PlayOneRun(3);
+  ASSERT_GT(score, 0);
+  ASSERT_TRUE(ScoreService::Get().lastPost().pending);
+  const std::string run = ScoreService::Get().lastPost().run;
+
+  Relaunch();
+  SettleWithService();
+  EXPECT_TRUE(ScoreService::Get().lastPost().pending) << "still followed after the start";
+  EXPECT_EQ(ScoreService::Get().lastPost().run, run);
+  Click("ButtonRanking");
+  SettleWithService();
+  Wait(1.5);
+  PageAchievement* ranks = Rankings();
+  ASSERT_NE(ranks, nullptr);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), ui::Lang(AllLanguages::topChecking));
+
+  restart(Replayed());  // a verifier at work
+  for (int i = 0; i < 3000 && ScoreService::Get().lastPost().pending; ++i) {  // up to half a minute
+    Wait(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(ScoreService::Get().lastPost().pending);
+  EXPECT_FALSE(ScoreService::Get().lastPost().refused);
+  Wait(1.5);
+  EXPECT_EQ(ui::GetText(ranks->fbIndex), "#1");
+  Click("ButtonGoHome");
+  Relaunch();
+  SettleWithService();
+  EXPECT_FALSE(ScoreService::Get().lastPost().pending) << "verified: nothing left to follow";
+}
+
 // A kept record the service refuses for good (here one that cannot be read) is
 // let go: the next starts do not post it again, and the page says it was not
 // confirmed rather than "checking".
