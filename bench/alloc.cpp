@@ -28,7 +28,7 @@
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
 #include "platform/time/time.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "state/modules.h"
 #include "state/save_load_data.h"
 

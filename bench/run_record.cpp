@@ -18,7 +18,7 @@
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "state/modules.h"
 #include "state/run_recorder.h"
 

@@ -27,7 +27,7 @@
 #include "platform/store/kv_store.h"
 #include "platform/time/startup_times.h"
 #include "platform/window/frame_stats.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "pursuer/score_service.h"
 #include "runner/hero_controller.h"

@@ -16,7 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/ui_event.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "scenes/dialog_animation.h"
 #include "scenes/game_scenes.h"

@@ -3,7 +3,7 @@
 
 #include "platform/input/input.h"
 #include "platform/ui/scroll.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "state/modules.h"
 
 void ButtonDownItem::Start() {

@@ -8,7 +8,7 @@
 #include "art/icons.h"
 #include "localisation/all_languages.h"
 #include "widgets/ui_access.h"
-#include "platform/device/desktop.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/sprite.h"
 #include "state/modules.h"
 
@@ -212,7 +212,7 @@ void CallNotifications::Reschedule() {
   Reminder reminder = Build(now);
   // The notification shows the game's icon, kept beside the profile.
   const std::string icon = zv::Device::dataFolder() + "/app_icon.png";
-  if (const zv::Sprite* sprite = art::GetIcon("app_icon"); sprite && zv::desktop::WritePng(icon, *sprite))
+  if (const zv::Sprite* sprite = art::GetIcon("app_icon"); sprite && zv::Renderer::WritePng(icon, *sprite))
     reminder.iconPath = icon;
   std::string error;
   if (!scheduler->Schedule(reminder, error) && scheduler->onUnavailable) scheduler->onUnavailable(error);

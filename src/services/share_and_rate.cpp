@@ -6,6 +6,7 @@
 #include "localisation/share_texts.h"
 #include "platform/core/log.h"
 #include "platform/device/desktop.h"
+#include "platform/render/renderer.h"
 #include "platform/device/device.h"
 #include "platform/ui/sprite.h"
 #include "runflow/ads_link.h"
@@ -68,7 +69,7 @@ void ShareAndRate::Share(const std::string& message) {
   if (zv::desktop::SetClipboardText(message)) ShowNotice(ui::Lang(AllLanguages::menuShareCopied));
   const zv::Sprite* icon = art::GetIcon("app_icon");
   const std::string path = SharedImagePath();
-  if (!icon || !zv::desktop::WritePng(path, *icon)) {
+  if (!icon || !zv::Renderer::WritePng(path, *icon)) {
     zv::LogWarning("the shared picture could not be written to " + path + "; the message is on the clipboard");
     return;
   }

@@ -11,7 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/widgets.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/device/device.h"
 #include "platform/object/engine.h"
 #include "platform/store/kv_store.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "runflow/ads_link.h"
 #include "meta/page_main_game.h"
 #include "track/hero_items_content.h"

@@ -13,7 +13,7 @@
 #include "state/modules.h"
 #include "platform/object/engine.h"
 #include "platform/render/renderer.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace zvtest {
 

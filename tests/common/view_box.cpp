@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace zvtest {
 

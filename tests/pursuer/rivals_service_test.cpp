@@ -28,7 +28,7 @@
 #include "platform/store/kv_store.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "pursuer/load_list_enemy.h"
 #include "pursuer/score_service.h"

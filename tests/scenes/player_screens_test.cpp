@@ -22,7 +22,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/label_text.h"
 #include "platform/ui/widgets.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "runflow/message_save_me.h"
 #include "runner/hero_catalogue.h"

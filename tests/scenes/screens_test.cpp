@@ -10,7 +10,7 @@
 #include "common/boot_fixture.h"
 #include "meta/page_main_game.h"
 #include "platform/render/renderer.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "state/modules.h"
 

@@ -11,7 +11,7 @@
 #include "common/ui_probe.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/scroll.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "platform/window/window.h"
 #include "state/modules.h"
 

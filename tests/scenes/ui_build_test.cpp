@@ -7,7 +7,7 @@
 
 #include "common/game_fixture.h"
 #include "platform/ui/canvas.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "scenes/ui_build.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/object/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "pursuer/enemy_controller.h"
 #include "runner/hero_controller.h"
 #include "state/modules.h"

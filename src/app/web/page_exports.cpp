@@ -14,7 +14,7 @@
 #include "platform/object/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #include "startup/loading.h"
 #include "state/run_recorder.h"
 

@@ -1,9 +1,7 @@
-// Desktop services the game uses that need the window library or the image
-// writer: the clipboard and writing a picture as a PNG file.
+// The desktop's clipboard, through the window library.
 #pragma once
 #include <string>
 
-#include "platform/ui/sprite.h"
 
 namespace zv::desktop {
 
@@ -11,7 +9,5 @@ namespace zv::desktop {
 // runs, tests) the program keeps its own clipboard, which ClipboardText reads.
 bool SetClipboardText(const std::string& text);
 std::string ClipboardText();
-// Writes the sprite's pixels as a PNG file; false when it cannot be written.
-bool WritePng(const std::string& path, const Sprite& sprite);
 
 }  // namespace zv::desktop

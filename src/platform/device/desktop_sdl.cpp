@@ -1,9 +1,7 @@
-// The clipboard through SDL, and PNG files through the renderer's image writer.
+// The clipboard through SDL.
 #include "platform/device/desktop.h"
 
 #include <SDL2/SDL.h>
-
-#include "platform/render/renderer.h"
 
 namespace zv::desktop {
 
@@ -26,13 +24,6 @@ std::string ClipboardText() {
   std::string copy = text ? text : "";
   SDL_free(text);
   return copy;
-}
-
-bool WritePng(const std::string& path, const Sprite& sprite) {
-  if (sprite.width <= 0 || sprite.height <= 0 ||
-      sprite.rgba.size() != static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height) * 4)
-    return false;
-  return Renderer::WritePng(path, sprite.width, sprite.height, sprite.rgba);
 }
 
 }  // namespace zv::desktop

@@ -24,7 +24,7 @@
 #include "platform/render/ground_shadows.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/ui_renderer.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -962,6 +962,13 @@ bool Renderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   }
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
   return true;
+}
+
+bool Renderer::WritePng(const std::string& path, const Sprite& sprite) {
+  if (sprite.width <= 0 || sprite.height <= 0 ||
+      sprite.rgba.size() != static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height) * 4)
+    return false;
+  return WritePng(path, sprite.width, sprite.height, sprite.rgba);
 }
 
 bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {

@@ -52,6 +52,8 @@ class Renderer {
   // so a frame measured without a swap counts its drawing too.
   void FinishCommands();
   static bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+  // A sprite's pixels as a PNG file; false when it has none or they cannot be written.
+  static bool WritePng(const std::string& path, const Sprite& sprite);
 
   const RenderStats& stats() const { return stats_; }
   // Screen cameras the last frame left out because a page covered the screen.

@@ -6,7 +6,7 @@
 
 #include "platform/object/game_object.h"
 #include "platform/ui/ui_event.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 namespace zv {
 

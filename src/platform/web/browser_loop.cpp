@@ -79,3 +79,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zv_frame_stats() {
   if (!startup.empty()) text += (text.empty() ? "" : "\n") + startup;
   return text.c_str();
 }
+
+namespace zv {
+
+// The main loop of the browser build is the page's animation frames.
+int RunMainLoop(Window& window, const LoopOptions& options) { return web::RunBrowserLoop(window, options); }
+
+}  // namespace zv

@@ -17,9 +17,8 @@
 #include "platform/window/frame_pacing.h"
 #include "platform/window/frame_overlay.h"
 #include "platform/window/frame_stats.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/browser.h"
 #endif
 
 namespace zv {
@@ -338,10 +337,9 @@ bool RunFrame(Window& window, const LoopOptions& options, LoopState& state) {
   return !state.quit;
 }
 
+// The browser build has its own, driven by the page (platform/web/browser_loop.cpp).
+#ifndef __EMSCRIPTEN__
 int RunMainLoop(Window& window, const LoopOptions& options) {
-#ifdef __EMSCRIPTEN__
-  return web::RunBrowserLoop(window, options);
-#endif
   LoopState state;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto seconds = [freq](Uint64 counter) { return static_cast<double>(counter) / freq; };
@@ -379,5 +377,6 @@ int RunMainLoop(Window& window, const LoopOptions& options) {
   }
   return state.frames;
 }
+#endif
 
 }  // namespace zv

@@ -12,7 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/scroll.h"
 #include "platform/ui/widgets.h"
-#include "platform/window/screen.h"
+#include "platform/core/screen.h"
 
 using namespace zv;
 
