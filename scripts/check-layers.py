@@ -2,7 +2,9 @@
 """Checks that every #include under src/ goes down the layer list in src/LAYERS.
 
 A file in folder F may include headers of F and of folders listed above F. Lines
-"except FILE -> HEADER  # why" allow one named include each. Prints every include
+"except FILE -> HEADER  # why" allow one named include each. Inside one folder
+(the runtime's ui/, render/, window/ ...), the folders may not include each other
+in a circle. Prints every include
 that breaks the rule, then the include counts between folders; exits 1 on any.
 Usage: check-layers.py [SOURCE_ROOT] [--matrix]
 """
@@ -32,6 +34,32 @@ def read_layers(path):
     return order, excepted, problems
 
 
+def find_circle(edges):
+    """A list of folders that include each other round to the first, or None."""
+    state = {}
+
+    def visit(node, path):
+        state[node] = "open"
+        path.append(node)
+        for nxt in sorted(edges.get(node, ())):
+            if state.get(nxt) == "open":
+                return path[path.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt, path)
+                if found:
+                    return found
+        state[node] = "done"
+        path.pop()
+        return None
+
+    for node in sorted(edges):
+        if node not in state:
+            found = visit(node, [])
+            if found:
+                return found
+    return None
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     root = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "src")
@@ -41,7 +69,7 @@ def main():
     for d in folders:
         if d not in level:
             problems.append(f"src/{d}/ is not in the layer list")
-    counts, used = {}, set()
+    counts, used, inner = {}, set(), {}
     for d in folders:
         for dirpath, _, files in os.walk(os.path.join(root, d)):
             for name in sorted(files):
@@ -54,6 +82,10 @@ def main():
                     if not m:
                         continue
                     target = m.group(1).split("/", 1)[0]
+                    if target == d:
+                        here, there = rel.split("/")[:-1], m.group(1).split("/")[:-1]
+                        if len(here) > 1 and len(there) > 1 and here[1] != there[1]:
+                            inner.setdefault(f"{d}/{here[1]}", set()).add(f"{d}/{there[1]}")
                     if target not in level or target == d:
                         continue
                     counts[(d, target)] = counts.get((d, target), 0) + 1
@@ -62,6 +94,9 @@ def main():
                             used.add((rel, m.group(1)))
                         else:
                             problems.append(f"src/{rel}:{number}: {d}/ includes {m.group(1)}, which is above it")
+    circle = find_circle(inner)
+    if circle:
+        problems.append("folders include each other in a circle: " + " -> ".join(circle))
     for f, h in sorted(excepted - used):
         problems.append(f"exception {f} -> {h} is no longer needed: remove it")
     if "--matrix" in sys.argv or problems:

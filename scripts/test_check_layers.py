@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs check-layers.py on small source trees built in a temporary folder: an include
 up the list fails, one down the list (also within a layer) passes, a declared exception
-passes, and an exception no include needs any more fails."""
+passes, and an exception no include needs any more fails, and the folders inside one folder may
+not include each other in a circle."""
 import os
 import subprocess
 import sys
@@ -57,6 +58,11 @@ class CheckLayersTest(unittest.TestCase):
             ("exception without a reason", {"base/b.cpp": '#include "top/t.h"\n'},
              "except base/b.cpp -> top/t.h\n", 1, "an exception needs"),
             ("folder not in the list", {"extra/e.cpp": ""}, "", 1, "src/extra/ is not in the layer list"),
+            ("one way between the folders inside one", {"base/x/a.cpp": '#include "base/y/b.h"\n'}, "", 0, None),
+            ("a circle between the folders inside one",
+             {"base/x/a.cpp": '#include "base/y/b.h"\n', "base/y/b.cpp": '#include "base/z/c.h"\n',
+              "base/z/c.cpp": '#include "base/x/a.h"\n'}, "", 1,
+             "folders include each other in a circle: base/x -> base/y -> base/z -> base/x"),
         ]
         for what, files, extra, code, text in cases:
             with self.subTest(what):
