@@ -195,6 +195,13 @@ class RivalsOnline : public zvtest::GameBootTest {
       if (row.root && row.root->activeSelf()) out.push_back(ui::GetText(row.name) + "|" + ui::GetText(row.score));
     return out;
   }
+  // The service again, on the same file, with other checks.
+  void RestartService(std::vector<std::string> checks) {
+    service.Stop();
+    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
+    std::string error;
+    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
+  }
   ScoresProcess service;
   std::string db_;
 
@@ -443,13 +450,7 @@ std::vector<std::string> Replayed(std::vector<std::string> more = {}) {
 // next start: the page says "checking" until its replay agrees, then its rank.
 TEST_F(RivalsOnline, ARunBeingCheckedIsFollowedAcrossARelaunch) {
   RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");  // as the program does
-  std::string error;
-  auto restart = [&](std::vector<std::string> checks) {
-    service.Stop();
-    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
-    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
-  };
-  restart(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
+  RestartService(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
   BecomePlayer("jo", "DE");
   const int score = PlayOneRun(3);
   ASSERT_GT(score, 0);
@@ -467,7 +468,7 @@ TEST_F(RivalsOnline, ARunBeingCheckedIsFollowedAcrossARelaunch) {
   ASSERT_NE(ranks, nullptr);
   EXPECT_EQ(ui::GetText(ranks->fbIndex), ui::Lang(AllLanguages::topChecking));
 
-  restart(Replayed());  // a verifier at work
+  RestartService(Replayed());  // a verifier at work
   for (int i = 0; i < 3000 && ScoreService::Get().lastPost().pending; ++i) {  // up to half a minute
     Wait(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -486,13 +487,7 @@ TEST_F(RivalsOnline, ARunBeingCheckedIsFollowedAcrossARelaunch) {
 // let go: the next starts do not post it again, and the page says it was not
 // confirmed rather than "checking".
 TEST_F(RivalsOnline, AKeptRecordRefusedForGoodIsNotPostedAgain) {
-  std::string error;
-  auto restart = [&](std::vector<std::string> checks) {
-    service.Stop();
-    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
-    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
-  };
-  restart(Replayed({"--verify-workers", "0"}));
+  RestartService(Replayed({"--verify-workers", "0"}));
   BecomePlayer("ida", "DE");
   service.Stop();
   const int score = PlayOneRun(3);
@@ -501,7 +496,7 @@ TEST_F(RivalsOnline, AKeptRecordRefusedForGoodIsNotPostedAgain) {
   SaveLoadData::SaveData(LoadListEnemy::kKeyBestRecord, "bm90IGEgcmVjb3Jk", false);  // "not a record"
   zv::KeyValueStore::Main().Flush();
 
-  restart(Replayed({"--verify-workers", "0"}));
+  RestartService(Replayed({"--verify-workers", "0"}));
   Relaunch();
   SettleWithService();
   EXPECT_TRUE(ScoreService::Get().lastPost().refused);
@@ -526,13 +521,7 @@ TEST_F(RivalsOnline, AKeptRecordRefusedForGoodIsNotPostedAgain) {
 // while the run waits for its replay, then shows its rank once the replay agrees.
 TEST_F(RivalsOnline, ABestRunWaitsWithItsRecordAndIsCheckedBeforeItIsRanked) {
   RunRecorder::SetIdentity(ContentIdentity(zv::Device::contentFolder()), "desktop");  // as the program does
-  std::string error;
-  auto restart = [&](std::vector<std::string> checks) {
-    service.Stop();
-    ASSERT_TRUE(service.Start(db_, std::move(checks))) << "the service is back";
-    ASSERT_TRUE(ScoreService::Get().SetAddress(service.url(), error)) << error;
-  };
-  restart(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
+  RestartService(Replayed({"--verify-workers", "0"}));  // runs wait: nothing replays them yet
   BecomePlayer("hal", "DE");
   service.Stop();
   const int score = PlayOneRun(3);
@@ -541,7 +530,7 @@ TEST_F(RivalsOnline, ABestRunWaitsWithItsRecordAndIsCheckedBeforeItIsRanked) {
   EXPECT_FALSE(kept.empty()) << "the record waits in the profile until the service takes it";
   EXPECT_EQ(kept.find(';'), std::string::npos) << "a saved value may not hold ';'";
 
-  restart(Replayed({"--verify-workers", "0"}));
+  RestartService(Replayed({"--verify-workers", "0"}));
   Relaunch();
   SettleWithService();
   EXPECT_TRUE(ScoreService::Get().lastPost().pending);
@@ -556,7 +545,7 @@ TEST_F(RivalsOnline, ABestRunWaitsWithItsRecordAndIsCheckedBeforeItIsRanked) {
   EXPECT_EQ(ui::GetText(ranks->fbIndex), ui::Lang(AllLanguages::topChecking));
 
   // The same service with a verifier at work: the page asks again and shows the rank.
-  restart(Replayed());
+  RestartService(Replayed());
   for (int i = 0; i < 3000 && ScoreService::Get().lastPost().pending; ++i) {  // up to half a minute
     Wait(0.02);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

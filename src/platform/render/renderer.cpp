@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
@@ -83,6 +84,14 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const char
 }  // namespace gl
 
 namespace {
+
+// Two triangles of the quad centred on c and spanned by the half-axes a and b,
+// its corners mapped to the texture's corners.
+void PushQuad(std::vector<Vertex>& out, Vec3 c, Vec3 a, Vec3 b, Vec3 normal, uint32_t color) {
+  const Vertex v0{c - a - b, normal, {0, 0}, color}, v1{c + a - b, normal, {1, 0}, color};
+  const Vertex v2{c + a + b, normal, {1, 1}, color}, v3{c - a + b, normal, {0, 1}, color};
+  for (const Vertex* v : {&v0, &v1, &v2, &v0, &v2, &v3}) out.push_back(*v);
+}
 
 // One source, three programs chosen by defines: untextured (most meshes), TEXTURED
 // and SKY. On software GL a branch on a uniform still runs both sides for every
@@ -853,16 +862,8 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
       const GroundShadow& sh = shadows[i];
       // Lifted a little so it never fights the ground for depth.
       Vec3 c = sh.centre + Vec3{0, 0.04f, 0};
-      Vec3 rx{sh.radiusX, 0, 0}, rz{0, 0, sh.radiusZ};
-      uint32_t col = PackColor(Color{tint.r, tint.g, tint.b, mathf::Clamp01(sh.alpha)});
-      Vertex a{c - rx - rz, {0, 1, 0}, {0, 0}, col}, b{c + rx - rz, {0, 1, 0}, {1, 0}, col};
-      Vertex cc{c + rx + rz, {0, 1, 0}, {1, 1}, col}, d{c - rx + rz, {0, 1, 0}, {0, 1}, col};
-      m.particleVerts.push_back(a);
-      m.particleVerts.push_back(b);
-      m.particleVerts.push_back(cc);
-      m.particleVerts.push_back(a);
-      m.particleVerts.push_back(cc);
-      m.particleVerts.push_back(d);
+      const uint32_t col = PackColor(Color{tint.r, tint.g, tint.b, mathf::Clamp01(sh.alpha)});
+      PushQuad(m.particleVerts, c, {sh.radiusX, 0, 0}, {0, 0, sh.radiusZ}, {0, 1, 0}, col);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m.particleVao);
@@ -885,16 +886,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
         if (m.particleVerts.size() + 6 > m.particleCapacity) break;
         const Particle& p = parts[i];
         Vec3 pos = local ? g->transform.TransformPoint(p.position) : p.position;
-        Vec3 rx = right * (p.size * 0.5f), uy = up * (p.size * 0.5f);
-        uint32_t col = PackColor(p.color);
-        Vertex a{pos - rx - uy, {0, 0, 1}, {0, 0}, col}, b{pos + rx - uy, {0, 0, 1}, {1, 0}, col};
-        Vertex c{pos + rx + uy, {0, 0, 1}, {1, 1}, col}, d{pos - rx + uy, {0, 0, 1}, {0, 1}, col};
-        m.particleVerts.push_back(a);
-        m.particleVerts.push_back(b);
-        m.particleVerts.push_back(c);
-        m.particleVerts.push_back(a);
-        m.particleVerts.push_back(c);
-        m.particleVerts.push_back(d);
+        PushQuad(m.particleVerts, pos, right * (p.size * 0.5f), up * (p.size * 0.5f), {0, 0, 1}, PackColor(p.color));
       }
     }
     if (m.particleVerts.empty()) continue;
