@@ -851,6 +851,16 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
   pp.boundMaterial = nullptr;
   pp.boundMode = 1;
   pp.boundBrightness = 1;
+  // The batch in particleVerts, uploaded to new storage of exactly its size, so the
+  // driver never waits for the previous draw nor allocates (and clears) the whole capacity.
+  auto drawBatch = [&] {
+    glBindVertexArray(m.particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
+                 m.particleVerts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
+    ++stats_.drawCalls;
+  };
   // Ground shadows: flat soft discs, blended over the ground they lie on.
   // Cameras that see only their own layer (pictures of items) leave them out.
   if (GroundShadows::count() > 0 && (camera.cullingMask & (1u << Layers::kDefault))) {
@@ -866,12 +876,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
       PushQuad(m.particleVerts, c, {sh.radiusX, 0, 0}, {0, 0, sh.radiusZ}, {0, 1, 0}, col);
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
-                 m.particleVerts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
-    ++stats_.drawCalls;
+    drawBatch();
   }
   for (int pass = 0; pass < 2; ++pass) {
     bool additive = pass == 1;
@@ -892,14 +897,7 @@ void Renderer::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     if (m.particleVerts.empty()) continue;
     if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(m.particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
-    // New storage of exactly this size, so the driver never waits for the previous
-    // draw nor allocates (and clears) the whole capacity.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.particleVerts.size() * sizeof(Vertex)),
-                 m.particleVerts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m.particleVerts.size()));
-    ++stats_.drawCalls;
+    drawBatch();
     stats_.particles += static_cast<int>(m.particleVerts.size() / 6);
   }
 
